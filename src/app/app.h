@@ -1,0 +1,20 @@
+// The program entry shared by the game and the scripted runner.
+#pragma once
+
+// Where the program starts. Without a warp it starts at the opening notice; with one it
+// skips the notice and the title and starts the in-game scene at a story position with
+// a new play-through.
+struct StartOptions {
+    bool warp = false;
+    int chapter = 0;
+    int turn = 0;
+    int act = 0;
+    int diceOption = 0;
+    int viewOption = 0;
+    int autosaveOption = 0;
+    int slot = 0;
+};
+
+// Start-up, the frame loop and shutdown; returns the program's exit code (0, or -1 when
+// the platform cannot start).
+int GameMain(const StartOptions& options);

@@ -1,0 +1,39 @@
+// State shared by the files of the platform library; nothing outside src/platform/ and
+// its tests includes this.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+// A picture or a draw target: 32-bit pixels 0xAARRGGBB, rows top to bottom.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// --- trace (trace.cpp) ---
+using TraceArgs = nlohmann::ordered_json;
+// True when calls of this operation are written to the trace.
+bool TraceEnabled(const char* op);
+// Writes one trace line {"f":frame,"op":op,"a":args} with "r" when result is given.
+void TraceCall(const char* op, const TraceArgs& args);
+void TraceCall(const char* op, const TraceArgs& args, const TraceArgs& result);
+// A content path as the trace shows it: '\' turned into '/', a leading "./" dropped, UTF-8.
+std::string TracePath(const char* path);
+// A code page 932 text as UTF-8 for the trace.
+std::string TraceText(const char* text);
+// Opens the trace file; ops empty keeps every operation.
+bool OpenTrace(const std::string& file, const std::vector<std::string>& ops);
+void CloseTrace();
+
+// The number of the frame being run: how many ScreenFlip calls have completed.
+int CurrentFrame();
+void AdvanceFrame();
+
+} // namespace platform
