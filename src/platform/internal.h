@@ -36,4 +36,27 @@ void CloseTrace();
 int CurrentFrame();
 void AdvanceFrame();
 
+// --- graphics (graphics files) ---
+// The back screen as the last ScreenFlip presented it.
+const Image& BackScreen();
+// Writes a picture as a PNG file; false on failure.
+bool SavePng(const Image& image, const std::string& hostPath);
+// Draws a coverage mask (0 transparent .. 255 opaque, width * height bytes, rows top to
+// bottom) in one colour onto the draw target at (x, y), with the draw area, blend mode
+// and brightness applied. Text drawing is built on it.
+void DrawCoverage(int x, int y, int width, int height, const uint8_t* coverage,
+                  unsigned colour);
+
+// --- backends (backend files) ---
+// Called by ScreenFlip with the finished back screen: presents it, writes the
+// screenshots asked for this frame, ends the frame and applies the input of the next.
+void PresentFrame(const Image& back);
+
+// --- files (file layer) ---
+// Sets the folder that plays the part of the program's folder (a host path).
+void SetProgramFolder(const std::string& hostPath);
+// A content or save path turned into a host path under the working folder: '\' to '/',
+// code page 932 to UTF-8; false for an absolute path or a ".." step.
+bool ToHostPath(const char* path, std::string* hostPath);
+
 } // namespace platform
