@@ -5,8 +5,6 @@
 
 namespace tool {
 
-struct RunCommandOptions; // defined by the run subcommand
-
 // `pack FOLDER OUT.arc`: packs a top folder into an encrypted archive; returns the exit
 // code and prints what went wrong on standard error.
 int PackCommand(const std::string& folder, const std::string& archive);
