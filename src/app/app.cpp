@@ -1,23 +1,143 @@
-// Program entry: start-up, the frame loop and shutdown.
+// Program entry: start-up, the frame loop with its scene dispatch and shared timers, and
+// shutdown.
 #include "app/app.h"
 
-#include "platform/platform.h"
+#include <cstdio>
+#include <cstring>
 
-int GameMain(const StartOptions& /*options*/) {
-    SetMainWindowText("\x83\x4a\x83\x8b\x83\x6c\x83\x89 ver1.0");
+#include "app/frame_pacer.h"
+#include "app/scene.h"
+#include "audio/bgm.h"
+#include "audio/se.h"
+#include "build_config.h"
+#include "menus/choice_menu.h"
+#include "persistence/records.h"
+#include "platform/platform.h"
+#include "story/scenario_table.h"
+
+namespace {
+
+constexpr const char* kWindowText = "\x83\x4a\x83\x8b\x83\x6c\x83\x89 ver1.0"; // カルネラ ver1.0
+constexpr int kOverlayX = 800; // the rate overlay sits outside the 800 x 600 screen
+constexpr int kOverlayY = 650;
+
+// Content and save paths are relative to the program's own folder.
+void EnterProgramFolder() {
+    char path[260] = {};
+    GetModuleFileNameA(path, sizeof path);
+    char* lastSeparator = std::strrchr(path, '\\');
+    if (lastSeparator != nullptr) {
+        *lastSeparator = '\0';
+    }
+    SetCurrentDirectoryA(path);
+}
+
+// Slots without a scene (0, 3, 5 and the quit scene 6) stay empty.
+void FillSceneHandlers() {
+    for (SceneHandler& handler : SceneHandlers) {
+        handler = nullptr;
+    }
+}
+
+// Both records are on disk after the first start; the configuration is written back at
+// every start.
+void LoadRecords() {
+    ClearRecords();
+    LoadGlobal();
+    if (!LoadConfig()) {
+        SetConfigDefaults();
+    }
+    SaveConfig();
+}
+
+void ConfigurePlatform() {
+    SetMainWindowText(kWindowText);
+    SetWindowIconID(101);
+    SetAlwaysRunFlag(TRUE);
+    SetWindowStyleMode(9);
+    SetDoubleStartValidFlag(FALSE);
     SetGraphMode(800, 600, 32, 60);
     ChangeWindowMode(TRUE);
+    SetOutApplicationLogValidFlag(FALSE);
+    SetUseArchiveFlag(TRUE);
+    SetArchiveKeyString(kArchiveKey);
+    SetArchiveExtension("arc");
+}
+
+// Start-up up to the platform; false when the platform cannot start.
+bool StartUp() {
+    EnterProgramFolder();
+    CreateDirectoryA(".\\save");
+    FillSceneHandlers();
+    choiceMenu.open = false;
+    LoadRecords();
+    PreviousScene = kSceneNone;
+    BookmarkSlot = 0;
+    SceneEntryPending = true;
+    CurrentScene = kSceneNotice;
+    ConfigurePlatform();
     if (PlatformInit() == -1) {
-        return -1;
+        std::fprintf(stderr, "karunera: the platform could not start (no display?)\n");
+        return false;
     }
+    ResetBgm();
+    BuildScenarioTable();
     SetWaitVSyncFlag(FALSE);
     SetDrawScreen(kScreenBack);
-    while (ProcessMessage() == 0 && CheckHitKey(kKeyEscape) == 0) {
-        SetBackgroundColor(0, 0, 0);
-        ClearDrawScreen();
-        WaitTimer(16);
-        ScreenFlip();
+    SetTransColor(64, 128, 128);
+    SetDrawMode(kDrawModeBilinear);
+    SetUpFramePacer(60.0f);
+    framePacer.overlayX = kOverlayX;
+    framePacer.overlayY = kOverlayY;
+    return true;
+}
+
+// One logic tick: the current scene, then the timers every scene shares.
+void RunTick() {
+    if (CurrentScene >= 0 && CurrentScene < kSceneCount && SceneHandlers[CurrentScene]) {
+        SceneHandlers[CurrentScene]();
     }
+    BgmTick();
+    SweepSe();
+    TicksLeft -= 1;
+}
+
+void ShutDown() {
+    ShutdownBgm();
     PlatformEnd();
+}
+
+} // namespace
+
+bool RunFrame() {
+    if (ProcessMessage() != 0) {
+        return false;
+    }
+    if (CheckHitKey(kKeyEscape) != 0 || CurrentScene == kSceneQuit) {
+        return false;
+    }
+    // Holding left Ctrl in the story (outside conversations) runs ten ticks per frame.
+    TicksLeft = 1;
+    if (CheckHitKey(kKeyLeftCtrl) == 1 && CurrentScene == kSceneInGame) {
+        TicksLeft = kSkipTicks;
+    }
+    MouseSample.wheel = GetMouseWheelRotVol(TRUE);
+    MouseSample.left = GetMouseInput() & kMouseLeft;
+    MouseSample.right = GetMouseInput() & kMouseRight;
+    while (TicksLeft > 0) {
+        RunTick();
+    }
+    StepFramePacer();
+    ScreenFlip();
+    return true;
+}
+
+int GameMain(const StartOptions& /*options*/) {
+    if (!StartUp()) {
+        return -1;
+    }
+    while (RunFrame()) {
+    }
+    ShutDown();
     return 0;
 }

@@ -18,3 +18,7 @@ struct StartOptions {
 // Start-up, the frame loop and shutdown; returns the program's exit code (0, or -1 when
 // the platform cannot start).
 int GameMain(const StartOptions& options);
+
+// One pass of the frame loop: the scene ticks, the shared timers, pacing and presenting.
+// False when the loop is left (window closed, Escape, or the quit scene) before any tick.
+bool RunFrame();

@@ -1,0 +1,45 @@
+// The choice menu every menu uses: hit boxes picked with the mouse. It draws nothing;
+// owners draw their labels and frame the box it marks.
+#pragma once
+
+#include <vector>
+
+#include "app/input.h"
+
+// One item's hit box in screen pixels; both edges are inside.
+struct MenuBox {
+    int y; // top
+    int x; // left
+    int width;
+    int height;
+};
+
+inline constexpr int kMenuChoosing = 100;  // the player is choosing
+inline constexpr int kMenuChosen = 200;    // a box was chosen and blinks
+inline constexpr int kMenuClickDelay = 16; // clicks count once ticksOpen exceeds this
+inline constexpr int kMenuBlinkTicks = 32; // a chosen box blinks this long
+
+// The one menu controller.
+struct ChoiceMenu {
+    bool open = false; // owners wait while it is open
+    int ticksOpen = 0; // ticks since MenuOpen
+    int state = kMenuChoosing;
+    int ticksChosen = 0;     // ticks since MenuOpen or since the choice
+    InputState input;        // the menu's own key states
+    bool cancelable = false; // a right click closes the menu without a choice
+    int mouseX = 0;          // mouse position in the last choosing tick
+    int mouseY = 0;
+    int index = -1; // box under the mouse, then the chosen box; -1 none
+    std::vector<MenuBox> boxes;
+};
+
+// The menu that is open, or was open last.
+extern ChoiceMenu choiceMenu;
+
+// Opens the menu with a copy of boxes (empty allowed), replacing any open menu.
+void MenuOpen(const std::vector<MenuBox>& boxes, bool cancelable);
+// Once per tick; false when the menu is not open (also on the tick it closes).
+bool MenuUpdate();
+// True when box i gets its white frame now: under the mouse while choosing, or chosen
+// and in the visible phase of its blink.
+bool MenuFramesBox(int i);

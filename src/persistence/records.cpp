@@ -1,0 +1,68 @@
+// The global and configuration records: defaults, and their files in the save folder.
+#include "persistence/records.h"
+
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "platform/platform.h"
+
+ConfigRecord configRecord;
+GlobalRecord globalRecord;
+
+namespace {
+
+constexpr const char* kConfigPath = ".\\save\\config.sav";
+constexpr const char* kGlobalPath = ".\\save\\global.sav";
+
+// Both records are byte arrays on disk in field order; the first size bytes of the file
+// (or fewer) replace the record's first bytes.
+template <typename Record> bool LoadRecord(const char* path, Record& record) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(path, &bytes)) {
+        return false;
+    }
+    std::memcpy(&record, bytes.data(), bytes.size() < sizeof record ? bytes.size() : sizeof record);
+    return true;
+}
+
+} // namespace
+
+bool LoadConfig() {
+    return LoadRecord(kConfigPath, configRecord);
+}
+
+void SetConfigDefaults() {
+    configRecord.reserved0 = 0;
+    configRecord.reserved1 = 1;
+    configRecord.reserved2 = 1;
+    configRecord.bgmVolume = 7;
+    configRecord.seVolume = 7;
+    configRecord.instantText = 0;
+}
+
+void SaveConfig() {
+    WriteFileAtomic(kConfigPath, &configRecord, sizeof configRecord);
+}
+
+void LoadGlobal() {
+    if (LoadRecord(kGlobalPath, globalRecord)) {
+        return;
+    }
+    globalRecord = GlobalRecord{};
+    globalRecord.reserved2 = 1;
+    globalRecord.reserved3 = 1;
+    globalRecord.askPrologueSkip = 1;
+    globalRecord.askSaveMethod = 1;
+    SaveGlobal();
+}
+
+bool SaveGlobal() {
+    return WriteFileAtomic(kGlobalPath, &globalRecord, sizeof globalRecord);
+}
+
+void ClearRecords() {
+    configRecord = ConfigRecord{};
+    globalRecord = GlobalRecord{};
+}

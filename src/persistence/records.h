@@ -1,0 +1,51 @@
+// The records that outlive every play-through: the global record (recollection unlocks,
+// new-game questions) and the configuration record (volumes, text speed).
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int kRecollectionCount = 17; // recollection scenes 0..16 (0 unlisted)
+inline constexpr int kVolumeLevelMax = 10;    // volume levels run 0..10
+
+// config.sav: 7 bytes in this order.
+struct ConfigRecord {
+    int8_t reserved0;
+    int8_t reserved1;
+    int8_t reserved2;
+    int8_t reserved3;
+    int8_t bgmVolume;   // music level 0..10
+    int8_t seVolume;    // sound-effect level 0..10
+    int8_t instantText; // 1: a page's text appears whole at once
+};
+static_assert(sizeof(ConfigRecord) == 7);
+
+// global.sav: 23 bytes in this order.
+struct GlobalRecord {
+    uint8_t reserved0;
+    uint8_t noticeSeen; // set when the opening notice is dismissed; saved with the record
+    uint8_t reserved2;
+    uint8_t reserved3;
+    uint8_t askPrologueSkip; // 1: the new-game questions ask about the prologue
+    uint8_t askSaveMethod;   // 1: the new-game questions ask about saving
+    uint8_t recollectionUnlocked[kRecollectionCount]; // 1: scene k may be replayed
+};
+static_assert(sizeof(GlobalRecord) == 23);
+
+// The configuration and the global record; all zero until loaded.
+extern ConfigRecord configRecord;
+extern GlobalRecord globalRecord;
+
+// Reads config.sav (up to 7 bytes) over configRecord; false, record unchanged, when the
+// file cannot be read.
+bool LoadConfig();
+// Sets the configuration defaults: 0, 1, 1, byte 3 untouched, 7, 7, 0.
+void SetConfigDefaults();
+// Writes config.sav; a failure is silent and leaves the old file whole.
+void SaveConfig();
+// Reads global.sav (up to 23 bytes) over globalRecord; when it cannot be read, sets the
+// defaults and writes them at once.
+void LoadGlobal();
+// Writes global.sav; false when it cannot be written (the old file then stays whole).
+bool SaveGlobal();
+// Both records back to all zero, as at program start.
+void ClearRecords();

@@ -1,0 +1,35 @@
+// The built-in scenario table: the map, act script and lighting of every story position,
+// the chapter ids and the chapter-to-round rule.
+#pragma once
+
+#include <string>
+
+inline constexpr int kChapterCount = 27; // chapters 0..26
+inline constexpr int kTurnCount = 8;     // turns 0..7
+inline constexpr int kActCount = 20;     // acts 0..19
+
+// Chapter ids.
+inline constexpr int kChapterNone = 0;
+inline constexpr int kChapterPrologue = 1;
+inline constexpr int kChapterInterludeA = 16; // interludes A..D are 16..19
+inline constexpr int kChapterEpilogueA = 20;  // epilogues A, B, C, H, I, J are 20..25
+
+// The act at one story position. Names are code page 932.
+struct ScenarioEntry {
+    std::string mapFile;    // map file under ".\map\"
+    std::string scriptFile; // act script under "script\"; empty: no act here
+    int lighting = 0;       // 0 shaded, 1 daylight, 2 and 3 warm daylight
+};
+
+// Clears the table and fills every act of the story; once at start-up.
+void BuildScenarioTable();
+// The entry at a story position; an empty entry for a position outside the table.
+const ScenarioEntry& ScenarioAt(int chapter, int turn, int act);
+// True when an act exists at the position (its script name is not empty).
+bool ActExists(int chapter, int turn, int act);
+// The round (1..7) a chapter belongs to; 0 for the prologue, interludes, epilogues and
+// chapters outside the story.
+int RoundOf(int chapter);
+// The chapter's caption word in code page 932 ("プロローグ", "１巡目", ...); empty for
+// chapters 0, 26 and those outside the table.
+const std::string& ChapterCaptionWord(int chapter);
