@@ -1,0 +1,151 @@
+// Drawing the stage: ground layers, then build pieces, actors and items row by row so
+// that lower objects cover higher ones, then the overhead layer, balloons, lighting and
+// the screen effects, all clipped to the map window.
+#include "stage/stage_draw.h"
+
+#include "effects/screen_effect.h"
+#include "platform/platform.h"
+#include "stage/stage_internal.h"
+
+namespace {
+
+// The map window on the screen.
+constexpr int kWindowLeft = 80;
+constexpr int kWindowTop = 60;
+constexpr int kWindowRight = 720;
+constexpr int kWindowBottom = 540;
+// Build pieces are drawn when their anchor's left edge lies this close to the camera.
+constexpr int kPieceReach = 432;
+
+struct Tint {
+    int r, g, b;
+};
+
+constexpr Tint kUntinted = {255, 255, 255};
+// Warm light on the map for the evening lightings, and on their daylight overlay.
+constexpr Tint kWarmMap = {250, 225, 200};
+constexpr Tint kEveningOverlay = {255, 225, 192};
+constexpr Tint kSunsetOverlay = {255, 128, 64};
+
+void SetBright(const Tint& tint) {
+    SetDrawBright(tint.r, tint.g, tint.b);
+}
+
+int CellAt(const std::vector<int>& cells, const StageMap& stage, int column, int row) {
+    return cells[static_cast<size_t>(column) + static_cast<size_t>(row) * stage.width];
+}
+
+void DrawLayer(const StageMap& stage, const std::vector<int>& layer) {
+    const int tilesPerRow = stage.tilesetWidth / kCellSize;
+    if (tilesPerRow < 1) {
+        return; // no tileset: nothing to cut tiles from
+    }
+    for (int row = 0; row < stage.height; ++row) {
+        for (int column = 0; column < stage.width; ++column) {
+            const int tile = CellAt(layer, stage, column, row);
+            const int sx = column * kCellSize - stage.cameraX + 400;
+            const int sy = row * kCellSize - stage.cameraY + 300;
+            if (tile < 0 || sx < 0 || sx > 800 || sy < 0 || sy > 600) {
+                continue;
+            }
+            DrawRectGraph(sx, sy, tile % tilesPerRow * kCellSize, tile / tilesPerRow * kCellSize,
+                          kCellSize, kCellSize, stage.tileset, TRUE, FALSE);
+        }
+    }
+}
+
+void DrawBuildPieces(const StageMap& stage, int row) {
+    for (int column = 0; column < stage.width; ++column) {
+        const int left = column * kCellSize - stage.cameraX;
+        if (left < -kPieceReach || left > kPieceReach) {
+            continue;
+        }
+        const int anchor = column + row * stage.width;
+        for (const BuildPiece& piece : stage.buildPieces) {
+            if (piece.anchor != anchor) {
+                continue;
+            }
+            const int width = (piece.right - piece.left + 1) * kCellSize;
+            const int height = (piece.bottom - piece.top + 1) * kCellSize;
+            DrawRectGraph(left + 400, row * kCellSize - stage.cameraY + 332 - height,
+                          piece.left * kCellSize, piece.top * kCellSize, width, height,
+                          stage.tileset, TRUE, FALSE);
+        }
+    }
+}
+
+// The actor drawn in the pass of a cell: one stepping upward still belongs to the row it
+// comes from, so an actor between two rows is always drawn with the lower one. Of
+// several actors on one cell only the last in the list is drawn.
+const Actor* ActorOfCell(const StageMap& stage, int column, int row) {
+    const Actor* chosen = nullptr;
+    for (const Actor& actor : stage.actors) {
+        const bool upward = actor.prevY > actor.y;
+        const int x = upward ? actor.prevX : actor.x;
+        const int y = upward ? actor.prevY : actor.y;
+        if (x == column && y == row) {
+            chosen = &actor;
+        }
+    }
+    return chosen;
+}
+
+void DrawObjectRows(const StageMap& stage) {
+    for (int row = 0; row < stage.height; ++row) {
+        DrawBuildPieces(stage, row);
+        for (int column = 0; column < stage.width; ++column) {
+            if (const Actor* actor = ActorOfCell(stage, column, row)) {
+                DrawActorBody(*actor);
+            }
+        }
+        for (int column = 0; column < stage.width; ++column) {
+            DrawItemOnCell(column, row);
+        }
+    }
+}
+
+void DrawBalloons(const StageMap& stage) {
+    for (int row = 0; row < stage.height; ++row) {
+        for (int column = 0; column < stage.width; ++column) {
+            if (const Actor* actor = ActorOfCell(stage, column, row)) {
+                DrawActorBalloon(*actor);
+            }
+        }
+    }
+}
+
+void DrawLighting(int lighting, int shadePicture, int daylightPicture) {
+    SetBright(kUntinted);
+    switch (lighting) {
+    case kLightingShade:
+        DrawGraph(0, 0, shadePicture, TRUE);
+        break;
+    case kLightingEvening:
+    case kLightingSunset:
+        SetBright(lighting == kLightingEvening ? kEveningOverlay : kSunsetOverlay);
+        DrawGraph(0, 0, daylightPicture, TRUE);
+        SetBright(kUntinted);
+        break;
+    default:
+        DrawGraph(0, 0, daylightPicture, TRUE);
+        break;
+    }
+}
+
+} // namespace
+
+void DrawStage(int lighting, int shadePicture, int daylightPicture) {
+    const StageMap& stage = CurrentStage();
+    const bool warm = lighting == kLightingEvening || lighting == kLightingSunset;
+    SetBright(warm ? kWarmMap : kUntinted);
+    SetDrawArea(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
+    DrawBox(0, 0, 800, 600, GetColor(32, 32, 32), TRUE);
+    DrawLayer(stage, stage.layers[0]);
+    DrawLayer(stage, stage.layers[1]);
+    DrawObjectRows(stage);
+    DrawLayer(stage, stage.layers[2]);
+    DrawBalloons(stage);
+    DrawLighting(lighting, shadePicture, daylightPicture);
+    DrawScreenEffects();
+    SetDrawArea(0, 0, 800, 600);
+}

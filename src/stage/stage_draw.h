@@ -1,0 +1,13 @@
+// Drawing the stage through the 640 x 480 map window in the middle of the screen.
+#pragma once
+
+// Stage lighting of the current act: 0 shaded, 1 daylight, 2 and 3 warm-tinted
+// daylight; other values are drawn as 1.
+inline constexpr int kLightingShade = 0;
+inline constexpr int kLightingDaylight = 1;
+inline constexpr int kLightingEvening = 2;
+inline constexpr int kLightingSunset = 3;
+
+// Draws the map, its build pieces, actors, items, balloons, the lighting overlay (the
+// shade or daylight picture the in-game scene holds) and the screen effects.
+void DrawStage(int lighting, int shadePicture, int daylightPicture);
