@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "audio/se.h"
 #include "platform/platform.h"
 #include "stage/stage_internal.h"
 
@@ -16,6 +17,14 @@ constexpr int kHopTicks = 8;
 constexpr int kPlayerSpeed = 2;
 // Chip frame sizes beyond this are refused as broken input.
 constexpr int kMaxChipSide = 4096;
+
+// The sounds of a door opening and closing.
+constexpr const char* kDoorOpenSound = "sei_ge_doa_tuyoku_op01.mp3";
+constexpr const char* kDoorCloseSound = "sei_ge_doa_tuyoku_cl01.mp3";
+
+std::string DoorSound(const char* file) {
+    return ContentPath(".\\sound\\ドア関係（音人）\\") + file;
+}
 
 bool IsIdle(const Actor& actor) {
     return actor.slide == 0 && actor.pause == 0;
@@ -118,21 +127,21 @@ bool IsHeld(int keyState) {
 }
 
 // Starts a player step in the first held arrow's direction, if that cell is free.
-void RunPlayerControl(Actor* actor, const ArrowKeys& arrows) {
+void RunPlayerControl(Actor* actor, const InputState& input) {
     struct Direction {
-        int key;
+        KeyState key;
         int facing;
         int dx;
         int dy;
     };
     const Direction directions[] = {
-        {arrows.up, kFaceUp, 0, -1},
-        {arrows.down, kFaceDown, 0, 1},
-        {arrows.left, kFaceLeft, -1, 0},
-        {arrows.right, kFaceRight, 1, 0},
+        {input.up, kFaceUp, 0, -1},
+        {input.down, kFaceDown, 0, 1},
+        {input.left, kFaceLeft, -1, 0},
+        {input.right, kFaceRight, 1, 0},
     };
     for (const Direction& direction : directions) {
-        if (!IsHeld(direction.key)) {
+        if (!IsDown(direction.key)) {
             continue;
         }
         actor->facing = direction.facing;
@@ -143,7 +152,7 @@ void RunPlayerControl(Actor* actor, const ArrowKeys& arrows) {
     }
 }
 
-void UpdateActor(Actor* actor, const ArrowKeys& arrows) {
+void UpdateActor(Actor* actor, const InputState& input) {
     if (--actor->balloonTimer < 0) {
         actor->balloonTimer = 0;
         actor->balloon = kBalloonNone;
@@ -162,7 +171,7 @@ void UpdateActor(Actor* actor, const ArrowKeys& arrows) {
         }
     } else {
         if (actor->control == kControlPlayer) {
-            RunPlayerControl(actor, arrows);
+            RunPlayerControl(actor, input);
         }
         if (actor->slide == 0) {
             actor->anim = 0;
@@ -258,9 +267,9 @@ void ProcessActorOrders() {
     }
 }
 
-void UpdateActors(const ArrowKeys& arrows) {
+void UpdateActors(const InputState& input) {
     for (Actor& actor : EditStage().actors) {
-        UpdateActor(&actor, arrows);
+        UpdateActor(&actor, input);
     }
 }
 
@@ -268,8 +277,10 @@ void UpdateDoors() {
     for (Door& door : EditStage().doors) {
         const bool occupied = IsActorOnCell(door.x, door.y);
         if (!door.open && occupied) {
+            PlaySe(DoorSound(kDoorOpenSound).c_str(), false);
             door.open = true;
         } else if (door.open && !occupied) {
+            PlaySe(DoorSound(kDoorCloseSound).c_str(), false);
             door.open = false;
         }
     }

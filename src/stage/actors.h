@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/input.h"
+
 // Facings; also the row of the character chip picture.
 inline constexpr int kFaceDown = 0;
 inline constexpr int kFaceLeft = 1;
@@ -58,11 +60,6 @@ struct Door {
     bool open = false;
 };
 
-// The in-game arrow keys as KeyState values (0 up, 1 released, 2 held, 3 pressed).
-struct ArrowKeys {
-    int up = 0, down = 0, left = 0, right = 0;
-};
-
 // Adds an actor standing on (x, y); a uid already in use is not refused.
 void AppearActor(int uid, int control, int sizeX, int sizeY, const std::string& name, int x, int y,
                  int facing);
@@ -77,9 +74,9 @@ void ClearActorOrders();
 void SetBalloon(int uid, int exceptUid, int kind);
 
 // Per tick, in this order: works the order queue; moves, pauses, hops and player control
-// with the in-game arrow keys; opens and closes doors.
+// with the arrow keys of the in-game input; opens and closes doors with their sounds.
 void ProcessActorOrders();
-void UpdateActors(const ArrowKeys& arrows);
+void UpdateActors(const InputState& input);
 void UpdateDoors();
 
 // Draws an actor's body or its balloon; called by DrawStage.
