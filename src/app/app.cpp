@@ -10,6 +10,7 @@
 #include "audio/bgm.h"
 #include "audio/se.h"
 #include "build_config.h"
+#include "effects/fade.h"
 #include "menus/choice_menu.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
@@ -97,6 +98,7 @@ void RunTick() {
     if (CurrentScene >= 0 && CurrentScene < kSceneCount && SceneHandlers[CurrentScene]) {
         SceneHandlers[CurrentScene]();
     }
+    StepFade();
     BgmTick();
     SweepSe();
     TicksLeft -= 1;
