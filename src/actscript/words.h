@@ -1,0 +1,18 @@
+// Word tables of the script formats: the Japanese words of a key and the codes they stand
+// for. The words are written here in UTF-8 and compared with script text as code page 932
+// bytes, whole word against whole word.
+#pragma once
+
+#include <optional>
+#include <span>
+
+struct Word {
+    const char* utf8;
+    int code;
+};
+
+// The code of the entry whose word equals the code page 932 text, or none.
+std::optional<int> FindWord(std::span<const Word> table, const char* text);
+
+// True when the code page 932 text equals the word given in UTF-8.
+bool IsWord(const char* text, const char* utf8);

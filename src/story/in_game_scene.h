@@ -1,0 +1,11 @@
+// The in-game scene: the story's tick in its fixed order, the overlays that hold the
+// input while open, the letter keys that open them, and the frame's drawing.
+#pragma once
+
+struct InputState;
+
+// The handler of the in-game scene, run once per logic tick by the frame loop.
+void InGameScene();
+
+// The scene's input, updated at the start of each of its ticks.
+const InputState& InGameInput();

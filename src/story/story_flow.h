@@ -1,0 +1,45 @@
+// Story flow: loading an act from the scenario table and moving the story on to the
+// next act when one ends, through the branches of the story, with automatic saving.
+#pragma once
+
+#include <deque>
+
+// A story position: chapter, turn (0..7) and act (0..19).
+struct StoryCursor {
+    int chapter = 0;
+    int turn = 0;
+    int act = 0;
+};
+
+// A replay from the recollection gallery runs instead of a play-through.
+extern bool ReplayActive;
+// The story positions still to be played in the replay, in order.
+extern std::deque<StoryCursor> ReplayQueue;
+
+// The in-game scene's entry: closes the overlays and effects, loads the lighting
+// pictures, takes the first replay position when a replay runs, and loads the act.
+void EnterGame();
+
+// Loads the act at the live story position: map, script, doors, a black cover, and the
+// snapshot of the game state that bookmarks are written from.
+void LoadAct();
+
+// Moves the story to the next act and loads it, saving automatically when the option
+// is on; false when the story or the replay is over.
+bool AdvanceStory();
+
+// Ends the in-game scene and hands over to the title.
+void LeaveGame();
+
+// Where the story goes after the act at this position has ended (no replay): the next
+// position, or none when the play-through is over. Reads the live game state's options,
+// dice results and interlude, and records the interlude it picks.
+bool NextStoryCursor(StoryCursor* cursor);
+
+// The lighting pictures: the shade (lighting 0) and the daylight (1..3), -1 when not
+// loaded.
+int ShadeGraph();
+int DaylightGraph();
+
+// The lighting (0..3) of the act at the live story position.
+int CurrentLighting();
