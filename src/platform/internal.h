@@ -37,8 +37,12 @@ int CurrentFrame();
 void AdvanceFrame();
 
 // --- graphics (graphics files) ---
-// The back screen as the last ScreenFlip presented it.
+// The back screen: what the last ScreenFlip presented, and whatever was drawn since
+// (ScreenFlip clears nothing).
 const Image& BackScreen();
+// Frees every picture and screen, restarts handle numbering, clears the back screen to
+// black and restores the default draw settings: a fresh start for each run.
+void ResetGraphics();
 // Writes a picture as a PNG file; false on failure.
 bool SavePng(const Image& image, const std::string& hostPath);
 // Draws a coverage mask (0 transparent .. 255 opaque, width * height bytes, rows top to
