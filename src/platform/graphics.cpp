@@ -1,0 +1,320 @@
+// The compositor's draw state, the back screen, off-screen screens and picture handles.
+#include "platform/graphics.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr int kBackWidth = 800;
+constexpr int kBackHeight = 600;
+constexpr uint32_t kOpaqueBlack = 0xFF000000;
+constexpr uint32_t kDefaultTransColor = 0x408080; // (64, 128, 128)
+
+struct Graphics {
+    Image back;
+    // Handle h is pictures[h - 1]; a deleted handle leaves an empty slot so that its
+    // number is never given to another picture.
+    std::vector<std::unique_ptr<Picture>> pictures;
+    int target = kScreenBack;
+    int areaX1 = 0;
+    int areaY1 = 0;
+    int areaX2 = kBackWidth;
+    int areaY2 = kBackHeight;
+    int blendMode = kBlendNone;
+    int blendParam = 255;
+    int brightR = 255;
+    int brightG = 255;
+    int brightB = 255;
+    int drawMode = kDrawModeNearest;
+    uint32_t background = 0;
+    uint32_t transColor = kDefaultTransColor;
+};
+
+Graphics& State() {
+    static Graphics graphics = [] {
+        Graphics fresh;
+        fresh.back = Image{kBackWidth, kBackHeight,
+                           std::vector<uint32_t>(kBackWidth * kBackHeight, kOpaqueBlack)};
+        return fresh;
+    }();
+    return graphics;
+}
+
+int Clamp255(int value) {
+    return std::clamp(value, 0, 255);
+}
+
+uint32_t Rgb(int r, int g, int b) {
+    return (uint32_t(Clamp255(r)) << 16) | (uint32_t(Clamp255(g)) << 8) | uint32_t(Clamp255(b));
+}
+
+// The image drawing goes to, or null when the target screen was deleted.
+Image* TargetImage() {
+    Graphics& g = State();
+    if (g.target == kScreenBack) {
+        return &g.back;
+    }
+    Picture* screen = FindPicture(g.target);
+    return screen == nullptr ? nullptr : &screen->image;
+}
+
+bool IsOpaque(const Image& image) {
+    return std::all_of(image.pixels.begin(), image.pixels.end(),
+                       [](uint32_t pixel) { return (pixel >> 24) == 0xFF; });
+}
+
+TraceArgs ScreenArg(int screen) {
+    return screen == kScreenBack ? TraceArgs("BACK") : TraceArgs(screen);
+}
+
+} // namespace
+
+Picture* FindPicture(int handle) {
+    std::vector<std::unique_ptr<Picture>>& pictures = State().pictures;
+    if (handle < 1 || handle > int(pictures.size())) {
+        return nullptr;
+    }
+    return pictures[handle - 1].get();
+}
+
+int AddPicture(Picture picture) {
+    std::vector<std::unique_ptr<Picture>>& pictures = State().pictures;
+    pictures.push_back(std::make_unique<Picture>(std::move(picture)));
+    return int(pictures.size());
+}
+
+bool BeginPaint(Paint* paint) {
+    const Graphics& g = State();
+    paint->target = TargetImage();
+    if (paint->target == nullptr) {
+        return false;
+    }
+    paint->x1 = std::max(g.areaX1, 0);
+    paint->y1 = std::max(g.areaY1, 0);
+    paint->x2 = std::min(g.areaX2, paint->target->width);
+    paint->y2 = std::min(g.areaY2, paint->target->height);
+    paint->alpha = g.blendMode == kBlendAlpha ? uint32_t(g.blendParam) : 255;
+    paint->brightR = uint32_t(g.brightR);
+    paint->brightG = uint32_t(g.brightG);
+    paint->brightB = uint32_t(g.brightB);
+    paint->bright = g.brightR != 255 || g.brightG != 255 || g.brightB != 255;
+    paint->bilinear = g.drawMode == kDrawModeBilinear;
+    return paint->x1 < paint->x2 && paint->y1 < paint->y2 && paint->alpha != 0;
+}
+
+uint32_t TransColor() {
+    return State().transColor;
+}
+
+void ResetGraphics() {
+    Graphics& g = State();
+    g.pictures.clear();
+    std::fill(g.back.pixels.begin(), g.back.pixels.end(), kOpaqueBlack);
+    g.target = kScreenBack;
+    g.areaX1 = 0;
+    g.areaY1 = 0;
+    g.areaX2 = kBackWidth;
+    g.areaY2 = kBackHeight;
+    g.blendMode = kBlendNone;
+    g.blendParam = 255;
+    g.brightR = 255;
+    g.brightG = 255;
+    g.brightB = 255;
+    g.drawMode = kDrawModeNearest;
+    g.background = 0;
+    g.transColor = kDefaultTransColor;
+}
+
+const Image& BackScreen() {
+    return State().back;
+}
+
+} // namespace platform
+
+using namespace platform;
+
+int SetDrawScreen(int screen) {
+    if (TraceEnabled("SetDrawScreen")) {
+        TraceCall("SetDrawScreen", TraceArgs::array({ScreenArg(screen)}));
+    }
+    Graphics& g = State();
+    const Image* image = nullptr;
+    if (screen == kScreenBack) {
+        image = &g.back;
+    } else if (Picture* picture = FindPicture(screen); picture != nullptr && picture->screen) {
+        image = &picture->image;
+    }
+    if (image == nullptr) {
+        return -1;
+    }
+    // A new target starts with the whole of itself as the draw area.
+    g.target = screen;
+    g.areaX1 = 0;
+    g.areaY1 = 0;
+    g.areaX2 = image->width;
+    g.areaY2 = image->height;
+    return 0;
+}
+
+int ClearDrawScreen() {
+    if (TraceEnabled("ClearDrawScreen")) {
+        TraceCall("ClearDrawScreen", TraceArgs::array());
+    }
+    Paint paint;
+    BeginPaint(&paint);
+    if (paint.target == nullptr) {
+        return -1;
+    }
+    // An alpha screen clears to fully transparent, any other target to the opaque colour.
+    const Picture* screen = FindPicture(State().target);
+    const bool transparent = screen != nullptr && screen->alphaScreen;
+    const uint32_t fill = State().background | (transparent ? 0 : kOpaqueBlack);
+    for (int y = paint.y1; y < paint.y2; ++y) {
+        uint32_t* row = paint.target->pixels.data() + size_t(y) * paint.target->width;
+        std::fill(row + paint.x1, row + paint.x2, fill);
+    }
+    return 0;
+}
+
+int ScreenFlip() {
+    if (TraceEnabled("ScreenFlip")) {
+        TraceCall("ScreenFlip", TraceArgs::array());
+    }
+    PresentFrame(State().back);
+    return 0;
+}
+
+int SetBackgroundColor(int r, int g, int b) {
+    State().background = Rgb(r, g, b);
+    return 0;
+}
+
+int SetDrawMode(int mode) {
+    State().drawMode = mode == kDrawModeBilinear ? kDrawModeBilinear : kDrawModeNearest;
+    return 0;
+}
+
+int SetTransColor(int r, int g, int b) {
+    State().transColor = Rgb(r, g, b);
+    return 0;
+}
+
+int SetDrawBlendMode(int mode, int param) {
+    if (TraceEnabled("SetDrawBlendMode")) {
+        const TraceArgs name = mode == kBlendNone    ? TraceArgs("NOBLEND")
+                               : mode == kBlendAlpha ? TraceArgs("ALPHA")
+                                                     : TraceArgs(mode);
+        TraceCall("SetDrawBlendMode", TraceArgs::array({name, param}));
+    }
+    // Unknown modes draw without blending.
+    State().blendMode = mode == kBlendAlpha ? kBlendAlpha : kBlendNone;
+    State().blendParam = Clamp255(param);
+    return 0;
+}
+
+int SetDrawBright(int r, int g, int b) {
+    if (TraceEnabled("SetDrawBright")) {
+        TraceCall("SetDrawBright", TraceArgs::array({r, g, b}));
+    }
+    Graphics& state = State();
+    state.brightR = Clamp255(r);
+    state.brightG = Clamp255(g);
+    state.brightB = Clamp255(b);
+    return 0;
+}
+
+int SetDrawArea(int x1, int y1, int x2, int y2) {
+    if (TraceEnabled("SetDrawArea")) {
+        TraceCall("SetDrawArea", TraceArgs::array({x1, y1, x2, y2}));
+    }
+    Graphics& g = State();
+    g.areaX1 = x1;
+    g.areaY1 = y1;
+    g.areaX2 = x2;
+    g.areaY2 = y2;
+    return 0;
+}
+
+unsigned GetColor(int r, int g, int b) {
+    return Rgb(r, g, b);
+}
+
+int GetGraphSize(int handle, int* width, int* height) {
+    const Picture* picture = FindPicture(handle);
+    if (picture == nullptr) {
+        return -1;
+    }
+    if (width != nullptr) {
+        *width = picture->image.width;
+    }
+    if (height != nullptr) {
+        *height = picture->image.height;
+    }
+    return 0;
+}
+
+int MakeScreen(int width, int height, int alpha) {
+    int handle = -1;
+    if (width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide) {
+        Picture screen;
+        screen.screen = true;
+        screen.alphaScreen = alpha != FALSE;
+        screen.opaque = !screen.alphaScreen;
+        const uint32_t fill = screen.alphaScreen ? 0 : kOpaqueBlack;
+        screen.image = Image{width, height, std::vector<uint32_t>(size_t(width) * height, fill)};
+        handle = AddPicture(std::move(screen));
+    }
+    if (TraceEnabled("MakeScreen")) {
+        TraceCall("MakeScreen", TraceArgs::array({width, height, alpha}), handle);
+    }
+    return handle;
+}
+
+int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle) {
+    if (TraceEnabled("GetDrawScreenGraph")) {
+        TraceCall("GetDrawScreenGraph", TraceArgs::array({x1, y1, x2, y2, handle}));
+    }
+    const Image* source = TargetImage();
+    Picture* picture = FindPicture(handle);
+    if (source == nullptr || picture == nullptr) {
+        return -1;
+    }
+    // The rectangle of the target lands at the picture's top-left corner; whatever lies
+    // outside the target or the picture is left out.
+    Image& dest = picture->image;
+    const int left = std::max(x1, 0);
+    const int top = std::max(y1, 0);
+    const int right = std::min({x2, source->width, x1 + dest.width});
+    const int bottom = std::min({y2, source->height, y1 + dest.height});
+    if (left >= right || top >= bottom) {
+        return 0;
+    }
+    const Image copy = &dest == source ? *source : Image{};
+    const Image& from = &dest == source ? copy : *source;
+    const uint32_t forceAlpha = picture->screen && !picture->alphaScreen ? kOpaqueBlack : 0;
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t* in = from.pixels.data() + size_t(y) * from.width;
+        uint32_t* out = dest.pixels.data() + size_t(y - y1) * dest.width;
+        for (int x = left; x < right; ++x) {
+            out[x - x1] = in[x] | forceAlpha;
+        }
+    }
+    picture->opaque = !picture->alphaScreen && IsOpaque(dest);
+    return 0;
+}
+
+int DeleteGraph(int handle) {
+    if (TraceEnabled("DeleteGraph")) {
+        TraceCall("DeleteGraph", TraceArgs::array({handle}));
+    }
+    if (FindPicture(handle) == nullptr) {
+        return -1;
+    }
+    State().pictures[handle - 1].reset();
+    return 0;
+}

@@ -1,0 +1,83 @@
+// The software compositor's shared state: pictures and screens by handle, the draw
+// settings, and the pixel arithmetic that every drawing operation uses.
+#pragma once
+
+#include "platform/internal.h"
+
+#include <cstdint>
+
+namespace platform {
+
+// A loaded picture or an off-screen screen. Pixels are 0xAARRGGBB; a picture's alpha is
+// its colour-key mask (and a PNG's own transparency), used only when drawn with the key.
+struct Picture {
+    Image image;
+    bool screen = false;      // made by MakeScreen, so it can be a draw target
+    bool alphaScreen = false; // a screen whose pixels keep their own alpha
+    bool opaque = true;       // every pixel has alpha 255: drawing with the key copies
+};
+
+// Everything a drawing operation needs, resolved once per call.
+struct Paint {
+    Image* target = nullptr;
+    // The clip rectangle: the draw area within the target, x2 and y2 exclusive.
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    uint32_t alpha = 255; // blend weight of what is drawn, 255 with blending off
+    bool bright = false;  // the brightness is not (255, 255, 255)
+    uint32_t brightR = 255;
+    uint32_t brightG = 255;
+    uint32_t brightB = 255;
+    bool bilinear = false;
+};
+
+// Rounded division by 255 of a value up to 65535.
+inline uint32_t Div255(uint32_t value) {
+    value += 128;
+    return (value + (value >> 8)) >> 8;
+}
+
+// colour (0xRRGGBB) weighted by alpha over the pixel dst; the result's alpha is alpha
+// added to dst's, so opaque targets stay opaque.
+inline uint32_t Mix(uint32_t colour, uint32_t dst, uint32_t alpha) {
+    const uint32_t rest = 255 - alpha;
+    uint32_t rb = (colour & 0xFF00FF) * alpha + (dst & 0xFF00FF) * rest + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t g = (colour & 0xFF00) * alpha + (dst & 0xFF00) * rest + 0x8000;
+    g = ((g + ((g >> 8) & 0xFF00)) >> 8) & 0xFF00;
+    const uint32_t a = alpha + Div255((dst >> 24) * rest);
+    return (a << 24) | rb | g;
+}
+
+// Draws colour (0xRRGGBB) with weight alpha onto one pixel.
+inline void Put(uint32_t* dst, uint32_t colour, uint32_t alpha) {
+    if (alpha >= 255) {
+        *dst = colour | 0xFF000000;
+    } else if (alpha != 0) {
+        *dst = Mix(colour, *dst, alpha);
+    }
+}
+
+// colour (0xRRGGBB) multiplied by the draw brightness.
+inline uint32_t Tint(const Paint& paint, uint32_t colour) {
+    return (Div255(((colour >> 16) & 0xFF) * paint.brightR) << 16) |
+           (Div255(((colour >> 8) & 0xFF) * paint.brightG) << 8) |
+           Div255((colour & 0xFF) * paint.brightB);
+}
+
+// The picture or screen of a handle; null for -1, a deleted or an unknown handle.
+Picture* FindPicture(int handle);
+// Registers a picture and returns its handle (never reused while the program runs).
+int AddPicture(Picture picture);
+// Resolves the draw target, draw area, blending and brightness for one operation;
+// false when nothing can be drawn (no target, empty area, alpha 0).
+bool BeginPaint(Paint* paint);
+// The colour key that pictures loaded now take (0xRRGGBB).
+uint32_t TransColor();
+// The largest width or height a picture or screen may have; bigger ones are refused so
+// that a damaged header cannot ask for gigabytes.
+inline constexpr int kMaxPictureSide = 16384;
+
+} // namespace platform

@@ -1,0 +1,425 @@
+// The compositor's drawing operations: boxes, lines, pictures (plain, mirrored, partial,
+// rotated and scaled) and coverage masks, each through the blend mode, the brightness and
+// the draw area.
+#include "platform/graphics.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+uint32_t* Row(const Paint& paint, int y) {
+    return paint.target->pixels.data() + size_t(y) * paint.target->width;
+}
+
+// Fills [x1, x2) x [y1, y2), already inside the draw area, with one colour.
+void FillRect(const Paint& paint, int x1, int y1, int x2, int y2, uint32_t colour) {
+    for (int y = y1; y < y2; ++y) {
+        uint32_t* row = Row(paint, y);
+        if (paint.alpha == 255) {
+            std::fill(row + x1, row + x2, colour | 0xFF000000);
+        } else {
+            for (int x = x1; x < x2; ++x) {
+                row[x] = Mix(colour, row[x], paint.alpha);
+            }
+        }
+    }
+}
+
+// Fills a rectangle given in any position, clipped to the draw area.
+void FillClipped(const Paint& paint, int x1, int y1, int x2, int y2, uint32_t colour) {
+    x1 = std::max(x1, paint.x1);
+    y1 = std::max(y1, paint.y1);
+    x2 = std::min(x2, paint.x2);
+    y2 = std::min(y2, paint.y2);
+    if (x1 < x2 && y1 < y2) {
+        FillRect(paint, x1, y1, x2, y2, colour);
+    }
+}
+
+void PlotClipped(const Paint& paint, int x, int y, uint32_t colour) {
+    if (x >= paint.x1 && x < paint.x2 && y >= paint.y1 && y < paint.y2) {
+        Put(Row(paint, y) + x, colour, paint.alpha);
+    }
+}
+
+// A one-pixel line by Bresenham's rule; the end point itself is not drawn.
+void ThinLine(const Paint& paint, int x1, int y1, int x2, int y2, uint32_t colour) {
+    const int dx = std::abs(x2 - x1);
+    const int dy = -std::abs(y2 - y1);
+    const int stepX = x1 < x2 ? 1 : -1;
+    const int stepY = y1 < y2 ? 1 : -1;
+    int error = dx + dy;
+    while (x1 != x2 || y1 != y2) {
+        PlotClipped(paint, x1, y1, colour);
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x1 += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y1 += stepY;
+        }
+    }
+}
+
+// A line of some thickness: the rectangle of that width around the segment between the
+// two pixel centres, each pixel whose centre lies inside drawn once.
+void ThickLine(const Paint& paint, int x1, int y1, int x2, int y2, int thickness, uint32_t colour) {
+    const double ax = x1 + 0.5;
+    const double ay = y1 + 0.5;
+    const double length = std::hypot(double(x2 - x1), double(y2 - y1));
+    if (length == 0) {
+        return;
+    }
+    const double nx = -(y2 - y1) / length * thickness / 2;
+    const double ny = (x2 - x1) / length * thickness / 2;
+    const double cornersX[4] = {ax + nx, ax + (x2 - x1) + nx, ax + (x2 - x1) - nx, ax - nx};
+    const double cornersY[4] = {ay + ny, ay + (y2 - y1) + ny, ay + (y2 - y1) - ny, ay - ny};
+    const double top = *std::min_element(cornersY, cornersY + 4);
+    const double bottom = *std::max_element(cornersY, cornersY + 4);
+    const int rowFirst = std::max(paint.y1, int(std::ceil(top - 0.5)));
+    const int rowEnd = std::min(paint.y2, int(std::ceil(bottom - 0.5)));
+    for (int y = rowFirst; y < rowEnd; ++y) {
+        // The span of the convex quadrilateral on this row's centre line.
+        const double cy = y + 0.5;
+        double left = INFINITY;
+        double right = -INFINITY;
+        for (int i = 0; i < 4; ++i) {
+            const double px = cornersX[i];
+            const double py = cornersY[i];
+            const double qx = cornersX[(i + 1) % 4];
+            const double qy = cornersY[(i + 1) % 4];
+            if ((py <= cy && cy < qy) || (qy <= cy && cy < py)) {
+                const double x = px + (cy - py) / (qy - py) * (qx - px);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (left < right) {
+            const int first = std::max(paint.x1, int(std::ceil(left - 0.5)));
+            const int end = std::min(paint.x2, int(std::ceil(right - 0.5)));
+            if (first < end) {
+                FillRect(paint, first, y, end, y + 1, colour);
+            }
+        }
+    }
+}
+
+// Draws n source pixels (stepping by step, -1 for mirrored) onto a row. With the key the
+// picture's alpha decides each pixel; without it every pixel is drawn.
+template <bool kKeyed, bool kBright>
+void BlendRow(const Paint& paint, uint32_t* dst, const uint32_t* src, int n, int step) {
+    for (int i = 0; i < n; ++i, src += step) {
+        const uint32_t pixel = *src;
+        uint32_t alpha = paint.alpha;
+        if constexpr (kKeyed) {
+            alpha = pixel >> 24;
+            if (alpha == 0) {
+                continue;
+            }
+            if (paint.alpha != 255) {
+                alpha = Div255(alpha * paint.alpha);
+            }
+        }
+        const uint32_t colour = kBright ? Tint(paint, pixel) : pixel & 0xFFFFFF;
+        Put(dst + i, colour, alpha);
+    }
+}
+
+// Draws the w x h part of a picture at (sx, sy) with its top-left corner at (dx, dy).
+void Blit(const Paint& paint, const Picture& picture, int sx, int sy, int w, int h, int dx, int dy,
+          bool trans, bool turn) {
+    const Image& source = picture.image;
+    // Keep the part inside the picture; mirrored, a cut on one side moves the other.
+    const int cutLeft = std::max(0, -sx);
+    const int cutTop = std::max(0, -sy);
+    const int cutRight = std::max(0, sx + w - source.width);
+    const int cutBottom = std::max(0, sy + h - source.height);
+    sx += cutLeft;
+    sy += cutTop;
+    w -= cutLeft + cutRight;
+    h -= cutTop + cutBottom;
+    dx += turn ? cutRight : cutLeft;
+    dy += cutTop;
+    // Then the part inside the draw area.
+    const int left = std::max(dx, paint.x1);
+    const int right = std::min(dx + w, paint.x2);
+    const int top = std::max(dy, paint.y1);
+    const int bottom = std::min(dy + h, paint.y2);
+    if (w <= 0 || h <= 0 || left >= right || top >= bottom) {
+        return;
+    }
+    // A picture drawn onto itself is read from a copy taken first.
+    const Image copy = &source == paint.target ? source : Image{};
+    const Image& from = &source == paint.target ? copy : source;
+    const bool keyed = trans && !picture.opaque;
+    const int n = right - left;
+    const int step = turn ? -1 : 1;
+    for (int y = top; y < bottom; ++y) {
+        const int column = turn ? sx + w - 1 - (left - dx) : sx + (left - dx);
+        const uint32_t* src = from.pixels.data() + size_t(sy + y - dy) * from.width + column;
+        uint32_t* dst = Row(paint, y) + left;
+        if (!keyed && !paint.bright && paint.alpha == 255 && !turn) {
+            for (int i = 0; i < n; ++i) {
+                dst[i] = src[i] | 0xFF000000;
+            }
+        } else if (keyed) {
+            paint.bright ? BlendRow<true, true>(paint, dst, src, n, step)
+                         : BlendRow<true, false>(paint, dst, src, n, step);
+        } else {
+            paint.bright ? BlendRow<false, true>(paint, dst, src, n, step)
+                         : BlendRow<false, false>(paint, dst, src, n, step);
+        }
+    }
+}
+
+// One colour sample of a picture at (u, v), in picture pixels, with its alpha (255 when
+// drawn without the key). Bilinear sampling weighs the four nearest pixels by their
+// alpha, so colour-keyed pixels never tint the edges beside them.
+uint32_t Sample(const Image& image, double u, double v, bool keyed, bool bilinear,
+                uint32_t* alpha) {
+    if (!bilinear) {
+        const uint32_t pixel = image.pixels[size_t(int(v)) * image.width + int(u)];
+        *alpha = keyed ? pixel >> 24 : 255;
+        return pixel & 0xFFFFFF;
+    }
+    const double fu = u - 0.5;
+    const double fv = v - 0.5;
+    const int u0 = int(std::floor(fu));
+    const int v0 = int(std::floor(fv));
+    const uint32_t wu = uint32_t((fu - u0) * 256);
+    const uint32_t wv = uint32_t((fv - v0) * 256);
+    const int columns[2] = {std::max(u0, 0), std::min(u0 + 1, image.width - 1)};
+    const int rows[2] = {std::max(v0, 0), std::min(v0 + 1, image.height - 1)};
+    const uint32_t weights[4] = {(256 - wu) * (256 - wv), wu * (256 - wv), (256 - wu) * wv,
+                                 wu * wv};
+    uint64_t r = 0;
+    uint64_t g = 0;
+    uint64_t b = 0;
+    uint64_t total = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t pixel = image.pixels[size_t(rows[i / 2]) * image.width + columns[i % 2]];
+        const uint64_t weight = uint64_t(weights[i]) * (keyed ? pixel >> 24 : 255);
+        r += weight * ((pixel >> 16) & 0xFF);
+        g += weight * ((pixel >> 8) & 0xFF);
+        b += weight * (pixel & 0xFF);
+        total += weight;
+    }
+    *alpha = uint32_t((total + (1u << 15)) >> 16);
+    if (total == 0) {
+        return 0;
+    }
+    return uint32_t((r + total / 2) / total) << 16 | uint32_t((g + total / 2) / total) << 8 |
+           uint32_t((b + total / 2) / total);
+}
+
+// Draws a picture scaled by scale and turned by angle (radians, clockwise on the screen)
+// so that its point (cx, cy) lands on (x, y); mirrored about that point when turn is set.
+void Transform(const Paint& paint, const Picture& picture, double x, double y, double cx, double cy,
+               double scale, double angle, bool trans, bool turn) {
+    const Image& source = picture.image;
+    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) {
+        return;
+    }
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    // The bounding box of the picture's corners on the screen.
+    double minX = INFINITY;
+    double maxX = -INFINITY;
+    double minY = INFINITY;
+    double maxY = -INFINITY;
+    for (const double u : {0.0, double(source.width)}) {
+        for (const double v : {0.0, double(source.height)}) {
+            const double ux = (turn ? cx - u : u - cx) * scale;
+            const double vy = (v - cy) * scale;
+            minX = std::min(minX, x + ux * c - vy * s);
+            maxX = std::max(maxX, x + ux * c - vy * s);
+            minY = std::min(minY, y + ux * s + vy * c);
+            maxY = std::max(maxY, y + ux * s + vy * c);
+        }
+    }
+    const int left = int(std::max(double(paint.x1), std::floor(minX)));
+    const int right = int(std::min(double(paint.x2), std::ceil(maxX)));
+    const int top = int(std::max(double(paint.y1), std::floor(minY)));
+    const int bottom = int(std::min(double(paint.y2), std::ceil(maxY)));
+    const Image copy = &source == paint.target ? source : Image{};
+    const Image& from = &source == paint.target ? copy : source;
+    const bool keyed = trans && !picture.opaque;
+    for (int dy = top; dy < bottom; ++dy) {
+        uint32_t* row = Row(paint, dy);
+        for (int dx = left; dx < right; ++dx) {
+            // Each screen pixel's centre, mapped back into the picture.
+            const double px = dx + 0.5 - x;
+            const double py = dy + 0.5 - y;
+            const double along = (px * c + py * s) / scale;
+            const double u = turn ? cx - along : cx + along;
+            const double v = cy + (-px * s + py * c) / scale;
+            if (!(u >= 0 && u < source.width && v >= 0 && v < source.height)) {
+                continue;
+            }
+            uint32_t alpha = 0;
+            uint32_t colour = Sample(from, u, v, keyed, paint.bilinear, &alpha);
+            if (alpha == 0) {
+                continue;
+            }
+            if (paint.bright) {
+                colour = Tint(paint, colour);
+            }
+            Put(row + dx, colour, paint.alpha == 255 ? alpha : Div255(alpha * paint.alpha));
+        }
+    }
+}
+
+} // namespace
+
+void DrawCoverage(int x, int y, int width, int height, const uint8_t* coverage, unsigned colour) {
+    Paint paint;
+    if (!BeginPaint(&paint) || coverage == nullptr) {
+        return;
+    }
+    const uint32_t rgb = paint.bright ? Tint(paint, colour) : colour & 0xFFFFFF;
+    const int left = std::max(x, paint.x1);
+    const int right = std::min(x + width, paint.x2);
+    const int top = std::max(y, paint.y1);
+    const int bottom = std::min(y + height, paint.y2);
+    for (int row = top; row < bottom; ++row) {
+        const uint8_t* mask = coverage + size_t(row - y) * width + (left - x);
+        uint32_t* dst = Row(paint, row) + left;
+        for (int i = 0; i < right - left; ++i) {
+            const uint32_t weight = mask[i];
+            if (weight != 0) {
+                Put(dst + i, rgb, paint.alpha == 255 ? weight : Div255(weight * paint.alpha));
+            }
+        }
+    }
+}
+
+} // namespace platform
+
+using namespace platform;
+
+namespace {
+
+int DrawPicture(int x, int y, int srcX, int srcY, int width, int height, int handle, int trans,
+                int turn) {
+    const Picture* picture = FindPicture(handle);
+    Paint paint;
+    if (picture == nullptr || !BeginPaint(&paint)) {
+        return picture == nullptr ? -1 : 0;
+    }
+    Blit(paint, *picture, srcX, srcY, width, height, x, y, trans != FALSE, turn != FALSE);
+    return 0;
+}
+
+int DrawTransformed(int x, int y, double cx, double cy, double scale, double angle, int handle,
+                    int trans, int turn) {
+    const Picture* picture = FindPicture(handle);
+    Paint paint;
+    if (picture == nullptr || !BeginPaint(&paint)) {
+        return picture == nullptr ? -1 : 0;
+    }
+    Transform(paint, *picture, x, y, cx, cy, scale, angle, trans != FALSE, turn != FALSE);
+    return 0;
+}
+
+int PictureWidth(int handle) {
+    const Picture* picture = FindPicture(handle);
+    return picture == nullptr ? 0 : picture->image.width;
+}
+
+int PictureHeight(int handle) {
+    const Picture* picture = FindPicture(handle);
+    return picture == nullptr ? 0 : picture->image.height;
+}
+
+} // namespace
+
+int DrawBox(int x1, int y1, int x2, int y2, unsigned colour, int fill) {
+    if (TraceEnabled("DrawBox")) {
+        TraceCall("DrawBox", TraceArgs::array({x1, y1, x2, y2, colour & 0xFFFFFF, fill}));
+    }
+    Paint paint;
+    if (!BeginPaint(&paint) || x1 >= x2 || y1 >= y2) {
+        return 0;
+    }
+    const uint32_t rgb = paint.bright ? Tint(paint, colour) : colour & 0xFFFFFF;
+    if (fill != FALSE) {
+        FillClipped(paint, x1, y1, x2, y2, rgb);
+        return 0;
+    }
+    // The frame's four sides, none overlapping, so blending touches each pixel once.
+    FillClipped(paint, x1, y1, x2, y1 + 1, rgb);
+    if (y2 - 1 > y1) {
+        FillClipped(paint, x1, y2 - 1, x2, y2, rgb);
+    }
+    FillClipped(paint, x1, y1 + 1, x1 + 1, y2 - 1, rgb);
+    if (x2 - 1 > x1) {
+        FillClipped(paint, x2 - 1, y1 + 1, x2, y2 - 1, rgb);
+    }
+    return 0;
+}
+
+int DrawLine(int x1, int y1, int x2, int y2, unsigned colour, int thickness) {
+    if (TraceEnabled("DrawLine")) {
+        TraceCall("DrawLine", TraceArgs::array({x1, y1, x2, y2, colour & 0xFFFFFF, thickness}));
+    }
+    Paint paint;
+    if (!BeginPaint(&paint)) {
+        return 0;
+    }
+    const uint32_t rgb = paint.bright ? Tint(paint, colour) : colour & 0xFFFFFF;
+    if (thickness <= 1) {
+        ThinLine(paint, x1, y1, x2, y2, rgb);
+    } else {
+        ThickLine(paint, x1, y1, x2, y2, thickness, rgb);
+    }
+    return 0;
+}
+
+int DrawGraph(int x, int y, int handle, int trans) {
+    if (TraceEnabled("DrawGraph")) {
+        TraceCall("DrawGraph", TraceArgs::array({x, y, handle, trans}));
+    }
+    return DrawPicture(x, y, 0, 0, PictureWidth(handle), PictureHeight(handle), handle, trans,
+                       FALSE);
+}
+
+int DrawTurnGraph(int x, int y, int handle, int trans) {
+    if (TraceEnabled("DrawTurnGraph")) {
+        TraceCall("DrawTurnGraph", TraceArgs::array({x, y, handle, trans}));
+    }
+    return DrawPicture(x, y, 0, 0, PictureWidth(handle), PictureHeight(handle), handle, trans,
+                       TRUE);
+}
+
+int DrawRectGraph(int x, int y, int srcX, int srcY, int width, int height, int handle, int trans,
+                  int turn) {
+    if (TraceEnabled("DrawRectGraph")) {
+        TraceCall("DrawRectGraph",
+                  TraceArgs::array({x, y, srcX, srcY, width, height, handle, trans, turn}));
+    }
+    return DrawPicture(x, y, srcX, srcY, width, height, handle, trans, turn);
+}
+
+int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int trans, int turn) {
+    if (TraceEnabled("DrawRotaGraph")) {
+        TraceCall("DrawRotaGraph", TraceArgs::array({x, y, scale, angle, handle, trans, turn}));
+    }
+    // The centre in whole pixels, so that an unturned, unscaled picture lands exactly
+    // where DrawGraph at (x - width / 2, y - height / 2) would put it.
+    return DrawTransformed(x, y, PictureWidth(handle) / 2, PictureHeight(handle) / 2, scale, angle,
+                           handle, trans, turn);
+}
+
+int DrawRotaGraph2(int x, int y, int centreX, int centreY, double scale, double angle, int handle,
+                   int trans, int turn) {
+    if (TraceEnabled("DrawRotaGraph2")) {
+        TraceCall("DrawRotaGraph2",
+                  TraceArgs::array({x, y, centreX, centreY, scale, angle, handle, trans, turn}));
+    }
+    return DrawTransformed(x, y, centreX, centreY, scale, angle, handle, trans, turn);
+}

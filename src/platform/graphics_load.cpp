@@ -1,0 +1,138 @@
+// Pictures in and out: BMP and PNG files decoded into pictures with their colour key, and
+// images written as PNG files.
+#include "platform/graphics.h"
+#include "platform/platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <memory>
+
+namespace platform {
+namespace {
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+uint32_t ReadLittle32(const unsigned char* bytes) {
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+           uint32_t(bytes[3]) << 24;
+}
+
+uint32_t ReadBig32(const unsigned char* bytes) {
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 |
+           uint32_t(bytes[3]);
+}
+
+bool SideAllowed(int64_t side) {
+    return side > 0 && side <= kMaxPictureSide;
+}
+
+// The decoder type of the bytes ("BMP" or "PNG"), or null when they are neither or their
+// header asks for a picture too large to be real.
+const char* PictureType(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
+        const uint32_t headerSize = ReadLittle32(&bytes[14]);
+        if (headerSize == 12) {
+            return SideAllowed(bytes[18] | bytes[19] << 8) &&
+                           SideAllowed(bytes[20] | bytes[21] << 8)
+                       ? "BMP"
+                       : nullptr;
+        }
+        // Height is negative for rows stored top to bottom.
+        const int64_t width = int32_t(ReadLittle32(&bytes[18]));
+        const int64_t height = int32_t(ReadLittle32(&bytes[22]));
+        return SideAllowed(width) && SideAllowed(height < 0 ? -height : height) ? "BMP" : nullptr;
+    }
+    if (bytes.size() >= 24 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
+        return SideAllowed(ReadBig32(&bytes[16])) && SideAllowed(ReadBig32(&bytes[20])) ? "PNG"
+                                                                                        : nullptr;
+    }
+    return nullptr;
+}
+
+// Decodes a BMP or PNG file into 0xAARRGGBB pixels; pixels of the colour key get alpha 0.
+bool DecodePicture(const std::vector<unsigned char>& bytes, uint32_t key, Picture* picture) {
+    const char* type = PictureType(bytes);
+    if (type == nullptr) {
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (stream == nullptr) {
+        return false;
+    }
+    SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, type), SDL_FreeSurface);
+    if (decoded == nullptr) {
+        return false;
+    }
+    SurfacePtr pixels(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0),
+                      SDL_FreeSurface);
+    if (pixels == nullptr || pixels->w <= 0 || pixels->h <= 0) {
+        return false;
+    }
+    Image& image = picture->image;
+    image.width = pixels->w;
+    image.height = pixels->h;
+    image.pixels.resize(size_t(image.width) * image.height);
+    bool opaque = true;
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row =
+            reinterpret_cast<const unsigned char*>(pixels->pixels) + size_t(y) * pixels->pitch;
+        uint32_t* out = image.pixels.data() + size_t(y) * image.width;
+        std::memcpy(out, row, size_t(image.width) * sizeof(uint32_t));
+        for (int x = 0; x < image.width; ++x) {
+            if ((out[x] & 0xFFFFFF) == key) {
+                out[x] &= 0xFFFFFF;
+            }
+            opaque = opaque && (out[x] >> 24) == 0xFF;
+        }
+    }
+    picture->opaque = opaque;
+    return true;
+}
+
+} // namespace
+
+bool SavePng(const Image& image, const std::string& hostPath) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != size_t(image.width) * image.height) {
+        return false;
+    }
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+                           const_cast<uint32_t*>(image.pixels.data()), image.width, image.height,
+                           32, image.width * 4, SDL_PIXELFORMAT_ARGB8888),
+                       SDL_FreeSurface);
+    if (surface == nullptr) {
+        return false;
+    }
+    // Screens are opaque: write them without an alpha channel.
+    bool opaque = true;
+    for (const uint32_t pixel : image.pixels) {
+        opaque = opaque && (pixel >> 24) == 0xFF;
+    }
+    if (opaque) {
+        SurfacePtr rgb(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB24, 0),
+                       SDL_FreeSurface);
+        return rgb != nullptr && IMG_SavePNG(rgb.get(), hostPath.c_str()) == 0;
+    }
+    return IMG_SavePNG(surface.get(), hostPath.c_str()) == 0;
+}
+
+} // namespace platform
+
+int LoadGraph(const char* path) {
+    int handle = -1;
+    std::vector<unsigned char> bytes;
+    platform::Picture picture;
+    if (path != nullptr && ReadContentFile(path, &bytes) &&
+        platform::DecodePicture(bytes, platform::TransColor(), &picture)) {
+        handle = platform::AddPicture(std::move(picture));
+    }
+    if (platform::TraceEnabled("LoadGraph")) {
+        platform::TraceCall("LoadGraph", platform::TraceArgs::array({platform::TracePath(path)}),
+                            handle);
+    }
+    return handle;
+}
