@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -56,11 +57,35 @@ void DrawCoverage(int x, int y, int width, int height, const uint8_t* coverage,
 // screenshots asked for this frame, ends the frame and applies the input of the next.
 void PresentFrame(const Image& back);
 
+// --- code page 932 (cp932.cpp) ---
+// True for a byte that starts a double-byte character.
+bool IsCp932LeadByte(unsigned char byte);
+// The length of text without a last lead byte whose trail byte lies beyond the text.
+size_t Cp932WholeLength(std::string_view text);
+
 // --- files (file layer) ---
-// Sets the folder that plays the part of the program's folder (a host path).
+// Sets the folder that plays the part of the program's folder (a host path) and makes it
+// the working folder.
 void SetProgramFolder(const std::string& hostPath);
 // A content or save path turned into a host path under the working folder: '\' to '/',
 // code page 932 to UTF-8; false for an absolute path or a ".." step.
 bool ToHostPath(const char* path, std::string* hostPath);
+// Splits a content path into its UTF-8 folder and file names ("." and empty steps
+// dropped); false for an absolute path or a ".." step.
+bool SplitContentPath(const char* path, std::vector<std::string>* parts);
+// parts[first..] joined with '/'.
+std::string JoinParts(const std::vector<std::string>& parts, size_t first);
+// The working folder as a host path.
+const std::string& WorkingFolder();
+// True when the host path names a folder.
+bool IsHostFolder(const std::string& hostPath);
+// Reads a whole host file; false when it cannot (or it is larger than content may be).
+bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes);
+
+// --- archives (archive files) ---
+// Reads the file at the path parts[1..] inside the archive that stands for the top folder
+// parts[0]; false when archives are off, the archive or entry is missing, or the key
+// does not open it.
+bool ReadArchivedFile(const std::vector<std::string>& parts, std::vector<unsigned char>* bytes);
 
 } // namespace platform

@@ -1,0 +1,195 @@
+// Resource archives: a top folder X may come as the file X.<extension> in the working
+// folder, a ZIP whose entries are encrypted with WinZip AES-256 under the archive key.
+#include "platform/archive.h"
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace platform {
+namespace {
+
+// No content file comes near this; an entry that claims more is refused unread.
+constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t{1} << 30;
+
+struct ZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipPointer = std::unique_ptr<zip_t, ZipCloser>;
+
+struct ZipFileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using ZipFilePointer = std::unique_ptr<zip_file_t, ZipFileCloser>;
+
+// An archive kept open between reads, with what its file looked like when it was opened
+// so that a replaced file is opened afresh.
+struct OpenArchive {
+    ZipPointer zip;
+    off_t size = 0;
+    timespec modified{};
+    ino_t inode = 0;
+};
+
+struct Archives {
+    bool enabled = false;
+    std::string key;
+    std::string extension = "arc";
+    std::map<std::string, OpenArchive> open;
+};
+
+Archives archives;
+
+bool SameFile(const OpenArchive& archive, const struct stat& info) {
+    return archive.size == info.st_size && archive.inode == info.st_ino &&
+           archive.modified.tv_sec == info.st_mtim.tv_sec &&
+           archive.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+// The archive at hostPath, opened (or found open); nullptr when it is missing or not a
+// readable ZIP.
+zip_t* FindArchive(const std::string& hostPath) {
+    struct stat info {};
+    if (stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        archives.open.erase(hostPath);
+        return nullptr;
+    }
+    const auto found = archives.open.find(hostPath);
+    if (found != archives.open.end() && SameFile(found->second, info)) {
+        return found->second.zip.get();
+    }
+    archives.open.erase(hostPath);
+    int error = 0;
+    ZipPointer zip(zip_open(hostPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (zip == nullptr) {
+        return nullptr;
+    }
+    OpenArchive& archive = archives.open[hostPath];
+    archive.zip = std::move(zip);
+    archive.size = info.st_size;
+    archive.modified = info.st_mtim;
+    archive.inode = info.st_ino;
+    return archive.zip.get();
+}
+
+// Reads one entry whole. The read goes on to the end of the entry's data, where the
+// cipher's authentication code and the checksum are verified, so damaged or tampered
+// data is refused rather than returned.
+bool ReadEntry(zip_t* zip, const std::string& name, std::vector<unsigned char>* bytes) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(zip, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
+        stat.size > kMaxEntrySize) {
+        return false;
+    }
+    ZipFilePointer file(zip_fopen_encrypted(zip, name.c_str(), 0, archives.key.c_str()));
+    if (file == nullptr) {
+        return false;
+    }
+    // One byte of room more than the entry claims, to see that it ends where it says.
+    bytes->resize(static_cast<size_t>(stat.size) + 1);
+    size_t done = 0;
+    zip_int64_t got = 0;
+    while (done < bytes->size() &&
+           (got = zip_fread(file.get(), bytes->data() + done, bytes->size() - done)) > 0) {
+        done += static_cast<size_t>(got);
+    }
+    if (got < 0 || done != stat.size) {
+        return false;
+    }
+    bytes->resize(done);
+    return true;
+}
+
+} // namespace
+
+bool ReadArchivedFile(const std::vector<std::string>& parts, std::vector<unsigned char>* bytes) {
+    bytes->clear();
+    if (!archives.enabled || parts.size() < 2) {
+        return false;
+    }
+    zip_t* zip = FindArchive(WorkingFolder() + "/" + parts[0] + "." + archives.extension);
+    if (zip == nullptr || !ReadEntry(zip, JoinParts(parts, 1), bytes)) {
+        bytes->clear();
+        return false;
+    }
+    return true;
+}
+
+bool PackArchive(const std::string& folder, const std::string& out, const std::string& key,
+                 std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code code;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(folder, code), end; !code && it != end;
+         it.increment(code)) {
+        if (it->is_regular_file(code)) {
+            files.push_back(it->path());
+        }
+    }
+    if (code) {
+        *error = folder + ": " + code.message();
+        return false;
+    }
+    if (files.empty()) {
+        *error = folder + ": no files to pack";
+        return false;
+    }
+    // Sorted, so that the same folder always packs in the same entry order.
+    std::sort(files.begin(), files.end());
+    int openError = 0;
+    ZipPointer zip(zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError));
+    if (zip == nullptr) {
+        zip_error_t zipError;
+        zip_error_init_with_code(&zipError, openError);
+        *error = out + ": " + zip_error_strerror(&zipError);
+        zip_error_fini(&zipError);
+        return false;
+    }
+    for (const fs::path& file : files) {
+        const std::string name = file.lexically_relative(folder).generic_string();
+        zip_source_t* source = zip_source_file(zip.get(), file.c_str(), 0, -1);
+        const zip_int64_t index =
+            source == nullptr ? -1
+                              : zip_file_add(zip.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+        }
+        if (index < 0 || zip_file_set_encryption(zip.get(), static_cast<zip_uint64_t>(index),
+                                                 ZIP_EM_AES_256, key.c_str()) != 0) {
+            *error = name + ": " + zip_strerror(zip.get());
+            return false;
+        }
+    }
+    // Written to a temporary file and renamed over out only once complete.
+    if (zip_close(zip.get()) != 0) {
+        *error = out + ": " + zip_strerror(zip.get());
+        return false;
+    }
+    zip.release();
+    return true;
+}
+
+} // namespace platform
+
+int SetUseArchiveFlag(int flag) {
+    platform::archives.enabled = flag != FALSE;
+    return 0;
+}
+
+int SetArchiveKeyString(const char* key) {
+    platform::archives.key = key == nullptr ? "" : key;
+    return 0;
+}
+
+int SetArchiveExtension(const char* extension) {
+    platform::archives.extension = extension == nullptr ? "" : extension;
+    return 0;
+}

@@ -1,0 +1,272 @@
+// Code page 932 (Shift-JIS with the NEC and IBM extensions) to and from UTF-16 and UTF-8.
+// The mapping comes from iconv's "CP932" converter, read once into two tables so that
+// converting a string is a table look-up per character and never depends on a locale.
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+#include <iconv.h>
+
+#include <memory>
+
+namespace platform {
+namespace {
+
+// What an invalid or cut-off sequence reads as, and what a character with no code page
+// 932 form is written as.
+constexpr char16_t kUnreadable = u'\u30FB';
+constexpr char kUnwritable = '?';
+
+bool IsTrailByte(unsigned char byte) {
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+struct Tables {
+    // Indexed by a single byte, or by (lead << 8 | trail) for a double-byte character;
+    // 0 where the sequence has no character (byte 0 itself is handled by the reader).
+    char16_t decode[0x10000] = {};
+    // Indexed by a UTF-16 code unit: the single byte, or (lead << 8 | trail); 0 for none.
+    uint16_t encode[0x10000] = {};
+};
+
+// Converts one sequence with an open iconv descriptor; returns the output length, or 0
+// when the sequence is not convertible.
+size_t ConvertOne(iconv_t cd, const char* in, size_t inLength, char* out, size_t outSize) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* inPointer = const_cast<char*>(in);
+    char* outPointer = out;
+    size_t outLeft = outSize;
+    if (iconv(cd, &inPointer, &inLength, &outPointer, &outLeft) == static_cast<size_t>(-1) ||
+        inLength != 0) {
+        return 0;
+    }
+    return outSize - outLeft;
+}
+
+void FillDecode(Tables* tables) {
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return;
+    }
+    auto store = [&](const char* in, size_t length, unsigned index) {
+        unsigned char out[4];
+        if (ConvertOne(cd, in, length, reinterpret_cast<char*>(out), sizeof out) == 2) {
+            tables->decode[index] = static_cast<char16_t>(out[0] | out[1] << 8);
+        }
+    };
+    for (unsigned byte = 1; byte < 0x100; ++byte) {
+        if (!IsCp932LeadByte(static_cast<unsigned char>(byte))) {
+            const char in[1] = {static_cast<char>(byte)};
+            store(in, 1, byte);
+        }
+    }
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!IsCp932LeadByte(static_cast<unsigned char>(lead))) {
+            continue;
+        }
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            if (IsTrailByte(static_cast<unsigned char>(trail))) {
+                const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                store(in, 2, lead << 8 | trail);
+            }
+        }
+    }
+    iconv_close(cd);
+}
+
+// Asks the converter for every code unit, so that characters with two code page 932
+// forms (NEC and IBM duplicates) are written the way the converter prefers.
+void FillEncode(Tables* tables) {
+    iconv_t cd = iconv_open("CP932", "UTF-16LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return;
+    }
+    for (unsigned unit = 1; unit < 0x10000; ++unit) {
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+            continue;
+        }
+        const char in[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        unsigned char out[4];
+        const size_t length = ConvertOne(cd, in, 2, reinterpret_cast<char*>(out), sizeof out);
+        if (length == 1) {
+            tables->encode[unit] = out[0];
+        } else if (length == 2) {
+            tables->encode[unit] = static_cast<uint16_t>(out[0] << 8 | out[1]);
+        }
+    }
+    iconv_close(cd);
+}
+
+const Tables& GetTables() {
+    static const std::unique_ptr<Tables> tables = [] {
+        auto built = std::make_unique<Tables>();
+        FillDecode(built.get());
+        FillEncode(built.get());
+        return built;
+    }();
+    return *tables;
+}
+
+// Code page 932 reads only as characters of the basic plane, never as surrogates.
+void AppendUtf8(char16_t c, std::string* out) {
+    if (c < 0x80) {
+        out->push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | c >> 6));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xE0 | c >> 12));
+        out->push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Reads one UTF-8 character at text[*i] and moves past it; a malformed sequence reads as
+// U+FFFD and is skipped one byte at a time.
+char32_t NextUtf8(std::string_view text, size_t* i) {
+    const auto lead = static_cast<unsigned char>(text[*i]);
+    int length = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+        ++*i;
+        return lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07;
+    } else {
+        ++*i;
+        return 0xFFFD;
+    }
+    if (*i + length > text.size()) {
+        ++*i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k < length; ++k) {
+        const auto byte = static_cast<unsigned char>(text[*i + k]);
+        if ((byte & 0xC0) != 0x80) {
+            ++*i;
+            return 0xFFFD;
+        }
+        c = c << 6 | (byte & 0x3F);
+    }
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++*i;
+        return 0xFFFD;
+    }
+    *i += length;
+    return c;
+}
+
+void AppendCp932(char32_t c, std::string* out) {
+    if (c == 0) {
+        out->push_back('\0');
+        return;
+    }
+    const uint16_t code = c < 0x10000 ? GetTables().encode[c] : 0;
+    if (code == 0) {
+        out->push_back(kUnwritable);
+    } else if (code < 0x100) {
+        out->push_back(static_cast<char>(code));
+    } else {
+        out->push_back(static_cast<char>(code >> 8));
+        out->push_back(static_cast<char>(code & 0xFF));
+    }
+}
+
+} // namespace
+
+bool IsCp932LeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+size_t Cp932WholeLength(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (!IsCp932LeadByte(byte)) {
+            ++i;
+        } else if (i + 1 == text.size()) {
+            break; // a lead byte whose trail byte lies beyond the text
+        } else {
+            i += IsTrailByte(static_cast<unsigned char>(text[i + 1])) ? 2 : 1;
+        }
+    }
+    return i;
+}
+
+} // namespace platform
+
+std::u16string Cp932ToUtf16(std::string_view text) {
+    const platform::Tables& tables = platform::GetTables();
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (platform::IsCp932LeadByte(byte)) {
+            // A lead byte without a trail byte after it reads as one unreadable character
+            // and the byte after it is read afresh, so a cut-off character never swallows
+            // the line end or letter that follows.
+            const bool pair = i + 1 < text.size() &&
+                              platform::IsTrailByte(static_cast<unsigned char>(text[i + 1]));
+            if (!pair) {
+                out.push_back(platform::kUnreadable);
+                ++i;
+                continue;
+            }
+            const char16_t c = tables.decode[byte << 8 | static_cast<unsigned char>(text[i + 1])];
+            out.push_back(c != 0 ? c : platform::kUnreadable);
+            i += 2;
+            continue;
+        }
+        const char16_t c = tables.decode[byte];
+        out.push_back(byte == 0 ? u'\0' : (c != 0 ? c : platform::kUnreadable));
+        ++i;
+    }
+    return out;
+}
+
+std::string Utf16ToCp932(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+            // Nothing outside the basic plane has a code page 932 form: a surrogate pair
+            // becomes one '?'.
+            if (unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] <= 0xDFFF) {
+                ++i;
+            }
+            out.push_back(platform::kUnwritable);
+            continue;
+        }
+        platform::AppendCp932(unit, &out);
+    }
+    return out;
+}
+
+std::string Cp932ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3 / 2);
+    for (const char16_t c : Cp932ToUtf16(text)) {
+        platform::AppendUtf8(c, &out);
+    }
+    return out;
+}
+
+std::string Utf8ToCp932(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        platform::AppendCp932(platform::NextUtf8(text, &i), &out);
+    }
+    return out;
+}

@@ -1,0 +1,249 @@
+// Paths, the program's folder and the working folder, and loose files: save files are
+// read whole and replaced atomically. Game paths use '\' and code page 932 names; they
+// are confined to the working folder.
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace platform {
+namespace {
+
+// No content or save file comes near this; a larger file is refused rather than read.
+constexpr uintmax_t kMaxFileSize = uintmax_t{1} << 30;
+
+struct Folders {
+    bool known = false;
+    std::string program;     // host path of the program's folder
+    std::string programName; // file name of the program
+    std::string working;     // host path that relative paths start from
+};
+
+Folders folders;
+
+// The folder and name of the running executable, until SetProgramFolder says otherwise.
+void KnowFolders() {
+    if (folders.known) {
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    folders.known = true;
+    folders.programName = error ? "karunera" : exe.filename().string();
+    folders.program =
+        error ? std::filesystem::current_path(error).string() : exe.parent_path().string();
+    folders.working = folders.program;
+}
+
+std::string JoinHost(const std::string& folder, const std::string& relative) {
+    if (relative.empty()) {
+        return folder;
+    }
+    return folder.empty() || folder.back() == '/' ? folder + relative : folder + "/" + relative;
+}
+
+// The program's path the way the game expects it: '\' separated, code page 932.
+std::string WindowsProgramPath() {
+    KnowFolders();
+    std::string path = Utf8ToCp932(JoinHost(folders.program, folders.programName));
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+// Writes all bytes to fd; false on any failure.
+bool WriteAll(int fd, const void* bytes, size_t size) {
+    const auto* next = static_cast<const unsigned char*>(bytes);
+    while (size > 0) {
+        const ssize_t written = write(fd, next, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        next += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+bool SplitContentPath(const char* path, std::vector<std::string>* parts) {
+    parts->clear();
+    if (path == nullptr) {
+        return false;
+    }
+    std::string text = Cp932ToUtf8(path);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    // Absolute paths, drive letters and Windows stream names all leave the working folder.
+    if (text.empty() || text.front() == '/' || text.find(':') != std::string::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('/', start), text.size());
+        const std::string part = text.substr(start, end - start);
+        if (part == "..") {
+            return false;
+        }
+        if (!part.empty() && part != ".") {
+            parts->push_back(part);
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string JoinParts(const std::vector<std::string>& parts, size_t first) {
+    std::string joined;
+    for (size_t i = first; i < parts.size(); ++i) {
+        joined += (i == first ? "" : "/") + parts[i];
+    }
+    return joined;
+}
+
+void SetProgramFolder(const std::string& hostPath) {
+    KnowFolders();
+    folders.program = hostPath;
+    folders.working = hostPath;
+}
+
+bool IsHostFolder(const std::string& hostPath) {
+    struct stat info {};
+    return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+const std::string& WorkingFolder() {
+    KnowFolders();
+    return folders.working;
+}
+
+bool ToHostPath(const char* path, std::string* hostPath) {
+    std::vector<std::string> parts;
+    if (!SplitContentPath(path, &parts)) {
+        return false;
+    }
+    *hostPath = JoinHost(WorkingFolder(), JoinParts(parts, 0));
+    return true;
+}
+
+bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes) {
+    bytes->clear();
+    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              static_cast<uintmax_t>(info.st_size) <= kMaxFileSize;
+    if (ok) {
+        bytes->resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (ok && done < bytes->size()) {
+            const ssize_t got = read(fd, bytes->data() + done, bytes->size() - done);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            ok = got > 0;
+            done += ok ? static_cast<size_t>(got) : 0;
+        }
+    }
+    close(fd);
+    if (!ok) {
+        bytes->clear();
+    }
+    return ok;
+}
+
+} // namespace platform
+
+int GetModuleFileNameA(char* buffer, int size) {
+    if (buffer == nullptr || size <= 0) {
+        return 0;
+    }
+    const std::string path = platform::WindowsProgramPath();
+    const size_t copied = std::min(path.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, path.data(), copied);
+    buffer[copied] = '\0';
+    return static_cast<int>(copied);
+}
+
+int SetCurrentDirectoryA(const char* path) {
+    if (path == nullptr) {
+        return FALSE;
+    }
+    platform::KnowFolders();
+    // The program's own folder, as GetModuleFileNameA gave it, is the one absolute path
+    // accepted; any other path must lie inside the working folder.
+    std::string target;
+    const std::string program = platform::WindowsProgramPath();
+    const std::string given = path;
+    const size_t cut = program.rfind('\\');
+    if (cut != std::string::npos &&
+        (given == program.substr(0, cut) || given == program.substr(0, cut + 1))) {
+        target = platform::folders.program;
+    } else if (!platform::ToHostPath(path, &target)) {
+        return FALSE;
+    }
+    if (!platform::IsHostFolder(target)) {
+        return FALSE;
+    }
+    platform::folders.working = target;
+    return TRUE;
+}
+
+int CreateDirectoryA(const char* path) {
+    std::string hostPath;
+    if (!platform::ToHostPath(path, &hostPath)) {
+        return FALSE;
+    }
+    return mkdir(hostPath.c_str(), 0755) == 0 ? TRUE : FALSE;
+}
+
+bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
+    std::string hostPath;
+    if (bytes == nullptr) {
+        return false;
+    }
+    if (!platform::ToHostPath(path, &hostPath)) {
+        bytes->clear();
+        return false;
+    }
+    return platform::ReadHostFile(hostPath, bytes);
+}
+
+bool WriteFileAtomic(const char* path, const void* bytes, size_t size) {
+    std::string hostPath;
+    if (!platform::ToHostPath(path, &hostPath) || (bytes == nullptr && size > 0)) {
+        return false;
+    }
+    std::string temporary = hostPath + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = platform::WriteAll(fd, bytes, size) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temporary.c_str(), hostPath.c_str()) == 0;
+    if (!ok) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    // Make the rename itself durable, so a power cut cannot bring back the old file.
+    const size_t slash = hostPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash + 1);
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        fsync(folderFd);
+        close(folderFd);
+    }
+    return true;
+}

@@ -1,0 +1,124 @@
+// Content files, loose or from an archive, and the line and formatted readers that the
+// script and map readers use on them. An open file is held whole in memory.
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace platform {
+namespace {
+
+struct OpenFile {
+    std::vector<unsigned char> bytes;
+    size_t position = 0;
+};
+
+struct FileTable {
+    std::map<int, OpenFile> files;
+    int nextHandle = 1; // handles are never reused, so a stale handle finds nothing
+};
+
+FileTable fileTable;
+
+OpenFile* FindFile(int handle) {
+    const auto found = fileTable.files.find(handle);
+    return found == fileTable.files.end() ? nullptr : &found->second;
+}
+
+// Where the line that starts at text ends: its length (at most limit bytes) and how many
+// bytes of line end follow it. Only CR LF ends a line; a pair that starts right after
+// limit bytes still ends this line, so a line of exactly limit bytes leaves no empty
+// line behind.
+void FindLineEnd(const unsigned char* text, size_t left, size_t limit, size_t* length,
+                 size_t* skip) {
+    const size_t room = std::min(left, limit);
+    for (size_t i = 0; i <= room && i + 1 < left; ++i) {
+        if (text[i] == '\r' && text[i + 1] == '\n') {
+            *length = i;
+            *skip = 2;
+            return;
+        }
+    }
+    *length = room;
+    *skip = 0;
+}
+
+} // namespace
+} // namespace platform
+
+bool ReadContentFile(const char* path, std::vector<unsigned char>* bytes) {
+    if (bytes == nullptr) {
+        return false;
+    }
+    std::vector<std::string> parts;
+    if (!platform::SplitContentPath(path, &parts) || parts.empty()) {
+        bytes->clear();
+        return false;
+    }
+    // A loose top folder wins over an archive of the same name: with the folder present,
+    // only loose files count.
+    const std::string& working = platform::WorkingFolder();
+    if (parts.size() == 1 || platform::IsHostFolder(working + "/" + parts[0])) {
+        return platform::ReadHostFile(working + "/" + platform::JoinParts(parts, 0), bytes);
+    }
+    return platform::ReadArchivedFile(parts, bytes);
+}
+
+int FileRead_open(const char* path, int /*async*/) {
+    platform::OpenFile file;
+    int handle = 0;
+    if (ReadContentFile(path, &file.bytes)) {
+        handle = platform::fileTable.nextHandle++;
+        platform::fileTable.files.emplace(handle, std::move(file));
+    }
+    platform::TraceCall("FileRead_open", {platform::TracePath(path)}, handle);
+    return handle;
+}
+
+int FileRead_gets(char* buffer, int size, int handle) {
+    platform::OpenFile* file = platform::FindFile(handle);
+    // A buffer with no room beside its NUL could never move the reader forward.
+    if (file == nullptr || buffer == nullptr || size < 2 || file->position >= file->bytes.size()) {
+        return -1;
+    }
+    const unsigned char* text = file->bytes.data() + file->position;
+    size_t length = 0;
+    size_t skip = 0;
+    platform::FindLineEnd(text, file->bytes.size() - file->position, static_cast<size_t>(size - 1),
+                          &length, &skip);
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+    file->position += length + skip;
+    return static_cast<int>(length);
+}
+
+int FileRead_scanf(int handle, const char* format, ...) {
+    platform::OpenFile* file = platform::FindFile(handle);
+    if (file == nullptr || format == nullptr || file->position >= file->bytes.size()) {
+        return EOF;
+    }
+    // The C library scans the rest of the file as a stream; where the stream stopped is
+    // where the next read starts.
+    FILE* stream =
+        fmemopen(file->bytes.data() + file->position, file->bytes.size() - file->position, "r");
+    if (stream == nullptr) {
+        return EOF;
+    }
+    va_list args;
+    va_start(args, format);
+    const int result = std::vfscanf(stream, format, args);
+    va_end(args);
+    const long consumed = std::ftell(stream);
+    std::fclose(stream);
+    if (consumed > 0) {
+        file->position += static_cast<size_t>(consumed);
+    }
+    return result;
+}
+
+int FileRead_close(int handle) {
+    return platform::fileTable.files.erase(handle) == 1 ? 0 : -1;
+}
