@@ -1,0 +1,264 @@
+// The talk player: the states and timing of a conversation, from TalkStart to TalkEnd.
+#include "conversation/talk_player.h"
+
+#include "audio/se.h"
+#include "conversation/backlog.h"
+#include "conversation/message_window.h"
+#include "conversation/name_table.h"
+#include "persistence/records.h"
+#include "platform/platform.h"
+
+#include <string>
+
+TalkPlayer talkPlayer;
+
+namespace {
+
+constexpr float kFadeStep = 0.1f;
+constexpr int kTalkFontSize = 24;
+
+// The window pictures, loaded once for the whole run.
+constexpr const char* kWindowTileFile = "会話ウィンドウ.bmp";
+constexpr std::array<const char*, 4> kBalloonFiles = {
+    nullptr,
+    "吹き出し：発声.bmp",
+    "吹き出し：叫び.bmp",
+    "吹き出し：思案.bmp",
+};
+constexpr const char* kCursorFile = "カーソル.bmp";
+
+int LoadWindowPicture(const char* file) {
+    return LoadGraph(Utf8ToCp932(std::string(".\\graphic\\会話\\") + file).c_str());
+}
+
+bool CharactersRemain() {
+    return talkPlayer.textCursor < talkPlayer.pageText.size();
+}
+
+// Reveals the next character: a line break moves to the next line (the tenth line takes
+// the rest of a page with too many), anything else joins the current line.
+void RevealOne() {
+    TalkPlayer& p = talkPlayer;
+    const char16_t c = p.pageText[p.textCursor];
+    ++p.textCursor;
+    if (c != kLineBreak) {
+        p.lines[static_cast<size_t>(p.lineIndex)] += c;
+    } else if (p.lineIndex < kTalkLineCount - 1) {
+        ++p.lineIndex;
+    }
+}
+
+// The page's sound effect and onomatopoeia, on the first tick it is shown.
+void StartPageEffects(const TalkPage& page) {
+    if (!page.sound.empty()) {
+        StopFirstSe();
+        PlaySe((".\\sound\\" + page.sound).c_str(), false);
+    }
+}
+
+// Showing: reveal, hide or show the window, advance. Returns true when the conversation
+// has ended; leaves state at Transition (with fade set) when a new page began.
+bool UpdateShowing() {
+    TalkPlayer& p = talkPlayer;
+    const InputState& in = p.input;
+    if (p.stateFrames == 1) {
+        StartPageEffects(p.pages[static_cast<size_t>(p.pageIndex)]);
+    }
+    if (in.mouseRight == KeyState::Pressed) {
+        p.hidden = !p.hidden;
+    }
+    if (CharactersRemain()) {
+        RevealOne();
+    }
+    const bool ctrlHeld = IsDown(in.ctrl);
+    if (CharactersRemain() &&
+        (ctrlHeld || in.enter == KeyState::Pressed || configRecord.instantText == 1)) {
+        RevealAll();
+        return false;
+    }
+    // Enter first completes the text (above) and moves on with a second press; a click
+    // or a wheel turn does both at once. Nothing moves on in the tick right after a
+    // transition, so one click never passes two pages.
+    const bool advance = in.enter == KeyState::Pressed || in.mouseLeft == KeyState::Pressed ||
+                         in.wheelBack == KeyState::Pressed || ctrlHeld;
+    if (!advance || p.hidden || p.stateFrames < 2) {
+        return false;
+    }
+    RevealAll();
+    BacklogAdd();
+    ++p.pageIndex;
+    if (p.pageIndex >= static_cast<int>(p.pages.size())) {
+        return true;
+    }
+    const bool changed = BeginPage();
+    p.state = TalkState::Transition;
+    p.stateFrames = 0;
+    p.fade = changed ? 0.0f : 1.0f;
+    return false;
+}
+
+// Transition: the cross-fade runs; at its end the page is shown. A page without picture
+// changes starts at fade 1 and so ends its transition in the tick it began. Returns true
+// when the conversation has ended (the last page is a closing page whose text is never
+// shown).
+bool UpdateTransition() {
+    TalkPlayer& p = talkPlayer;
+    p.fade += kFadeStep;
+    if (p.stateFrames >= 2 && IsDown(p.input.ctrl)) {
+        p.fade = 1.0f;
+    }
+    if (p.fade < 1.0f) {
+        return false;
+    }
+    p.state = TalkState::Showing;
+    p.stateFrames = 0;
+    std::vector<StandEntry> kept;
+    for (StandEntry& stand : p.stands) {
+        if (stand.act == StandAct::Leave) {
+            continue;
+        }
+        if (stand.act == StandAct::Appear) {
+            stand.act = StandAct::Keep;
+        }
+        kept.push_back(stand);
+    }
+    p.stands = std::move(kept);
+    return p.pageIndex >= static_cast<int>(p.pages.size()) - 1;
+}
+
+} // namespace
+
+void TalkInit() {
+    TalkPlayer& p = talkPlayer;
+    p.active = false;
+    p.hidden = false;
+    p.windowTile = LoadWindowPicture(kWindowTileFile);
+    for (size_t kind = 1; kind < kBalloonFiles.size(); ++kind) {
+        p.balloons[kind] = LoadWindowPicture(kBalloonFiles[kind]);
+    }
+    p.cursor = LoadWindowPicture(kCursorFile);
+    p.newScreen = MakeScreen(800, 600, FALSE);
+    p.oldScreen = MakeScreen(800, 600, FALSE);
+    LoadNameTable();
+}
+
+bool TalkStart(int file) {
+    TalkPlayer& p = talkPlayer;
+    p.fade = 0.0f;
+    p.ticks = 0;
+    p.pageIndex = 0;
+    p.active = true;
+    p.hidden = false;
+    p.state = TalkState::Idle;
+    p.stateFrames = 0;
+    p.pictureCache.clear();
+    p.pages.clear();
+    p.lines = {};
+    p.stands.clear();
+    p.pageText.clear();
+    p.textCursor = 0;
+    ReadTalkPages(file, p.pages);
+    // A section without pages has nothing to show: it ends at once, so a wait on it
+    // ends in the same tick.
+    if (p.pages.empty()) {
+        p.active = false;
+        return true;
+    }
+    p.font = CreateFontToHandle(Utf8ToCp932("ＭＳゴシック").c_str(), kTalkFontSize, 1,
+                                kFontAntialiasedEdge);
+    const bool changed = BeginPage();
+    p.fade = changed ? 0.0f : 1.0f;
+    p.state = TalkState::Transition;
+    return true;
+}
+
+bool BeginPage() {
+    TalkPlayer& p = talkPlayer;
+    const TalkPage& page = p.pages[static_cast<size_t>(p.pageIndex)];
+    p.stands = page.stands;
+    bool changed = false;
+    for (const StandEntry& stand : p.stands) {
+        changed = changed || (stand.act != StandAct::Keep && stand.act != StandAct::Existing);
+    }
+    p.lines = {};
+    p.lineIndex = 0;
+    p.pageText = page.text;
+    p.textCursor = 0;
+    return changed;
+}
+
+void RevealAll() {
+    while (CharactersRemain()) {
+        RevealOne();
+    }
+}
+
+void TalkUpdate() {
+    TalkPlayer& p = talkPlayer;
+    if (!p.active) {
+        return;
+    }
+    // The edges stay current while frozen, so a button held across the backlog's closing
+    // reads as held, not as a new press.
+    UpdateInput(p.input, ReadPad());
+    if (backlog.open) {
+        return;
+    }
+    bool ended = false;
+    if (p.state == TalkState::Showing) {
+        ended = UpdateShowing();
+    }
+    if (!ended && p.state == TalkState::Transition) {
+        ended = UpdateTransition();
+    }
+    ++p.ticks;
+    ++p.stateFrames;
+    if (ended) {
+        TalkEnd();
+    }
+}
+
+void TalkDraw(bool tint) {
+    if (!talkPlayer.active) {
+        return;
+    }
+    DrawStands(tint);
+    DrawMessageWindow();
+}
+
+void TalkEnd() {
+    TalkPlayer& p = talkPlayer;
+    if (!p.active) {
+        return;
+    }
+    p.active = false;
+    for (const auto& [file, handle] : p.pictureCache) {
+        DeleteGraph(handle);
+    }
+    p.pictureCache.clear();
+    p.pages.clear();
+    p.lines = {};
+    p.stands.clear();
+    p.pageText.clear();
+    p.textCursor = 0;
+    DeleteFontToHandle(p.font);
+    p.font = -1;
+    StopFirstSe();
+}
+
+void TalkRelease() {
+    TalkPlayer& p = talkPlayer;
+    TalkEnd();
+    DeleteGraph(p.windowTile);
+    for (int& balloon : p.balloons) {
+        DeleteGraph(balloon);
+        balloon = -1;
+    }
+    DeleteGraph(p.cursor);
+    DeleteGraph(p.oldScreen);
+    DeleteGraph(p.newScreen);
+    p.windowTile = -1;
+    p.cursor = -1;
+    p.oldScreen = -1;
+    p.newScreen = -1;
+}

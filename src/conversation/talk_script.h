@@ -1,0 +1,73 @@
+// Conversation sections of act scripts: the pages between "<TALK>" and "</TALK>", each
+// with its text, balloon, standing pictures, sound effect and onomatopoeia.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a standing picture does on the page that lists it.
+enum class StandAct : int32_t {
+    Keep = 0,     // stays as it is
+    Appear = 1,   // fades in
+    Leave = 2,    // fades out
+    Switch = 3,   // replaced by the character's other picture (read only, never drawn)
+    Existing = 4, // stays as it is
+};
+
+// The balloon the page's text is framed by.
+enum class BalloonKind : int32_t {
+    None = 0,
+    Speech = 1,
+    Shout = 2,
+    Thought = 3,
+};
+
+// One standing picture of a page.
+struct StandEntry {
+    int32_t uid = 0;  // uid / 10 is the character, the last digit the picture variant
+    std::string file; // picture under .\graphic\立ち絵\ (code page 932); empty: none
+    StandAct act = StandAct::Keep;
+    uint8_t mirrored = 0; // 1: drawn mirrored left to right
+    int32_t xOffset = 0;  // pixels from the screen centre to the picture's centre line
+    int32_t yOffset = 0;  // pixels added to the bottom-aligned position
+};
+
+// One step of a conversation.
+struct TalkPage {
+    std::u16string text;  // U+FF20 breaks the line
+    uint8_t mirrored = 0; // 1: the balloon is drawn mirrored
+    int32_t balloonX = 0; // balloon offset from the screen centre, pixels
+    BalloonKind balloonKind = BalloonKind::None;
+    std::vector<StandEntry> stands; // drawn in this order, later over earlier
+    std::string sound;              // effect under .\sound\ played with the page; empty: none
+    uint8_t hasOnomatopoeia = 0;    // 1: the page starts or stops an onomatopoeia
+    int32_t onomatopoeiaUid = 0;
+    int32_t onomatopoeiaState = 0; // 0 start, 1 stop
+    std::string onomatopoeiaFile;
+    int32_t num = 0; // onomatopoeia parameters, as the effect takes them
+    int32_t inter = 0;
+    int32_t ctrX = 0;
+    int32_t ctrY = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// A conversation: its pages in file order.
+using TalkScript = std::vector<TalkPage>;
+
+// Bytes of the line buffer the reader uses (a line holds at most 255 bytes).
+inline constexpr int kTalkLineSize = 256;
+
+// Reads the section from the line after "<TALK>" up to and including "</TALK>" (or the end
+// of the file), appending one page per "<SET>" group. The next line read from file is
+// the one after "</TALK>".
+void ReadTalkPages(int file, TalkScript& pages);
+// Reads the page whose "<SET>" line is in line and appends it to pages, with the pictures
+// of the previous page carried over. Returns with the line after "</SET>" in line, or
+// false when the file ended first.
+bool ReadTalkPage(int file, char (&line)[kTalkLineSize], TalkScript& pages);
+// Replaces the picture of entry's character on page with entry's file: the old picture
+// leaves and the character's other variant appears in its place. Nothing happens when
+// the character has no picture on the page.
+void SwitchStand(const StandEntry& entry, TalkPage& page);
