@@ -10,6 +10,7 @@
 #include "audio/bgm.h"
 #include "audio/se.h"
 #include "build_config.h"
+#include "conversation/talk_player.h"
 #include "effects/fade.h"
 #include "menus/choice_menu.h"
 #include "persistence/records.h"
@@ -81,6 +82,7 @@ bool StartUp() {
         std::fprintf(stderr, "karunera: the platform could not start (no display?)\n");
         return false;
     }
+    TalkInit();
     ResetBgm();
     BuildScenarioTable();
     SetWaitVSyncFlag(FALSE);
@@ -106,6 +108,7 @@ void RunTick() {
 
 void ShutDown() {
     ShutdownBgm();
+    TalkRelease();
     PlatformEnd();
 }
 
@@ -120,7 +123,7 @@ bool RunFrame() {
     }
     // Holding left Ctrl in the story (outside conversations) runs ten ticks per frame.
     TicksLeft = 1;
-    if (CheckHitKey(kKeyLeftCtrl) == 1 && CurrentScene == kSceneInGame) {
+    if (CheckHitKey(kKeyLeftCtrl) == 1 && CurrentScene == kSceneInGame && !talkPlayer.active) {
         TicksLeft = kSkipTicks;
     }
     MouseSample.wheel = GetMouseWheelRotVol(TRUE);
