@@ -1,0 +1,238 @@
+// The dice roll: the choice of the candidate (at random, by the button's timing or by the
+// player's pick), the rolling animation, and the result written into the play-through.
+#include "effects/dice_roll.h"
+
+#include "app/input.h"
+#include "audio/se.h"
+#include "effects/band.h"
+#include "menus/choice_menu.h"
+#include "persistence/game_state.h"
+#include "platform/platform.h"
+#include "story/scenario_table.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSoundTick = 200;  // the dice sound; from here a click ends the roll
+constexpr int kEndTick = 800;    // the roll ends by itself here
+constexpr int kRollSpacing = 40; // ticks between the four rolling pictures
+constexpr int kRollFadeRate = 6; // alpha per tick of each rolling picture
+constexpr int kResultFrom = 200; // the result starts to fade in 200 ticks into the roll
+constexpr int kPictureX = 272;
+constexpr int kPictureY = 172;
+
+constexpr unsigned kWhite = 0xFFFFFF;
+constexpr unsigned kGrey = 0x808080;
+constexpr unsigned kBlack = 0x000000;
+constexpr unsigned kBandRed = 0xD53334; // (213, 51, 52)
+
+// The ways of throwing; candidate i is thrown the i-th way.
+constexpr const char* kThrowLabels[kDiceCandidates] = {"弱めに振る", "普通に振る", "強めに振る"};
+
+DiceRoll dice;
+
+void LoadPictures() {
+    for (int k = 0; k < kDiceRollPictures; ++k) {
+        char name[64];
+        std::snprintf(name, sizeof name, ".\\graphic\\カットイン\\diceroll%02d.bmp", k);
+        dice.rollPictures[k] = LoadGraph(Utf8ToCp932(name).c_str());
+    }
+    for (int i = 0; i < dice.count; ++i) {
+        // A face below 1 has no picture; the roll still runs and writes its value.
+        if (dice.faces[i] < 1) {
+            continue;
+        }
+        char name[64];
+        std::snprintf(name, sizeof name, ".\\graphic\\カットイン\\dice0%d.bmp", dice.faces[i] - 1);
+        dice.facePictures[i] = LoadGraph(Utf8ToCp932(name).c_str());
+    }
+}
+
+// The menu boxes: one button, or one box per candidate way of throwing.
+std::vector<MenuBox> MenuBoxes(int phase) {
+    if (phase == kDicePhaseButton) {
+        return {MenuBox{280, 200, 400, 40}};
+    }
+    std::vector<MenuBox> boxes;
+    for (int i = 0; i < dice.count; ++i) {
+        boxes.push_back(MenuBox{220 + 60 * i, 200, 400, 40});
+    }
+    return boxes;
+}
+
+void StartRolling(int chosen) {
+    dice.chosen = chosen;
+    dice.phase = kDicePhaseRolling;
+    dice.counter = 1;
+}
+
+// The result goes into the play-through: the face, the way of throwing, and the way for
+// this round and turn in the dice record.
+void WriteResult() {
+    gameState.lastDiceResult = dice.faces[dice.chosen];
+    gameState.lastDiceChoice = dice.chosen;
+    const int round = RoundOf(gameState.chapter);
+    const int turn = gameState.turn;
+    if (round >= 0 && round < kDiceRounds && turn >= 0 && turn < kDiceTurns) {
+        gameState.diceRecord[round][turn] = dice.chosen;
+    }
+}
+
+void EndDiceRoll() {
+    WriteResult();
+    dice.active = false;
+    for (int& picture : dice.rollPictures) {
+        DeleteGraph(picture);
+        picture = -1;
+    }
+    for (int& picture : dice.facePictures) {
+        DeleteGraph(picture);
+        picture = -1;
+    }
+    DeleteFontToHandle(dice.largeFont);
+    DeleteFontToHandle(dice.smallFont);
+    dice.largeFont = -1;
+    dice.smallFont = -1;
+}
+
+void UpdateRolling(const InputState& input) {
+    if (dice.counter == kSoundTick) {
+        PlaySe(Utf8ToCp932(".\\sound\\DiceB11(WEB WAVE LIB 音と声のonline素材集).wav").c_str(),
+               false);
+    }
+    const bool asked = input.mouseLeft == KeyState::Pressed || input.enter == KeyState::Pressed ||
+                       IsDown(input.ctrl) || dice.mode == kDiceButtonHidden;
+    if (dice.counter >= kEndTick || (dice.counter >= kSoundTick && asked)) {
+        EndDiceRoll();
+        return;
+    }
+    dice.counter += 1;
+}
+
+void DrawCentred(const std::string& text, int y, unsigned colour, int font) {
+    const int width = GetDrawStringWidthToHandle(text.c_str(), static_cast<int>(text.size()), font);
+    DrawStringToHandle(400 - width / 2, y, text.c_str(), colour, font);
+}
+
+// A menu box with its frame and label: the frame white while the menu marks the box, the
+// label white while the box is under the mouse or chosen.
+void DrawMenuBox(int i, int top, const char* utf8Label) {
+    DrawBox(200, top, 600, top + 40, kBlack, TRUE);
+    DrawBox(200, top, 600, top + 40, MenuFramesBox(i) ? kWhite : kGrey, FALSE);
+    const unsigned colour = choiceMenu.index == i ? kWhite : kGrey;
+    DrawCentred(Utf8ToCp932(utf8Label), top + 8, colour, dice.largeFont);
+}
+
+void DrawRedBand(int top, const char* utf8Text) {
+    DrawBox(0, top, 800, top + 20, kBandRed, TRUE);
+    DrawCentred(Utf8ToCp932(utf8Text), top + 2, kWhite, dice.smallFont);
+}
+
+void DrawRolling() {
+    DrawBand();
+    for (int k = 0; k < kDiceRollPictures; ++k) {
+        const int alpha = (dice.counter - kRollSpacing * k) * kRollFadeRate;
+        if (alpha >= 0) {
+            SetDrawBlendMode(kBlendAlpha, std::min(alpha, 255));
+            DrawGraph(kPictureX, kPictureY, dice.rollPictures[k], TRUE);
+        }
+    }
+    if (dice.mode != kDiceButtonHidden) {
+        const int alpha = std::min(2 * (dice.counter - kResultFrom), 255);
+        if (alpha > 0) {
+            SetDrawBlendMode(kBlendAlpha, alpha);
+            DrawGraph(kPictureX, kPictureY, dice.facePictures[dice.chosen], TRUE);
+        }
+    }
+    DrawBandEdges();
+}
+
+} // namespace
+
+void StartDiceRoll(int num3, int num2, int mode, int num1) {
+    dice.active = true;
+    dice.phase = kDicePhaseButton;
+    dice.counter = 0;
+    dice.mode = mode;
+    dice.faces[0] = num1;
+    dice.faces[1] = num2;
+    dice.faces[2] = num3;
+    dice.chosen = 0;
+    dice.count = num2 == -1 ? 1 : (num3 == -1 ? 2 : 3);
+    LoadPictures();
+    const std::string face = Utf8ToCp932("ＭＳ 明朝");
+    dice.largeFont = CreateFontToHandle(face.c_str(), 24, 2, kFontAntialiased);
+    dice.smallFont = CreateFontToHandle(face.c_str(), 16, 2, kFontAntialiased);
+    if (mode == kDiceButton || mode == kDiceButtonHidden) {
+        MenuOpen(MenuBoxes(kDicePhaseButton), false);
+    } else if (mode == kDiceChoice) {
+        dice.phase = kDicePhaseChoice;
+        MenuOpen(MenuBoxes(kDicePhaseChoice), false);
+    } else {
+        // Random, and any mode that has no menu: a roll waiting for a menu that never
+        // opens would hold the act for ever.
+        dice.phase = kDicePhaseRolling;
+        dice.chosen = GetRand(300) % dice.count;
+    }
+}
+
+void UpdateDiceRoll(const InputState& input) {
+    if (!dice.active) {
+        return;
+    }
+    const bool chosen = !choiceMenu.open && choiceMenu.index != -1;
+    switch (dice.phase) {
+    case kDicePhaseButton:
+        if (chosen) {
+            // The result hangs on the tick at which the menu closed.
+            StartRolling(dice.counter % dice.count);
+        } else {
+            dice.counter += 1;
+        }
+        break;
+    case kDicePhaseChoice:
+        if (chosen && choiceMenu.index < dice.count) {
+            StartRolling(choiceMenu.index);
+        } else {
+            dice.counter += 1;
+        }
+        break;
+    default:
+        UpdateRolling(input);
+        break;
+    }
+}
+
+void DrawDiceRoll() {
+    if (!dice.active) {
+        return;
+    }
+    switch (dice.phase) {
+    case kDicePhaseButton:
+        DrawRedBand(190, "ボタンを押したタイミングで出目が決まります。");
+        DrawMenuBox(0, 280, "ダイスを振る");
+        break;
+    case kDicePhaseChoice:
+        DrawRedBand(150, "ダイスの振り方を選んで下さい。");
+        for (int i = 0; i < dice.count; ++i) {
+            DrawMenuBox(i, 220 + 60 * i, kThrowLabels[i]);
+        }
+        break;
+    default:
+        DrawRolling();
+        break;
+    }
+}
+
+bool DiceRollActive() {
+    return dice.active;
+}
+
+const DiceRoll& GetDiceRoll() {
+    return dice;
+}
