@@ -11,6 +11,7 @@
 #include "audio/se.h"
 #include "build_config.h"
 #include "conversation/talk_player.h"
+#include "effects/caption.h"
 #include "effects/fade.h"
 #include "menus/choice_menu.h"
 #include "persistence/records.h"
@@ -103,6 +104,7 @@ void RunTick() {
     StepFade();
     BgmTick();
     SweepSe();
+    UpdateAnnouncement();
     TicksLeft -= 1;
 }
 
