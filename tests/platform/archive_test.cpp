@@ -1,0 +1,140 @@
+// Encrypted archives standing in for top folders: packing, reading, the wrong key, damaged
+// archives, and loose folders winning.
+#include "platform/archive.h"
+#include "platform/internal.h"
+#include "platform/platform.h"
+#include "temp_root.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr char kKey[] = "test-key";
+
+using platform::PackArchive;
+
+class PlatformArchive : public testing::Test {
+  protected:
+    void SetUp() override {
+        SetUseArchiveFlag(TRUE);
+        SetArchiveKeyString(kKey);
+        SetArchiveExtension("arc");
+    }
+    void TearDown() override { SetUseArchiveFlag(FALSE); }
+
+    // Packs root/source into root/<name>.arc and removes the loose folder.
+    void Pack(const std::string& source, const std::string& name, const char* key = kKey) {
+        std::string error;
+        ASSERT_TRUE(
+            PackArchive(root.path() + "/" + source, root.path() + "/" + name + ".arc", key, &error))
+            << error;
+        std::filesystem::remove_all(root.path() + "/" + source);
+    }
+
+    std::string Content(const char* path) {
+        std::vector<unsigned char> bytes;
+        return ReadContentFile(path, &bytes) ? std::string(bytes.begin(), bytes.end()) : "(failed)";
+    }
+
+    TempRoot root;
+};
+
+TEST_F(PlatformArchive, PackedFilesReadThroughTheirFolderPaths) {
+    root.Write("graphic/title.png", "picture bytes");
+    root.Write("graphic/\xE4\xBC\x9A\xE8\xA9\xB1/a.txt", "line 1\r\nline 2\r\n"); // 会話/
+    Pack("graphic", "graphic");
+
+    EXPECT_EQ(Content(".\\graphic\\title.png"), "picture bytes");
+    const int handle = FileRead_open(".\\graphic\\\x89\xEF\x98\x62\\a.txt");
+    ASSERT_NE(handle, 0);
+    char line[256];
+    EXPECT_EQ(FileRead_gets(line, sizeof line, handle), 6);
+    EXPECT_STREQ(line, "line 1");
+    FileRead_close(handle);
+    EXPECT_EQ(Content("graphic\\missing.png"), "(failed)");
+    EXPECT_EQ(Content("graphic"), "(failed)");
+
+    // Every entry is AES-256 encrypted and named relative to the folder.
+    int error = 0;
+    zip_t* zip = zip_open((root.path() + "/graphic.arc").c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(zip, nullptr);
+    ASSERT_EQ(zip_get_num_entries(zip, 0), 2);
+    for (zip_uint64_t i = 0; i < 2; ++i) {
+        zip_stat_t stat;
+        ASSERT_EQ(zip_stat_index(zip, i, 0, &stat), 0);
+        EXPECT_EQ(stat.encryption_method, ZIP_EM_AES_256) << stat.name;
+        EXPECT_TRUE(std::string(stat.name) == "title.png" ||
+                    std::string(stat.name) == "\xE4\xBC\x9A\xE8\xA9\xB1/a.txt")
+            << stat.name;
+    }
+    zip_discard(zip);
+
+    SetUseArchiveFlag(FALSE);
+    EXPECT_EQ(Content("graphic\\title.png"), "(failed)");
+}
+
+TEST_F(PlatformArchive, AnotherKeyOpensNothing) {
+    root.Write("bgm/a.ogg", "music");
+    Pack("bgm", "bgm", "another key");
+    EXPECT_EQ(FileRead_open("bgm\\a.ogg"), 0);
+    EXPECT_EQ(Content("bgm\\a.ogg"), "(failed)");
+    SetArchiveKeyString("another key");
+    EXPECT_EQ(Content("bgm\\a.ogg"), "music");
+}
+
+TEST_F(PlatformArchive, DamagedArchivesGiveFailedOpens) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        text += "line " + std::to_string(i * 7919) + "\r\n";
+    }
+    root.Write("script/a.txt", text);
+    Pack("script", "whole");
+    const std::string whole = root.Read("whole.arc");
+    ASSERT_GT(whole.size(), 100u);
+    // Cut short anywhere, or with a byte of the encrypted data changed.
+    std::vector<std::string> damaged;
+    for (const size_t cut : {size_t{0}, size_t{10}, whole.size() / 2, whole.size() - 1}) {
+        damaged.push_back(whole.substr(0, cut));
+    }
+    damaged.push_back(whole);
+    damaged.back()[whole.size() / 2] ^= 0x40;
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        root.Write("script.arc", damaged[i]);
+        EXPECT_EQ(Content("script\\a.txt"), "(failed)") << "case " << i;
+    }
+    root.Write("script.arc", whole);
+    EXPECT_EQ(Content("script\\a.txt"), text);
+}
+
+TEST_F(PlatformArchive, ALooseFolderWins) {
+    root.Write("sound/a.wav", "packed a");
+    root.Write("sound/b.wav", "packed b");
+    Pack("sound", "sound");
+    root.Write("sound/a.wav", "loose a");
+    EXPECT_EQ(Content("sound\\a.wav"), "loose a");
+    // With the folder present the archive is not consulted at all.
+    EXPECT_EQ(Content("sound\\b.wav"), "(failed)");
+    std::filesystem::remove_all(root.path() + "/sound");
+    EXPECT_EQ(Content("sound\\b.wav"), "packed b");
+}
+
+TEST_F(PlatformArchive, PackingReportsWhatWentWrong) {
+    std::string error;
+    EXPECT_FALSE(PackArchive(root.path() + "/missing", root.path() + "/m.arc", kKey, &error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    std::filesystem::create_directories(root.path() + "/empty");
+    error.clear();
+    EXPECT_FALSE(PackArchive(root.path() + "/empty", root.path() + "/e.arc", kKey, &error));
+    EXPECT_FALSE(error.empty());
+    root.Write("map/a.txt", "map");
+    root.Write("map.arc", "old archive");
+    error.clear();
+    EXPECT_FALSE(PackArchive(root.path() + "/map", root.path() + "/nowhere/map.arc", kKey, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(root.Read("map.arc"), "old archive");
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+// Paths confined to the working folder, the program's folder, the line and scan readers
+// of content files, and save files.
+#include "platform/internal.h"
+#include "platform/platform.h"
+#include "temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::vector<std::string> ReadLines(const char* path) {
+    std::vector<std::string> lines;
+    const int handle = FileRead_open(path);
+    EXPECT_NE(handle, 0) << path;
+    char buffer[256];
+    while (FileRead_gets(buffer, sizeof buffer, handle) != -1) {
+        lines.emplace_back(buffer);
+    }
+    EXPECT_EQ(FileRead_gets(buffer, sizeof buffer, handle), -1); // stays at the end
+    FileRead_close(handle);
+    return lines;
+}
+
+TEST(PlatformFiles, PathsStayInsideTheWorkingFolder) {
+    TempRoot root;
+    struct Case {
+        const char* path;
+        const char* host; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"save\\config.sav", "/save/config.sav"},
+        {".\\graphic\\\x89\xEF\x98\x62\\a.png", "/graphic/\xE4\xBC\x9A\xE8\xA9\xB1/a.png"}, // 会話
+        {"script/./a.txt", "/script/a.txt"},
+        {"map\\\\b.txt", "/map/b.txt"},
+        {".", ""},
+        {"..\\outside.txt", nullptr},
+        {"save\\..\\..\\outside.txt", nullptr},
+        {"save/../config.sav", nullptr},
+        {"/etc/passwd", nullptr},
+        {"\\etc\\passwd", nullptr},
+        {"C:\\Windows\\win.ini", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string host;
+        const bool accepted = platform::ToHostPath(c.path, &host);
+        EXPECT_EQ(accepted, c.host != nullptr) << c.path;
+        if (accepted && c.host != nullptr) {
+            EXPECT_EQ(host, root.path() + c.host) << c.path;
+        }
+    }
+    // A file just outside the root cannot be reached by any reader.
+    const std::string outside =
+        root.path() + "/../" + std::filesystem::path(root.path()).filename().string() + ".txt";
+    std::ofstream(outside) << "secret";
+    const std::string escape = "..\\" + std::filesystem::path(outside).filename().string();
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(FileRead_open(escape.c_str()), 0);
+    EXPECT_FALSE(ReadContentFile(escape.c_str(), &bytes));
+    EXPECT_FALSE(ReadWholeFile(escape.c_str(), &bytes));
+    EXPECT_FALSE(WriteFileAtomic(escape.c_str(), "x", 1));
+    EXPECT_EQ(root.Read("../" + std::filesystem::path(outside).filename().string()), "secret");
+    std::filesystem::remove(outside);
+}
+
+TEST(PlatformFiles, ProgramFolderBecomesTheWorkingFolder) {
+    TempRoot root;
+    root.Write("save/x.txt", "in save");
+    char path[260];
+    const int length = GetModuleFileNameA(path, sizeof path);
+    ASSERT_GT(length, 0);
+    std::string module(path, length);
+    EXPECT_EQ(module.find('/'), std::string::npos);
+    const size_t cut = module.rfind('\\');
+    ASSERT_NE(cut, std::string::npos);
+    std::string expected = root.path();
+    std::replace(expected.begin(), expected.end(), '/', '\\');
+    EXPECT_EQ(module.substr(0, cut), expected);
+
+    // The game's start-up: cut the program's path at its last '\' and go there.
+    ASSERT_EQ(SetCurrentDirectoryA("save"), TRUE);
+    EXPECT_EQ(platform::WorkingFolder(), root.path() + "/save");
+    EXPECT_EQ(SetCurrentDirectoryA(module.substr(0, cut).c_str()), TRUE);
+    EXPECT_EQ(platform::WorkingFolder(), root.path());
+    EXPECT_EQ(SetCurrentDirectoryA("\\tmp"), FALSE); // other absolute folders are refused
+    EXPECT_EQ(SetCurrentDirectoryA("missing"), FALSE);
+    EXPECT_EQ(platform::WorkingFolder(), root.path());
+
+    EXPECT_EQ(CreateDirectoryA(".\\bookmarks"), TRUE);
+    EXPECT_EQ(CreateDirectoryA(".\\bookmarks"), FALSE); // already there
+    EXPECT_TRUE(std::filesystem::is_directory(root.path() + "/bookmarks"));
+
+    char small[4];
+    EXPECT_EQ(GetModuleFileNameA(small, sizeof small), 3);
+    EXPECT_EQ(std::string(small), module.substr(0, 3));
+}
+
+TEST(PlatformFiles, LinesEndOnlyAtCrLfAndHoldAtMost255Bytes) {
+    TempRoot root;
+    const std::string a255(255, 'a');
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\rc\r\nd", {"a\nb\rc", "d"}}, // lone LF and CR are bytes of the line
+        {"\r\n\r\n", {"", ""}},
+        {"x\r", {"x\r"}},
+        {"", {}},
+        {a255 + "\r\nz", {a255, "z"}}, // exactly 255 bytes: no empty line after it
+        {a255 + "bc\r\nz", {a255, "bc", "z"}},
+        {std::string(254, 'a') + "\r\n", {std::string(254, 'a')}},
+        {a255 + a255, {a255, a255}},
+        {a255 + "\r", {a255, "\r"}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        root.Write("script/case.txt", cases[i].bytes);
+        EXPECT_EQ(ReadLines("script\\case.txt"), cases[i].lines) << "case " << i;
+    }
+}
+
+TEST(PlatformFiles, ATenMegabyteLineIsReadInPieces) {
+    TempRoot root;
+    const size_t size = 10 * 1024 * 1024;
+    root.Write("script/long.txt", std::string(size, 'x') + "\r\nend\r\n");
+    const int handle = FileRead_open("script\\long.txt");
+    ASSERT_NE(handle, 0);
+    char buffer[256];
+    size_t total = 0;
+    size_t pieces = 0;
+    int length = 0;
+    std::string last;
+    while ((length = FileRead_gets(buffer, sizeof buffer, handle)) != -1) {
+        ASSERT_LE(length, 255);
+        ASSERT_EQ(static_cast<size_t>(length), std::strlen(buffer));
+        total += static_cast<size_t>(length);
+        ++pieces;
+        last = buffer;
+    }
+    EXPECT_EQ(last, "end");
+    EXPECT_EQ(total, size + 3);
+    EXPECT_EQ(pieces, (size + 254) / 255 + 1);
+    FileRead_close(handle);
+}
+
+TEST(PlatformFiles, ScanfFollowsTheFormattedInputRules) {
+    TempRoot root;
+    root.Write("map/m.txt", "<STATUS>\r\nX\t=   12\r\nY = 3\r\nCHIP\t= chip.png trailing\r\n"
+                            "</STATUS>\r\n-1\r\n  7\r\n+8x\r\nrest of line\r\n");
+    const int handle = FileRead_open(".\\map\\m.txt");
+    ASSERT_NE(handle, 0);
+    int x = 0;
+    int y = 0;
+    char chip[260] = {};
+    EXPECT_EQ(FileRead_scanf(handle, "<STATUS>\n"), 0);
+    EXPECT_EQ(FileRead_scanf(handle, "X\t= %d\n", &x), 1);
+    EXPECT_EQ(FileRead_scanf(handle, "Y\t= %d\n", &y), 1);
+    EXPECT_EQ(FileRead_scanf(handle, "CHIP\t= %259s\n", chip), 1);
+    EXPECT_EQ(x, 12);
+    EXPECT_EQ(y, 3);
+    EXPECT_STREQ(chip, "chip.png");
+    // The scan stopped before "trailing": a literal that does not match stops there too.
+    EXPECT_EQ(FileRead_scanf(handle, "</STATUS>\n"), 0);
+    char line[256];
+    EXPECT_EQ(FileRead_gets(line, sizeof line, handle), 8);
+    EXPECT_STREQ(line, "trailing");
+    EXPECT_EQ(FileRead_scanf(handle, "</STATUS>\n"), 0);
+    int values[3] = {};
+    EXPECT_EQ(FileRead_scanf(handle, "%d\n", &values[0]), 1);
+    EXPECT_EQ(FileRead_scanf(handle, "%d\n", &values[1]), 1);
+    EXPECT_EQ(FileRead_scanf(handle, "%d\n", &values[2]), 1);
+    EXPECT_EQ(values[0], -1);
+    EXPECT_EQ(values[1], 7);
+    EXPECT_EQ(values[2], 8);
+    // The scan stopped right after the digits: the line goes on from "x".
+    EXPECT_EQ(FileRead_gets(line, sizeof line, handle), 1);
+    EXPECT_STREQ(line, "x");
+    EXPECT_EQ(FileRead_scanf(handle, "%d", &x), 0); // "rest" is no number
+    EXPECT_EQ(FileRead_gets(line, sizeof line, handle), 12);
+    EXPECT_EQ(FileRead_scanf(handle, "%d", &x), EOF);
+    FileRead_close(handle);
+}
+
+TEST(PlatformFiles, HandlesThatAreNoneOrClosedDoNothing) {
+    TempRoot root;
+    root.Write("a.txt", "a\r\n");
+    char line[256];
+    int value = 0;
+    EXPECT_EQ(FileRead_open("missing.txt"), 0);
+    EXPECT_EQ(FileRead_open("save"), 0); // a folder is no file
+    EXPECT_EQ(FileRead_open(nullptr), 0);
+    EXPECT_EQ(FileRead_gets(line, sizeof line, 0), -1);
+    EXPECT_EQ(FileRead_scanf(0, "%d", &value), EOF);
+    const int first = FileRead_open("a.txt");
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(FileRead_gets(line, 1, first), -1); // no room for a byte
+    EXPECT_EQ(FileRead_close(first), 0);
+    EXPECT_EQ(FileRead_close(first), -1);
+    EXPECT_EQ(FileRead_gets(line, sizeof line, first), -1);
+    const int second = FileRead_open("a.txt");
+    EXPECT_NE(second, first); // a stale handle never reaches a newer file
+    FileRead_close(second);
+}
+
+TEST(PlatformFiles, SaveFilesAreReplacedWhole) {
+    TempRoot root;
+    ASSERT_EQ(CreateDirectoryA(".\\save"), TRUE);
+    const std::string first(444, '\x01');
+    const std::string second = "short";
+    ASSERT_TRUE(WriteFileAtomic(".\\save\\bookmark00.sav", first.data(), first.size()));
+    ASSERT_TRUE(WriteFileAtomic(".\\save\\bookmark00.sav", second.data(), second.size()));
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(ReadWholeFile(".\\save\\bookmark00.sav", &bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), second);
+    ASSERT_TRUE(WriteFileAtomic("save\\empty.sav", nullptr, 0));
+    EXPECT_TRUE(ReadWholeFile("save\\empty.sav", &bytes));
+    EXPECT_TRUE(bytes.empty());
+
+    // A write that cannot land reports false and leaves nothing behind.
+    EXPECT_FALSE(WriteFileAtomic(".\\missing\\a.sav", "x", 1));
+    EXPECT_FALSE(WriteFileAtomic(".\\save", "x", 1)); // a folder is in the way
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root.path() + "/save")) {
+        EXPECT_TRUE(entry.path().filename() == "bookmark00.sav" ||
+                    entry.path().filename() == "empty.sav")
+            << entry.path();
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u);
+    EXPECT_FALSE(ReadWholeFile(".\\save\\missing.sav", &bytes));
+    EXPECT_FALSE(ReadWholeFile(".\\save", &bytes));
+}
+
+} // namespace
