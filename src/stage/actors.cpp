@@ -122,10 +122,6 @@ bool RunOrder(ActorOrder* order) {
     return true;
 }
 
-bool IsHeld(int keyState) {
-    return keyState >= 2;
-}
-
 // Starts a player step in the first held arrow's direction, if that cell is free.
 void RunPlayerControl(Actor* actor, const InputState& input) {
     struct Direction {
