@@ -5,6 +5,7 @@
 #include "conversation/backlog.h"
 #include "conversation/message_window.h"
 #include "conversation/name_table.h"
+#include "effects/onomatopoeia.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
 
@@ -53,6 +54,19 @@ void StartPageEffects(const TalkPage& page) {
     if (!page.sound.empty()) {
         StopFirstSe();
         PlaySe((".\\sound\\" + page.sound).c_str(), false);
+    }
+    if (page.hasOnomatopoeia != 1) {
+        return;
+    }
+    if (page.onomatopoeiaState == 0) {
+        StartOnomatopoeia(page.onomatopoeiaUid, page.onomatopoeiaFile.c_str(), page.num, page.inter,
+                          page.ctrX, page.ctrY, page.width, page.height);
+        return;
+    }
+    for (int slot = 0; slot < kOnomatopoeiaSlots; ++slot) {
+        if (GetOnomatopoeiaSlot(slot).uid == page.onomatopoeiaUid) {
+            StopOnomatopoeia(slot);
+        }
     }
 }
 
@@ -169,6 +183,7 @@ bool TalkStart(int file) {
     const bool changed = BeginPage();
     p.fade = changed ? 0.0f : 1.0f;
     p.state = TalkState::Transition;
+    ClearOnomatopoeia();
     return true;
 }
 
@@ -243,6 +258,11 @@ void TalkEnd() {
     p.textCursor = 0;
     DeleteFontToHandle(p.font);
     p.font = -1;
+    for (int slot = 0; slot < kOnomatopoeiaSlots; ++slot) {
+        if (GetOnomatopoeiaSlot(slot).active) {
+            StopOnomatopoeia(slot);
+        }
+    }
     StopFirstSe();
 }
 
