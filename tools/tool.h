@@ -1,12 +1,21 @@
 // The subcommands of karunera-tool.
 #pragma once
 
+#include <functional>
 #include <string>
+
+namespace CLI {
+class App;
+} // namespace CLI
 
 namespace tool {
 
 // `pack FOLDER OUT.arc`: packs a top folder into an encrypted archive; returns the exit
 // code and prints what went wrong on standard error.
 int PackCommand(const std::string& folder, const std::string& archive);
+
+// Adds the `run` subcommand and its options to the command line; the function returned
+// plays the program as the parsed options ask and returns the exit code.
+std::function<int()> AddRunCommand(CLI::App& app);
 
 } // namespace tool

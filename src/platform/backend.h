@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,18 +15,25 @@ struct RunOptions {
     // The headless backend (virtual clock, scripted input, no window or audio device)
     // instead of the window backend.
     bool headless = false;
-    std::string inputFile;                        // scripted input events; empty: none
-    std::string traceFile;                        // JSON Lines trace; empty: none
-    std::vector<std::string> traceOps;            // operations kept; empty: all
+    std::string inputFile;                          // scripted input events; empty: none
+    std::string traceFile;                          // JSON Lines trace; empty: none
+    std::vector<std::string> traceOps;              // operations kept; empty: all
     std::vector<std::pair<int, std::string>> shots; // frame -> PNG file of the back screen
-    int frames = -1;                              // stop after this many frames; -1: never
-    uint64_t seed = 0;                            // the random generator's seed
+    int frames = -1;                                // stop after this many frames; -1: never
+    // The random generator's seed. Headless runs use 0 when none is given; the window
+    // backend then seeds from the operating system so every game plays differently.
+    std::optional<uint64_t> seed;
 };
 
-// Chooses the backend; called once before the game's entry runs. False when an option
-// cannot be honoured (an input file that does not parse, a trace file that cannot open);
-// error then says why.
+// Chooses the backend and resets every platform state (clock, frame count, input,
+// random generator, sounds) for a new run; called once before the game's entry runs.
+// False when an option cannot be honoured (an input file that does not parse, a trace
+// file that cannot open); error then says why.
 bool ConfigureBackend(const RunOptions& options, std::string* error);
+
+// Closes what ConfigureBackend opened (the trace file); called after the game's entry
+// has returned.
+void FinishRun();
 
 // True when the run was ended by RunOptions::frames rather than by the program.
 bool StoppedByFrameLimit();

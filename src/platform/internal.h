@@ -36,6 +36,8 @@ void CloseTrace();
 // The number of the frame being run: how many ScreenFlip calls have completed.
 int CurrentFrame();
 void AdvanceFrame();
+// Starts counting frames from 0 again (a new run).
+void ResetFrame();
 
 // --- graphics (graphics files) ---
 // The back screen: what the last ScreenFlip presented, and whatever was drawn since

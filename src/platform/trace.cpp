@@ -78,4 +78,8 @@ void AdvanceFrame() {
     ++trace.frame;
 }
 
+void ResetFrame() {
+    trace.frame = 0;
+}
+
 } // namespace platform

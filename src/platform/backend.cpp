@@ -1,0 +1,247 @@
+// Choosing the backend, the set-up calls, the program's lifetime and the end of a frame.
+#include "platform/backend.h"
+#include "platform/backend_internal.h"
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+struct Run {
+    const Backend* backend = &kHeadlessBackend;
+    WindowSettings settings;
+    std::string programFolder; // host path
+    std::vector<std::pair<int, std::string>> shots;
+    int frames = -1;
+    bool stoppedByFrameLimit = false;
+    bool initialized = false;
+    int lockFd = -1; // held while this copy runs, when only one copy may run
+};
+
+Run run;
+
+std::string ExecutableFolder() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : exe.parent_path().string();
+}
+
+bool ReadHostFile(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    *text = bytes.str();
+    return true;
+}
+
+// A second copy is told apart by a lock on the program's folder: it is released when
+// the first copy ends, even when it crashes, and copies started from different folders
+// (parallel test runs) never see each other.
+bool AcquireInstanceLock() {
+    const int fd = open(run.programFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return true; // nothing to lock on; let the program start
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    run.lockFd = fd;
+    return true;
+}
+
+void ReleaseInstanceLock() {
+    if (run.lockFd >= 0) {
+        close(run.lockFd); // closing the descriptor drops the lock
+        run.lockFd = -1;
+    }
+}
+
+} // namespace
+
+const Backend& ActiveBackend() {
+    return *run.backend;
+}
+
+WindowSettings& Settings() {
+    return run.settings;
+}
+
+bool ConfigureBackend(const RunOptions& options, std::string* error) {
+    if (run.initialized) {
+        PlatformEnd();
+    }
+    FinishRun();
+    run = Run{};
+    run.backend = options.headless ? &kHeadlessBackend : &kWindowBackend;
+    // Absolute, because the program makes its own folder the working folder.
+    run.programFolder = options.programFolder.empty()
+                            ? ExecutableFolder()
+                            : std::filesystem::absolute(options.programFolder).string();
+    for (const auto& [frame, file] : options.shots) {
+        run.shots.emplace_back(frame, std::filesystem::absolute(file).string());
+    }
+    run.frames = options.frames;
+    SetProgramFolder(run.programFolder);
+    ResetFrame();
+    ResetVirtualClock();
+    ResetInput();
+    ClearInputScript();
+    ReleaseAllSounds();
+    if (options.seed) {
+        SeedRandom(*options.seed);
+    } else {
+        SeedRandom(options.headless ? 0 : std::random_device{}());
+    }
+    if (!options.inputFile.empty()) {
+        std::string script;
+        if (!ReadHostFile(options.inputFile, &script)) {
+            *error = "cannot read the input file " + options.inputFile;
+            return false;
+        }
+        std::string reason;
+        if (!LoadInputScript(script, &reason)) {
+            *error = options.inputFile + ": " + reason;
+            return false;
+        }
+    }
+    if (!options.traceFile.empty() && !OpenTrace(options.traceFile, options.traceOps)) {
+        *error = "cannot write the trace file " + options.traceFile;
+        return false;
+    }
+    ApplyInputScript(0);
+    return true;
+}
+
+void FinishRun() {
+    CloseTrace();
+}
+
+bool StoppedByFrameLimit() {
+    return run.stoppedByFrameLimit;
+}
+
+void PresentFrame(const Image& back) {
+    run.backend->Present(back);
+    for (const auto& [frame, file] : run.shots) {
+        if (frame == CurrentFrame() && !SavePng(back, file)) {
+            std::fprintf(stderr, "cannot write the screenshot %s\n", file.c_str());
+        }
+    }
+    AdvanceFrame();
+    ApplyInputScript(CurrentFrame());
+}
+
+} // namespace platform
+
+using platform::run;
+
+int SetMainWindowText(const char* text) {
+    platform::TraceCall("SetMainWindowText", {platform::TraceText(text)});
+    run.settings.title = platform::TraceText(text);
+    if (run.initialized) {
+        run.backend->SetTitle(run.settings.title);
+    }
+    return 0;
+}
+
+int SetWindowIconID(int id) {
+    run.settings.iconId = id;
+    return 0;
+}
+
+int SetAlwaysRunFlag(int flag) {
+    run.settings.alwaysRun = flag != FALSE;
+    return 0;
+}
+
+int SetWindowStyleMode(int mode) {
+    run.settings.styleMode = mode;
+    return 0;
+}
+
+int SetDoubleStartValidFlag(int flag) {
+    run.settings.singleInstance = flag == FALSE;
+    return 0;
+}
+
+int SetGraphMode(int width, int height, int bits, int rate) {
+    platform::TraceCall("SetGraphMode", {width, height, bits, rate});
+    run.settings.width = width;
+    run.settings.height = height;
+    run.settings.bits = bits;
+    run.settings.rate = rate;
+    return 0;
+}
+
+int ChangeWindowMode(int windowed) {
+    run.settings.windowed = windowed != FALSE;
+    return 0;
+}
+
+// The platform writes no log file of its own, so there is nothing to switch off.
+int SetOutApplicationLogValidFlag(int /*flag*/) {
+    return 0;
+}
+
+int PlatformInit() {
+    if (run.initialized) {
+        return 0;
+    }
+    if (run.settings.singleInstance && !platform::AcquireInstanceLock()) {
+        std::fprintf(stderr, "another copy is already running from %s\n",
+                     run.programFolder.c_str());
+        return -1;
+    }
+    std::string error;
+    if (!run.backend->Open(run.settings, &error)) {
+        std::fprintf(stderr, "cannot start: %s\n", error.c_str());
+        platform::ReleaseInstanceLock();
+        return -1;
+    }
+    run.initialized = true;
+    return 0;
+}
+
+int PlatformEnd() {
+    if (!run.initialized) {
+        return -1;
+    }
+    platform::ReleaseAllSounds();
+    run.backend->Close();
+    platform::ReleaseInstanceLock();
+    run.initialized = false;
+    return 0;
+}
+
+int SetWaitVSyncFlag(int flag) {
+    run.settings.waitVSync = flag != FALSE;
+    return 0;
+}
+
+int ProcessMessage() {
+    if (!run.initialized) {
+        return -1;
+    }
+    run.backend->PumpEvents();
+    if (platform::CloseRequested()) {
+        return -1;
+    }
+    if (run.frames >= 0 && platform::CurrentFrame() >= run.frames) {
+        run.stoppedByFrameLimit = true;
+        return -1;
+    }
+    return 0;
+}

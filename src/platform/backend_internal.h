@@ -1,0 +1,100 @@
+// The two backends (a window over SDL, and headless) behind one table of functions, and
+// the state the set-up calls, input, clock, random and sound files share with them.
+#pragma once
+
+#include "platform/internal.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// What the set-up calls made before PlatformInit asked for.
+struct WindowSettings {
+    std::string title; // UTF-8
+    int iconId = 0;
+    bool alwaysRun = false;
+    int styleMode = 0;
+    bool singleInstance = false; // SetDoubleStartValidFlag(FALSE)
+    int width = 800;
+    int height = 600;
+    int bits = 32;
+    int rate = 60;
+    bool windowed = false;
+    bool waitVSync = true;
+};
+
+// One backend. Every function is called from the game's thread.
+struct Backend {
+    // True when the clock is real time, so that slow work (decoding music) must not
+    // hold up a frame; false for the virtual clock, where doing it at once keeps runs
+    // the same every time.
+    bool realTime;
+    // Opens the window and devices; false with a reason when it cannot.
+    bool (*Open)(const WindowSettings& settings, std::string* error);
+    void (*Close)();
+    // Moves pending operating-system events (keys, mouse, focus, close) into the input
+    // state. While the window is inactive and the program should not run in the
+    // background, waits for it to become active again.
+    void (*PumpEvents)();
+    // Shows the finished back screen.
+    void (*Present)(const Image& back);
+    // Milliseconds on this backend's clock.
+    int (*Now)();
+    // Lets ms milliseconds pass on this backend's clock.
+    void (*Sleep)(int ms);
+    // Changes the title of an open window (UTF-8).
+    void (*SetTitle)(const std::string& title);
+};
+
+extern const Backend kHeadlessBackend;
+extern const Backend kWindowBackend;
+
+// The backend ConfigureBackend chose; headless until then, so that unit tests can use
+// the platform without configuring it.
+const Backend& ActiveBackend();
+WindowSettings& Settings();
+
+// --- clock (clock.cpp) ---
+// Restarts the headless backend's virtual clock at 0.
+void ResetVirtualClock();
+int VirtualNow();
+void AdvanceVirtualClock(int ms);
+
+// --- random (random.cpp) ---
+// Restarts the generator behind GetRand from a seed.
+void SeedRandom(uint64_t seed);
+
+// --- input (input.cpp) ---
+// Input as the backends and the input script report it.
+void ResetInput();
+void SetKeyDown(int code, bool down);
+void SetMouseButton(int bits, bool down);
+void SetMousePosition(int x, int y);
+void AddWheel(int notches);
+void SetFocus(bool active);
+void RequestClose();
+bool CloseRequested();
+
+// --- input script (input_script.cpp) ---
+// Reads the scripted input events; false with "line N: reason" when a line is wrong.
+bool LoadInputScript(std::string_view text, std::string* error);
+// Forgets the scripted events.
+void ClearInputScript();
+// Applies the scripted events of this frame (and of any earlier frame not yet applied).
+void ApplyInputScript(int frame);
+
+// --- sound (sound.cpp, sound_mixer.cpp) ---
+// Starts mixing into an audio device that plays at this many frames a second.
+void AttachAudioDevice(int rate);
+// Stops mixing into the device; sounds go on playing on the platform clock.
+void DetachAudioDevice();
+// Adds the mix of every playing sound to out (frames stereo frames, interleaved float).
+// Called from the audio device's thread.
+void MixAudio(float* out, int frames);
+// Stops and frees every sound, waiting for decodes still under way.
+void ReleaseAllSounds();
+
+} // namespace platform

@@ -1,0 +1,318 @@
+// The window backend: an SDL window that shows the finished back screen, SDL keyboard,
+// mouse and focus events turned into the game's input, the real clock, and the audio
+// device our mixer plays into.
+#include "platform/backend_internal.h"
+#include "platform/platform.h"
+
+#include <SDL.h>
+
+#include <array>
+
+namespace platform {
+namespace {
+
+// The resource id the game asks for its own icon with.
+constexpr int kGameIconId = 101;
+constexpr int kIconSize = 32;
+constexpr int kAudioRate = 44100;
+constexpr int kAudioBufferFrames = 1024;
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    bool vsync = false;
+    SDL_AudioDeviceID audio = 0;
+    Uint64 startTicks = 0;
+};
+
+Window sdl;
+
+// SDL scan codes (USB usage ids) to the keyboard scan codes the game uses.
+int GameKeyCode(SDL_Scancode scancode) {
+    static const std::array<int, SDL_NUM_SCANCODES> table = [] {
+        std::array<int, SDL_NUM_SCANCODES> codes{};
+        const SDL_Scancode letters[] = {
+            SDL_SCANCODE_Q, SDL_SCANCODE_W, SDL_SCANCODE_E, SDL_SCANCODE_R, SDL_SCANCODE_T,
+            SDL_SCANCODE_Y, SDL_SCANCODE_U, SDL_SCANCODE_I, SDL_SCANCODE_O, SDL_SCANCODE_P};
+        for (int i = 0; i < 10; ++i) {
+            codes[letters[i]] = 0x10 + i;
+        }
+        const SDL_Scancode homeRow[] = {SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D,
+                                        SDL_SCANCODE_F, SDL_SCANCODE_G, SDL_SCANCODE_H,
+                                        SDL_SCANCODE_J, SDL_SCANCODE_K, SDL_SCANCODE_L};
+        for (int i = 0; i < 9; ++i) {
+            codes[homeRow[i]] = 0x1E + i;
+        }
+        const SDL_Scancode bottomRow[] = {SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C,
+                                          SDL_SCANCODE_V, SDL_SCANCODE_B, SDL_SCANCODE_N,
+                                          SDL_SCANCODE_M};
+        for (int i = 0; i < 7; ++i) {
+            codes[bottomRow[i]] = 0x2C + i;
+        }
+        // 1..9 then 0 follow Escape.
+        for (int i = 0; i < 10; ++i) {
+            codes[SDL_SCANCODE_1 + i] = 0x02 + i;
+        }
+        for (int i = 0; i < 10; ++i) {
+            codes[SDL_SCANCODE_F1 + i] = 0x3B + i;
+        }
+        const std::pair<SDL_Scancode, int> others[] = {
+            {SDL_SCANCODE_ESCAPE, 0x01},       {SDL_SCANCODE_MINUS, 0x0C},
+            {SDL_SCANCODE_EQUALS, 0x0D},       {SDL_SCANCODE_BACKSPACE, 0x0E},
+            {SDL_SCANCODE_TAB, 0x0F},          {SDL_SCANCODE_LEFTBRACKET, 0x1A},
+            {SDL_SCANCODE_RIGHTBRACKET, 0x1B}, {SDL_SCANCODE_RETURN, 0x1C},
+            {SDL_SCANCODE_LCTRL, 0x1D},        {SDL_SCANCODE_SEMICOLON, 0x27},
+            {SDL_SCANCODE_APOSTROPHE, 0x28},   {SDL_SCANCODE_GRAVE, 0x29},
+            {SDL_SCANCODE_LSHIFT, 0x2A},       {SDL_SCANCODE_BACKSLASH, 0x2B},
+            {SDL_SCANCODE_COMMA, 0x33},        {SDL_SCANCODE_PERIOD, 0x34},
+            {SDL_SCANCODE_SLASH, 0x35},        {SDL_SCANCODE_RSHIFT, 0x36},
+            {SDL_SCANCODE_KP_MULTIPLY, 0x37},  {SDL_SCANCODE_LALT, 0x38},
+            {SDL_SCANCODE_SPACE, 0x39},        {SDL_SCANCODE_CAPSLOCK, 0x3A},
+            {SDL_SCANCODE_NUMLOCKCLEAR, 0x45}, {SDL_SCANCODE_SCROLLLOCK, 0x46},
+            {SDL_SCANCODE_KP_7, 0x47},         {SDL_SCANCODE_KP_8, 0x48},
+            {SDL_SCANCODE_KP_9, 0x49},         {SDL_SCANCODE_KP_MINUS, 0x4A},
+            {SDL_SCANCODE_KP_4, 0x4B},         {SDL_SCANCODE_KP_5, 0x4C},
+            {SDL_SCANCODE_KP_6, 0x4D},         {SDL_SCANCODE_KP_PLUS, 0x4E},
+            {SDL_SCANCODE_KP_1, 0x4F},         {SDL_SCANCODE_KP_2, 0x50},
+            {SDL_SCANCODE_KP_3, 0x51},         {SDL_SCANCODE_KP_0, 0x52},
+            {SDL_SCANCODE_KP_PERIOD, 0x53},    {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
+            {SDL_SCANCODE_F11, 0x57},          {SDL_SCANCODE_F12, 0x58},
+            {SDL_SCANCODE_KP_ENTER, 0x9C},     {SDL_SCANCODE_RCTRL, 0x9D},
+            {SDL_SCANCODE_KP_DIVIDE, 0xB5},    {SDL_SCANCODE_PRINTSCREEN, 0xB7},
+            {SDL_SCANCODE_RALT, 0xB8},         {SDL_SCANCODE_PAUSE, 0xC5},
+            {SDL_SCANCODE_HOME, 0xC7},         {SDL_SCANCODE_UP, 0xC8},
+            {SDL_SCANCODE_PAGEUP, 0xC9},       {SDL_SCANCODE_LEFT, 0xCB},
+            {SDL_SCANCODE_RIGHT, 0xCD},        {SDL_SCANCODE_END, 0xCF},
+            {SDL_SCANCODE_DOWN, 0xD0},         {SDL_SCANCODE_PAGEDOWN, 0xD1},
+            {SDL_SCANCODE_INSERT, 0xD2},       {SDL_SCANCODE_DELETE, 0xD3},
+            {SDL_SCANCODE_LGUI, 0xDB},         {SDL_SCANCODE_RGUI, 0xDC},
+            {SDL_SCANCODE_APPLICATION, 0xDD},
+        };
+        for (const auto& [scancode, code] : others) {
+            codes[scancode] = code;
+        }
+        return codes;
+    }();
+    return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? table[scancode] : 0;
+}
+
+int MouseBit(Uint8 button) {
+    if (button == SDL_BUTTON_LEFT) {
+        return kMouseLeft;
+    }
+    return button == SDL_BUTTON_RIGHT ? kMouseRight : 0;
+}
+
+// The game's icon, drawn here rather than kept as a file: a red die showing five.
+void SetGameIcon(SDL_Window* window) {
+    std::array<Uint32, kIconSize * kIconSize> pixels{};
+    const int pips[5][2] = {{9, 9}, {22, 9}, {15, 15}, {9, 22}, {22, 22}};
+    for (int y = 0; y < kIconSize; ++y) {
+        for (int x = 0; x < kIconSize; ++x) {
+            // Rounded corners: leave the pixels outside a 3-pixel radius transparent.
+            const int cx = x < 4 ? 4 - x : (x > 27 ? x - 27 : 0);
+            const int cy = y < 4 ? 4 - y : (y > 27 ? y - 27 : 0);
+            if (x == 0 || y == 0 || x == kIconSize - 1 || y == kIconSize - 1 ||
+                cx * cx + cy * cy > 9) {
+                continue;
+            }
+            Uint32 colour = 0xFFD53334;
+            for (const auto& pip : pips) {
+                const int dx = x - pip[0];
+                const int dy = y - pip[1];
+                if (dx * dx + dy * dy <= 7) {
+                    colour = 0xFFFFFFFF;
+                }
+            }
+            pixels[y * kIconSize + x] = colour;
+        }
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void AudioCallback(void* /*user*/, Uint8* stream, int bytes) {
+    SDL_memset(stream, 0, bytes);
+    MixAudio(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+}
+
+// Without an audio device the game still runs: sounds then play on the clock, unheard.
+void OpenAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kAudioBufferFrames;
+    want.callback = AudioCallback;
+    SDL_AudioSpec have{};
+    sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (sdl.audio == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    AttachAudioDevice(have.freq);
+    SDL_PauseAudioDevice(sdl.audio, 0);
+}
+
+void CloseWindow();
+
+bool OpenWindow(const WindowSettings& settings, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    // Fixed size; the full screen shows the same pixels scaled to the display.
+    const Uint32 flags = settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    sdl.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    if (sdl.window == nullptr) {
+        *error = std::string("cannot open the window: ") + SDL_GetError();
+        CloseWindow();
+        return false;
+    }
+    if (settings.iconId == kGameIconId) {
+        SetGameIcon(sdl.window);
+    }
+    sdl.vsync = settings.waitVSync;
+    sdl.renderer =
+        SDL_CreateRenderer(sdl.window, -1, sdl.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (sdl.renderer == nullptr) {
+        *error = std::string("cannot draw into the window: ") + SDL_GetError();
+        CloseWindow();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(sdl.renderer, settings.width, settings.height);
+    OpenAudio();
+    sdl.startTicks = SDL_GetTicks64();
+    return true;
+}
+
+void CloseWindow() {
+    if (sdl.audio != 0) {
+        SDL_CloseAudioDevice(sdl.audio); // waits for the callback to return
+        DetachAudioDevice();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (sdl.texture != nullptr) {
+        SDL_DestroyTexture(sdl.texture);
+    }
+    if (sdl.renderer != nullptr) {
+        SDL_DestroyRenderer(sdl.renderer);
+    }
+    if (sdl.window != nullptr) {
+        SDL_DestroyWindow(sdl.window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl = Window{};
+}
+
+void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        RequestClose();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            RequestClose();
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            SetFocus(true);
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            SetFocus(false);
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        SetKeyDown(GameKeyCode(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+        break;
+    case SDL_MOUSEMOTION:
+        SetMousePosition(event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        SetMousePosition(event.button.x, event.button.y);
+        SetMouseButton(MouseBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_MOUSEWHEEL: {
+        const int notches = event.wheel.y;
+        AddWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PumpWindow() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        HandleEvent(event);
+    }
+    // A program that should not run in the background sleeps until it is active again.
+    while (!Settings().alwaysRun && GetActiveFlag() == FALSE && !CloseRequested() &&
+           SDL_WaitEvent(&event) != 0) {
+        HandleEvent(event);
+    }
+}
+
+void PresentWindow(const Image& back) {
+    if (sdl.renderer == nullptr || back.width <= 0 || back.height <= 0) {
+        return;
+    }
+    if (sdl.vsync != Settings().waitVSync) {
+        sdl.vsync = Settings().waitVSync;
+        SDL_RenderSetVSync(sdl.renderer, sdl.vsync ? 1 : 0);
+    }
+    if (sdl.texture == nullptr || sdl.textureWidth != back.width ||
+        sdl.textureHeight != back.height) {
+        if (sdl.texture != nullptr) {
+            SDL_DestroyTexture(sdl.texture);
+        }
+        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, back.width, back.height);
+        if (sdl.texture == nullptr) {
+            return;
+        }
+        // The back screen's alpha is not a transparency: show its colours as they are.
+        SDL_SetTextureBlendMode(sdl.texture, SDL_BLENDMODE_NONE);
+        sdl.textureWidth = back.width;
+        sdl.textureHeight = back.height;
+    }
+    SDL_UpdateTexture(sdl.texture, nullptr, back.pixels.data(),
+                      back.width * static_cast<int>(sizeof(uint32_t)));
+    SDL_RenderClear(sdl.renderer);
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+    SDL_RenderPresent(sdl.renderer);
+}
+
+int WindowNow() {
+    return static_cast<int>(SDL_GetTicks64() - sdl.startTicks);
+}
+
+void WindowSleep(int ms) {
+    SDL_Delay(static_cast<Uint32>(ms));
+}
+
+void SetWindowTitle(const std::string& title) {
+    if (sdl.window != nullptr) {
+        SDL_SetWindowTitle(sdl.window, title.c_str());
+    }
+}
+
+} // namespace
+
+const Backend kWindowBackend = {
+    true,
+    OpenWindow, CloseWindow, PumpWindow, PresentWindow, WindowNow, WindowSleep, SetWindowTitle,
+};
+
+} // namespace platform

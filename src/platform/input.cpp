@@ -1,0 +1,106 @@
+// Keyboard, mouse, focus and close state, fed by the backends and the input script and
+// read by the game's polling calls.
+#include "platform/backend_internal.h"
+#include "platform/platform.h"
+
+#include <array>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+struct InputDevices {
+    std::array<bool, 256> keys{};
+    int mouseButtons = 0; // kMouseLeft | kMouseRight
+    int mouseX = 0;
+    int mouseY = 0;
+    int wheel = 0; // notches not yet collected, forward positive
+    bool active = true;
+    bool closed = false;
+};
+
+InputDevices input;
+
+} // namespace
+
+void ResetInput() {
+    input = InputDevices{};
+}
+
+void SetKeyDown(int code, bool down) {
+    if (code >= 0 && code < static_cast<int>(input.keys.size())) {
+        input.keys[code] = down;
+    }
+}
+
+void SetMouseButton(int bits, bool down) {
+    input.mouseButtons = down ? (input.mouseButtons | bits) : (input.mouseButtons & ~bits);
+}
+
+void SetMousePosition(int x, int y) {
+    input.mouseX = x;
+    input.mouseY = y;
+}
+
+void AddWheel(int notches) {
+    input.wheel += notches;
+}
+
+void SetFocus(bool active) {
+    input.active = active;
+}
+
+void RequestClose() {
+    input.closed = true;
+}
+
+bool CloseRequested() {
+    return input.closed;
+}
+
+} // namespace platform
+
+using platform::input;
+
+int GetActiveFlag() {
+    return input.active ? TRUE : FALSE;
+}
+
+int CheckHitKey(int code) {
+    if (code < 0 || code >= static_cast<int>(input.keys.size())) {
+        return 0;
+    }
+    return input.keys[code] ? 1 : 0;
+}
+
+int GetHitKeyStateAll(char* states) {
+    if (states == nullptr) {
+        return -1;
+    }
+    for (size_t code = 0; code < input.keys.size(); ++code) {
+        states[code] = input.keys[code] ? 1 : 0;
+    }
+    return 0;
+}
+
+int GetMouseInput() {
+    return input.mouseButtons;
+}
+
+int GetMousePoint(int* x, int* y) {
+    if (x != nullptr) {
+        *x = input.mouseX;
+    }
+    if (y != nullptr) {
+        *y = input.mouseY;
+    }
+    return 0;
+}
+
+int GetMouseWheelRotVol(int clear) {
+    const int notches = input.wheel;
+    if (clear != FALSE) {
+        input.wheel = 0;
+    }
+    return notches;
+}

@@ -1,0 +1,193 @@
+// Scripted input for headless runs: one event a line, "FRAME VERB ARGS", '#' comments.
+#include "platform/backend_internal.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+enum class EventKind { Mouse, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Focus, Close };
+
+struct InputEvent {
+    int frame = 0;
+    EventKind kind = EventKind::Close;
+    int a = 0;
+    int b = 0;
+};
+
+struct InputScript {
+    std::vector<InputEvent> events; // by frame, in the order of the lines
+    size_t next = 0;                // first event not yet applied
+};
+
+InputScript script;
+
+bool ParseInt(const std::string& word, int* value) {
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, *value);
+    return error == std::errc() && stop == end;
+}
+
+bool ParseButton(const std::string& word, int* bits) {
+    if (word == "left") {
+        *bits = kMouseLeft;
+    } else if (word == "right") {
+        *bits = kMouseRight;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ParseKey(const std::string& word, int* code) {
+    return ParseInt(word, code) && *code >= 0 && *code <= 255;
+}
+
+// Reads the events of one line (a click or a key press gives two); false with a reason
+// when the line is not an event.
+bool ParseLine(const std::string& line, std::vector<InputEvent>* events, std::string* reason) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    if (words.empty()) {
+        return true;
+    }
+    int frame = 0;
+    if (!ParseInt(words[0], &frame) || frame < 0) {
+        *reason = "the frame must be a number from 0";
+        return false;
+    }
+    if (words.size() < 2) {
+        *reason = "an event is missing";
+        return false;
+    }
+    const std::string& verb = words[1];
+    const size_t argCount = words.size() - 2;
+    auto expect = [&](size_t count) {
+        if (argCount != count) {
+            *reason = verb + " takes " + std::to_string(count) + " argument(s)";
+            return false;
+        }
+        return true;
+    };
+    int a = 0;
+    int b = 0;
+    if (verb == "mouse") {
+        if (!expect(2) || !ParseInt(words[2], &a) || !ParseInt(words[3], &b)) {
+            *reason = "mouse takes X Y";
+            return false;
+        }
+        events->push_back({frame, EventKind::Mouse, a, b});
+    } else if (verb == "down" || verb == "up" || verb == "click") {
+        if (!expect(1) || !ParseButton(words[2], &a)) {
+            *reason = verb + " takes left or right";
+            return false;
+        }
+        if (verb != "up") {
+            events->push_back({frame, EventKind::ButtonDown, a, 0});
+        }
+        if (verb != "down") {
+            events->push_back({verb == "up" ? frame : frame + 1, EventKind::ButtonUp, a, 0});
+        }
+    } else if (verb == "wheel") {
+        if (!expect(1) || !ParseInt(words[2], &a)) {
+            *reason = "wheel takes a number of notches";
+            return false;
+        }
+        events->push_back({frame, EventKind::Wheel, a, 0});
+    } else if (verb == "keydown" || verb == "keyup" || verb == "key") {
+        if (!expect(1) || !ParseKey(words[2], &a)) {
+            *reason = verb + " takes a key code from 0 to 255";
+            return false;
+        }
+        if (verb != "keyup") {
+            events->push_back({frame, EventKind::KeyDown, a, 0});
+        }
+        if (verb != "keydown") {
+            events->push_back({verb == "keyup" ? frame : frame + 1, EventKind::KeyUp, a, 0});
+        }
+    } else if (verb == "focus") {
+        if (!expect(1) || (words[2] != "0" && words[2] != "1")) {
+            *reason = "focus takes 0 or 1";
+            return false;
+        }
+        events->push_back({frame, EventKind::Focus, words[2] == "1", 0});
+    } else if (verb == "close") {
+        if (!expect(0)) {
+            return false;
+        }
+        events->push_back({frame, EventKind::Close, 0, 0});
+    } else {
+        *reason = "unknown event " + verb;
+        return false;
+    }
+    return true;
+}
+
+void Apply(const InputEvent& event) {
+    switch (event.kind) {
+    case EventKind::Mouse:
+        SetMousePosition(event.a, event.b);
+        break;
+    case EventKind::ButtonDown:
+        SetMouseButton(event.a, true);
+        break;
+    case EventKind::ButtonUp:
+        SetMouseButton(event.a, false);
+        break;
+    case EventKind::Wheel:
+        AddWheel(event.a);
+        break;
+    case EventKind::KeyDown:
+        SetKeyDown(event.a, true);
+        break;
+    case EventKind::KeyUp:
+        SetKeyDown(event.a, false);
+        break;
+    case EventKind::Focus:
+        SetFocus(event.a != 0);
+        break;
+    case EventKind::Close:
+        RequestClose();
+        break;
+    }
+}
+
+} // namespace
+
+bool LoadInputScript(std::string_view text, std::string* error) {
+    std::vector<InputEvent> events;
+    std::istringstream in{std::string(text)};
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        line = line.substr(0, line.find('#'));
+        std::string reason;
+        if (!ParseLine(line, &events, &reason)) {
+            *error = "line " + std::to_string(lineNumber) + ": " + reason;
+            return false;
+        }
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const InputEvent& x, const InputEvent& y) { return x.frame < y.frame; });
+    script = InputScript{std::move(events), 0};
+    return true;
+}
+
+void ClearInputScript() {
+    script = InputScript{};
+}
+
+void ApplyInputScript(int frame) {
+    while (script.next < script.events.size() && script.events[script.next].frame <= frame) {
+        Apply(script.events[script.next]);
+        ++script.next;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,35 @@
+// karunera-tool: the companion program for story writers and the test suite.
+#include "tool.h"
+
+#include <CLI/CLI.hpp>
+
+namespace {
+
+// Exit code of a command line that cannot be understood.
+constexpr int kBadCommandLine = 2;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Karunera's tool for story writers and tests"};
+    app.require_subcommand(1);
+
+    const std::function<int()> run = tool::AddRunCommand(app);
+
+    std::string folder;
+    std::string archive;
+    CLI::App* pack = app.add_subcommand("pack", "Pack a top folder into an encrypted archive");
+    pack->add_option("FOLDER", folder, "The folder to pack")->required();
+    pack->add_option("OUT", archive, "The archive to write (.arc)")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error); // prints the help or what is wrong
+        return code == 0 ? 0 : kBadCommandLine;
+    }
+    if (app.got_subcommand(pack)) {
+        return tool::PackCommand(folder, archive);
+    }
+    return run();
+}

@@ -1,0 +1,122 @@
+// `karunera-tool run`: plays a content folder through the program's own entry, headless
+// or in a window, with scripted input, a trace and screenshots.
+#include "tool.h"
+
+#include "app/app.h"
+#include "platform/backend.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+
+namespace tool {
+namespace {
+
+struct RunArguments {
+    std::string root;
+    int frames = -1;
+    std::string input;
+    std::string trace;
+    std::vector<std::string> traceOps;
+    std::vector<std::string> shots; // FRAME:FILE.png
+    std::optional<uint64_t> seed;
+    std::vector<int> warp;    // chapter, turn, act
+    std::vector<int> options; // dice, view, autosave
+    int slot = 0;
+    bool window = false;
+};
+
+// Splits "FRAME:FILE.png"; false when it is not of that form.
+bool ParseShot(const std::string& text, std::pair<int, std::string>* shot) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 == text.size()) {
+        return false;
+    }
+    int frame = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + colon, frame);
+    if (error != std::errc() || end != text.data() + colon || frame < 0) {
+        return false;
+    }
+    *shot = {frame, text.substr(colon + 1)};
+    return true;
+}
+
+int Run(const RunArguments& arguments) {
+    platform::RunOptions options;
+    options.programFolder = arguments.root;
+    options.headless = !arguments.window;
+    options.inputFile = arguments.input;
+    options.traceFile = arguments.trace;
+    options.traceOps = arguments.traceOps;
+    options.frames = arguments.frames;
+    options.seed = arguments.seed;
+    for (const std::string& text : arguments.shots) {
+        std::pair<int, std::string> shot;
+        ParseShot(text, &shot); // already checked while parsing the command line
+        options.shots.push_back(shot);
+    }
+    StartOptions start;
+    if (!arguments.warp.empty()) {
+        start.warp = true;
+        start.chapter = arguments.warp[0];
+        start.turn = arguments.warp[1];
+        start.act = arguments.warp[2];
+    }
+    if (!arguments.options.empty()) {
+        start.diceOption = arguments.options[0];
+        start.viewOption = arguments.options[1];
+        start.autosaveOption = arguments.options[2];
+    }
+    start.slot = arguments.slot;
+
+    std::string error;
+    if (!platform::ConfigureBackend(options, &error)) {
+        std::fprintf(stderr, "karunera-tool run: %s\n", error.c_str());
+        return 2;
+    }
+    const int code = GameMain(start);
+    platform::FinishRun();
+    return platform::StoppedByFrameLimit() ? 0 : code;
+}
+
+} // namespace
+
+std::function<int()> AddRunCommand(CLI::App& app) {
+    auto arguments = std::make_shared<RunArguments>();
+    CLI::App* run = app.add_subcommand("run", "Play a content folder, scripted");
+    run->add_option("--root", arguments->root, "The folder that plays the program's folder")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    run->add_option("--frames", arguments->frames, "Stop after this many frames")
+        ->check(CLI::NonNegativeNumber);
+    run->add_option("--input", arguments->input, "Input events, one a line")
+        ->check(CLI::ExistingFile);
+    run->add_option("--trace", arguments->trace, "Write a JSON Lines trace of the calls");
+    run->add_option("--trace-ops", arguments->traceOps, "Keep only these operations")
+        ->delimiter(',');
+    run->add_option("--shot", arguments->shots, "FRAME:FILE.png, the back screen of a frame")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::pair<int, std::string> shot;
+                return ParseShot(text, &shot) ? std::string() : "expected FRAME:FILE.png";
+            },
+            "FRAME:FILE"));
+    run->add_option("--seed", arguments->seed, "Seed of the random generator");
+    CLI::Option* warp = run->add_option("--warp", arguments->warp,
+                                        "CHAPTER,TURN,ACT: start the story there")
+                            ->delimiter(',')
+                            ->expected(3);
+    run->add_option("--options", arguments->options, "DICE,VIEW,AUTOSAVE options of the warp")
+        ->delimiter(',')
+        ->expected(3)
+        ->needs(warp);
+    run->add_option("--slot", arguments->slot, "Bookmark slot of the warp")
+        ->check(CLI::Range(0, 7))
+        ->needs(warp);
+    run->add_flag("--window", arguments->window, "Play in a window instead of headless");
+    return [arguments] { return Run(*arguments); };
+}
+
+} // namespace tool
