@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 namespace tool {
@@ -90,7 +91,7 @@ std::function<int()> AddRunCommand(CLI::App& app) {
         ->required()
         ->check(CLI::ExistingDirectory);
     run->add_option("--frames", arguments->frames, "Stop after this many frames")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     run->add_option("--input", arguments->input, "Input events, one a line")
         ->check(CLI::ExistingFile);
     run->add_option("--trace", arguments->trace, "Write a JSON Lines trace of the calls");
@@ -104,10 +105,10 @@ std::function<int()> AddRunCommand(CLI::App& app) {
             },
             "FRAME:FILE"));
     run->add_option("--seed", arguments->seed, "Seed of the random generator");
-    CLI::Option* warp = run->add_option("--warp", arguments->warp,
-                                        "CHAPTER,TURN,ACT: start the story there")
-                            ->delimiter(',')
-                            ->expected(3);
+    CLI::Option* warp =
+        run->add_option("--warp", arguments->warp, "CHAPTER,TURN,ACT: start the story there")
+            ->delimiter(',')
+            ->expected(3);
     run->add_option("--options", arguments->options, "DICE,VIEW,AUTOSAVE options of the warp")
         ->delimiter(',')
         ->expected(3)

@@ -4,10 +4,7 @@
 #include "platform/platform.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,7 +16,6 @@ namespace {
 struct Run {
     const Backend* backend = &kHeadlessBackend;
     WindowSettings settings;
-    std::string programFolder; // host path
     std::vector<std::pair<int, std::string>> shots;
     int frames = -1;
     bool stoppedByFrameLimit = false;
@@ -29,28 +25,11 @@ struct Run {
 
 Run run;
 
-std::string ExecutableFolder() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : exe.parent_path().string();
-}
-
-bool ReadHostFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    *text = bytes.str();
-    return true;
-}
-
 // A second copy is told apart by a lock on the program's folder: it is released when
 // the first copy ends, even when it crashes, and copies started from different folders
 // (parallel test runs) never see each other.
 bool AcquireInstanceLock() {
-    const int fd = open(run.programFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(WorkingFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return true; // nothing to lock on; let the program start
     }
@@ -86,16 +65,13 @@ bool ConfigureBackend(const RunOptions& options, std::string* error) {
     FinishRun();
     run = Run{};
     run.backend = options.headless ? &kHeadlessBackend : &kWindowBackend;
-    // Absolute, because the program makes its own folder the working folder.
-    run.programFolder = options.programFolder.empty()
-                            ? ExecutableFolder()
-                            : std::filesystem::absolute(options.programFolder).string();
-    for (const auto& [frame, file] : options.shots) {
-        run.shots.emplace_back(frame, std::filesystem::absolute(file).string());
-    }
+    run.shots = options.shots;
     run.frames = options.frames;
-    SetProgramFolder(run.programFolder);
+    if (!options.programFolder.empty()) {
+        SetProgramFolder(options.programFolder);
+    }
     ResetFrame();
+    ResetGraphics();
     ResetVirtualClock();
     ResetInput();
     ClearInputScript();
@@ -106,13 +82,15 @@ bool ConfigureBackend(const RunOptions& options, std::string* error) {
         SeedRandom(options.headless ? 0 : std::random_device{}());
     }
     if (!options.inputFile.empty()) {
-        std::string script;
+        std::vector<unsigned char> script;
         if (!ReadHostFile(options.inputFile, &script)) {
             *error = "cannot read the input file " + options.inputFile;
             return false;
         }
         std::string reason;
-        if (!LoadInputScript(script, &reason)) {
+        if (!LoadInputScript(
+                std::string_view(reinterpret_cast<const char*>(script.data()), script.size()),
+                &reason)) {
             *error = options.inputFile + ": " + reason;
             return false;
         }
@@ -202,7 +180,7 @@ int PlatformInit() {
     }
     if (run.settings.singleInstance && !platform::AcquireInstanceLock()) {
         std::fprintf(stderr, "another copy is already running from %s\n",
-                     run.programFolder.c_str());
+                     platform::WorkingFolder().c_str());
         return -1;
     }
     std::string error;

@@ -130,8 +130,8 @@ void SetGameIcon(SDL_Window* window) {
             pixels[y * kIconSize + x] = colour;
         }
     }
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
+                                                           kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
     if (icon != nullptr) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
@@ -184,8 +184,7 @@ bool OpenWindow(const WindowSettings& settings, std::string* error) {
         SetGameIcon(sdl.window);
     }
     sdl.vsync = settings.waitVSync;
-    sdl.renderer =
-        SDL_CreateRenderer(sdl.window, -1, sdl.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, sdl.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (sdl.renderer == nullptr) {
         *error = std::string("cannot draw into the window: ") + SDL_GetError();
         CloseWindow();
@@ -311,8 +310,8 @@ void SetWindowTitle(const std::string& title) {
 } // namespace
 
 const Backend kWindowBackend = {
-    true,
-    OpenWindow, CloseWindow, PumpWindow, PresentWindow, WindowNow, WindowSleep, SetWindowTitle,
+    true,          OpenWindow, CloseWindow, PumpWindow,
+    PresentWindow, WindowNow,  WindowSleep, SetWindowTitle,
 };
 
 } // namespace platform

@@ -67,7 +67,8 @@ void SeedRandom(uint64_t seed) {
 } // namespace platform
 
 int GetRand(int max) {
-    const int value = max <= 0 ? 0 : static_cast<int>(platform::Uniform(static_cast<uint32_t>(max) + 1));
+    const int value =
+        max <= 0 ? 0 : static_cast<int>(platform::Uniform(static_cast<uint32_t>(max) + 1));
     platform::TraceCall("GetRand", {max}, value);
     return value;
 }

@@ -72,11 +72,11 @@ void DecodeInBackground(int handle, std::vector<unsigned char> bytes) {
     Decode decode;
     decode.cancel = std::make_shared<std::atomic<bool>>(false);
     decode.done = std::make_shared<std::atomic<bool>>(false);
-    decode.thread = std::thread([handle, bytes = std::move(bytes), cancel = decode.cancel,
-                                 done = decode.done] {
-        MixerSetPcm(handle, DecodeSound(bytes, cancel.get()));
-        done->store(true);
-    });
+    decode.thread =
+        std::thread([handle, bytes = std::move(bytes), cancel = decode.cancel, done = decode.done] {
+            MixerSetPcm(handle, DecodeSound(bytes, cancel.get()));
+            done->store(true);
+        });
     sounds.decodes.push_back(std::move(decode));
 }
 

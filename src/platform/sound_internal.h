@@ -30,7 +30,7 @@ std::shared_ptr<const Pcm> DecodeSound(const std::vector<unsigned char>& bytes,
 // --- mixer (sound_mixer.cpp) ---
 // Every function takes the mixer's lock, so the game's thread, decoding threads and the
 // audio device's thread may call them.
-void MixerAdd(int handle, std::shared_ptr<const Pcm> pcm); // pcm null: still decoding
+void MixerAdd(int handle, std::shared_ptr<const Pcm> pcm);    // pcm null: still decoding
 void MixerSetPcm(int handle, std::shared_ptr<const Pcm> pcm); // decoding has finished
 void MixerPlay(int handle, bool loop, bool fromTop);
 void MixerStop(int handle);

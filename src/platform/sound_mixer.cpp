@@ -45,7 +45,8 @@ void Settle(Voice& voice) {
         return;
     }
     const int64_t frames = voice.pcm->Frames();
-    const int64_t elapsed = static_cast<int64_t>(GetNowCount() - voice.startMs) * voice.pcm->rate / 1000;
+    const int64_t elapsed =
+        static_cast<int64_t>(GetNowCount() - voice.startMs) * voice.pcm->rate / 1000;
     double position = voice.startPosition + static_cast<double>(elapsed);
     if (position >= static_cast<double>(frames)) {
         if (voice.loop) {
@@ -158,7 +159,8 @@ void MixerPlay(int handle, bool loop, bool fromTop) {
         return;
     }
     Settle(*voice);
-    const bool atEnd = voice->pcm != nullptr && voice->position >= static_cast<double>(voice->pcm->Frames());
+    const bool atEnd =
+        voice->pcm != nullptr && voice->position >= static_cast<double>(voice->pcm->Frames());
     if (fromTop || atEnd) {
         voice->position = 0;
     }
