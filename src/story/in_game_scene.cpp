@@ -1,0 +1,90 @@
+// The in-game scene: each tick either an open overlay takes the input or the story runs,
+// every subsystem in its fixed order with the act runner last; then the frame is drawn
+// back to front.
+#include "story/in_game_scene.h"
+
+#include "actscript/act_runner.h"
+#include "app/input.h"
+#include "app/scene.h"
+#include "conversation/talk_player.h"
+#include "effects/caption.h"
+#include "effects/cutin.h"
+#include "effects/dice_roll.h"
+#include "effects/fade.h"
+#include "effects/onomatopoeia.h"
+#include "effects/roulette.h"
+#include "effects/screen_effect.h"
+#include "menus/choice_menu.h"
+#include "platform/platform.h"
+#include "stage/actors.h"
+#include "stage/camera.h"
+#include "stage/stage_draw.h"
+#include "story/story_flow.h"
+
+namespace {
+
+InputState input;
+
+// One tick of the story; false when the story or the replay is over.
+bool UpdateStory() {
+    ProcessActorOrders();
+    UpdateScreenEffects();
+    UpdateActors(input);
+    UpdateDoors();
+    UpdateCamera();
+    UpdateDiceRoll(input);
+    UpdateRoulette(input);
+    UpdateCutIn();
+    UpdateCaption();
+    UpdateAnnouncement();
+    TalkUpdate();
+    if (!UpdateActRunner()) {
+        return AdvanceStory();
+    }
+    return true;
+}
+
+void DrawInGame() {
+    SetBackgroundColor(0, 0, 0);
+    ClearDrawScreen();
+    const int lighting = CurrentLighting();
+    DrawStage(lighting, ShadeGraph(), DaylightGraph());
+    // Warm light falls on the standing pictures too.
+    TalkDraw(lighting == 2 || lighting == 3);
+    DrawOnomatopoeia();
+    DrawFade();
+    DrawDiceRoll();
+    DrawRoulette();
+    DrawCutIn();
+    DrawCaption();
+    DrawAnnouncement();
+}
+
+} // namespace
+
+const InputState& InGameInput() {
+    return input;
+}
+
+void InGameScene() {
+    if (SceneEntryPending) {
+        EnterGame();
+    }
+    UpdateInput(input, ReadPad());
+    UpdateHotkeys();
+
+    bool end = false;
+    if (!UpdateStory()) {
+        end = true;
+    }
+    MenuUpdate();
+    UpdateOnomatopoeia();
+
+    if (end) {
+        LeaveGame();
+        return;
+    }
+    if (TicksLeft == 1) {
+        DrawInGame();
+    }
+}
