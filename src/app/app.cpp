@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/frame_pacer.h"
+#include "actscript/act_runner.h"
 #include "app/scene.h"
 #include "audio/bgm.h"
 #include "audio/se.h"
@@ -16,7 +17,9 @@
 #include "menus/choice_menu.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
+#include "story/in_game_scene.h"
 #include "story/scenario_table.h"
+#include "story/story_flow.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ void FillSceneHandlers() {
     for (SceneHandler& handler : SceneHandlers) {
         handler = nullptr;
     }
+    SceneHandlers[kSceneInGame] = InGameScene;
 }
 
 // Both records are on disk after the first start; the configuration is written back at
@@ -110,6 +114,7 @@ void RunTick() {
 
 void ShutDown() {
     ShutdownBgm();
+    CloseActScript();
     TalkRelease();
     PlatformEnd();
 }
@@ -139,9 +144,13 @@ bool RunFrame() {
     return true;
 }
 
-int GameMain(const StartOptions& /*options*/) {
+int GameMain(const StartOptions& options) {
     if (!StartUp()) {
         return -1;
+    }
+    if (options.warp) {
+        WarpToStory({options.chapter, options.turn, options.act}, options.diceOption,
+                    options.viewOption, options.autosaveOption, options.slot);
     }
     while (RunFrame()) {
     }

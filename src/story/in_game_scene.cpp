@@ -6,6 +6,7 @@
 #include "actscript/act_runner.h"
 #include "app/input.h"
 #include "app/scene.h"
+#include "conversation/backlog.h"
 #include "conversation/talk_player.h"
 #include "effects/caption.h"
 #include "effects/cutin.h"
@@ -58,6 +59,7 @@ void DrawInGame() {
     DrawCutIn();
     DrawCaption();
     DrawAnnouncement();
+    BacklogDraw();
 }
 
 } // namespace
@@ -73,8 +75,10 @@ void InGameScene() {
     UpdateInput(input, ReadPad());
     UpdateHotkeys();
 
+    // An open backlog holds the tick (a forward wheel turn opens it); otherwise the story
+    // runs.
     bool end = false;
-    if (!UpdateStory()) {
+    if (!BacklogUpdate() && !UpdateStory()) {
         end = true;
     }
     MenuUpdate();

@@ -6,6 +6,7 @@
 #include "app/scene.h"
 #include "audio/bgm.h"
 #include "audio/se.h"
+#include "conversation/backlog.h"
 #include "conversation/talk_player.h"
 #include "effects/fade.h"
 #include "persistence/game_state.h"
@@ -171,6 +172,10 @@ void DeleteLightingGraphs() {
 
 bool NextStoryCursor(StoryCursor* cursor) {
     const StoryCursor ended = *cursor;
+    // A position outside the table (a warp or a record from elsewhere) has no successor.
+    if (!IsStoryPosition(ended)) {
+        return false;
+    }
     if (gameState.viewpointOption == 1) {
         for (const ViewpointRow& row : kViewpointTable) {
             if (row.chapter == ended.chapter && row.turn == ended.turn &&
@@ -213,7 +218,8 @@ bool NextStoryCursor(StoryCursor* cursor) {
 }
 
 void EnterGame() {
-    // TODO(wiring): mark the cut-in, dice roll, roulette, overlays and backlog closed.
+    // TODO(wiring): mark the cut-in, dice roll, roulette and overlays closed.
+    BacklogReset();
     shadeGraph = LoadGraph(Utf8ToCp932(".\\graphic\\システム\\シェード.bmp").c_str());
     daylightGraph = LoadGraph(Utf8ToCp932(".\\graphic\\システム\\デイライト.bmp").c_str());
     if (ReplayActive && !ReplayQueue.empty()) {

@@ -31,6 +31,14 @@ bool AdvanceStory();
 // Ends the in-game scene and hands over to the title.
 void LeaveGame();
 
+// Starts a new play-through at a story position with the given options and bookmark
+// slot, skipping the notice and the title: the in-game scene is entered on the next tick.
+void WarpToStory(const StoryCursor& cursor, int diceOption, int viewpointOption,
+                 int autosaveOption, int slot);
+
+// True for a position inside the scenario table.
+bool IsStoryPosition(const StoryCursor& cursor);
+
 // Where the story goes after the act at this position has ended (no replay): the next
 // position, or none when the play-through is over. Reads the live game state's options,
 // dice results and interlude, and records the interlude it picks.

@@ -1,0 +1,131 @@
+// The in-game scene played whole through `karunera-tool run --warp` on a tiny content
+// folder: the acts it loads in order, the frames at which it loads them, automatic
+// saving, and the way back to the title when the story ends.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+class InGameRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("karunera_scene_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(root_ / "content");
+    }
+
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    // Writes a content file: UTF-8 text stored in code page 932 with CR LF.
+    void Write(const std::string& relative, const std::string& text) {
+        std::string crlf;
+        for (char c : text) {
+            if (c == '\n') {
+                crlf += '\r';
+            }
+            crlf += c;
+        }
+        const std::filesystem::path file =
+            root_ / "content" /
+            std::filesystem::path(std::u8string(relative.begin(), relative.end()));
+        std::filesystem::create_directories(file.parent_path());
+        const std::string bytes = Utf8ToCp932(crlf);
+        std::ofstream(file, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // Runs the tool; returns its exit code and keeps the trace of the kept operations.
+    int Run(const std::string& arguments) {
+        const std::filesystem::path trace = root_ / "trace.jsonl";
+        const std::string command = std::string(KARUNERA_TOOL) + " run --root " +
+                                    (root_ / "content").string() + " --trace " + trace.string() +
+                                    " " + arguments + " > " + (root_ / "out.txt").string() +
+                                    " 2>&1";
+        const int status = std::system(command.c_str());
+        trace_.clear();
+        std::ifstream in(trace);
+        std::string line;
+        while (std::getline(in, line)) {
+            trace_.push_back(nlohmann::json::parse(line));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The scripts opened, each with the frame that opened it.
+    std::vector<std::pair<int, std::string>> ScriptsOpened() const {
+        std::vector<std::pair<int, std::string>> opened;
+        for (const nlohmann::json& call : trace_) {
+            if (call["op"] == "FileRead_open") {
+                const std::string path = call["a"][0];
+                if (path.rfind("script/", 0) == 0) {
+                    opened.emplace_back(call["f"].get<int>(), path.substr(7));
+                }
+            }
+        }
+        return opened;
+    }
+
+    std::vector<char> Bookmark(int slot) const {
+        std::ifstream file(root_ / "content" / "save" /
+                               ("bookmark0" + std::to_string(slot) + ".sav"),
+                           std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(file)), {});
+    }
+
+    std::filesystem::path root_;
+    std::vector<nlohmann::json> trace_;
+};
+
+TEST_F(InGameRun, WarpPlaysActsInOrderAndSaves) {
+    // Round 1's last turn waits 30 ticks, then round 2 begins (a new chapter).
+    Write("script/CMN_R1_TURN08.txt", "<FADE>\ntype\t= フェードアウト（早）\n</FADE>\n"
+                                      "<WAIT>\ntype\t= 時間\ntime\t= 30\n</WAIT>\n<EOF>\n");
+    Write("script/CMN_R2_TURN01.txt", "<WAIT>\ntype\t= 時間\ntime\t= 10\n</WAIT>\n<EOF>\n");
+    ASSERT_EQ(Run("--frames 60 --warp 2,7,0 --options 0,0,1 --slot 2"), 0);
+    const std::vector<std::pair<int, std::string>> opened = ScriptsOpened();
+    ASSERT_GE(opened.size(), 3u);
+    EXPECT_EQ(opened[0], (std::pair<int, std::string>{0, "CMN_R1_TURN08.txt"}));
+    // Read at frame 0, the wait ends in the 30th tick after it.
+    EXPECT_EQ(opened[1], (std::pair<int, std::string>{30, "CMN_R2_TURN01.txt"}));
+    // Read at frame 31, the wait ends at frame 41. Turn 1 of round 2 has no script here.
+    EXPECT_EQ(opened[2], (std::pair<int, std::string>{41, "CMN_R2_TURN02.txt"}));
+
+    // The bookmark holds the start of the act last loaded, with the options of the warp.
+    const std::vector<char> bytes = Bookmark(2);
+    ASSERT_EQ(bytes.size(), 444u);
+    int32_t cursor[3];
+    std::memcpy(cursor, bytes.data(), sizeof cursor);
+    EXPECT_EQ(cursor[0], 3);
+    EXPECT_GE(cursor[1], 1);
+    EXPECT_EQ(bytes[440], 1);
+    EXPECT_TRUE(Bookmark(0).empty());
+}
+
+TEST_F(InGameRun, TheEndOfAnEpilogueLeavesForTheTitle) {
+    Write("script/EPLG_A.txt", "<WAIT>\ntype\t= 時間\ntime\t= 5\n</WAIT>\n<EOF>\n");
+    ASSERT_EQ(Run("--frames 20 --warp 20,0,0 --options 0,0,1"), 0);
+    ASSERT_EQ(ScriptsOpened().size(), 1u);
+    // The scene draws every frame until the tick on which the story ends, which draws
+    // nothing.
+    std::vector<int> clearFrames;
+    for (const nlohmann::json& call : trace_) {
+        if (call["op"] == "ClearDrawScreen" && call["f"].get<int>() <= 5) {
+            clearFrames.push_back(call["f"].get<int>());
+        }
+    }
+    EXPECT_EQ(clearFrames, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(Bookmark(0).empty());
+}
+
+} // namespace
