@@ -4,6 +4,7 @@
 #include "actscript/act_runner.h"
 
 #include "act_fixture.h"
+#include "conversation/talk_player.h"
 #include "effects/fade.h"
 #include "stage/actors.h"
 #include "stage/stage_map.h"
@@ -191,6 +192,19 @@ TEST_F(ActRunnerTiming, FadeWaitHoldsUntilTheFadeIsDone) {
     EXPECT_EQ(Marks(), 2);
     EXPECT_GT(ticks, 5);
     EXPECT_LT(ticks, 200);
+}
+
+TEST_F(ActRunnerTiming, ConversationReadsItsSectionAndHoldsTheTalkWait) {
+    // The line after "</TALK>" is read in the same tick; the talk wait holds while the
+    // conversation plays and ends in the tick it is over.
+    Open("<TALK>\n<SET>\n<TEXT>\ntext\t= はい\n</TEXT>\n</SET>\n</TALK>\n" + kMark +
+         "<WAIT>\ntype\t= 会話\n</WAIT>\n" + kMark);
+    EXPECT_TRUE(Tick());
+    EXPECT_TRUE(talkPlayer.active);
+    EXPECT_EQ(MarksOverTicks(3), (std::vector<int>{1, 1, 1}));
+    TalkEnd();
+    EXPECT_FALSE(Tick());
+    EXPECT_EQ(Marks(), 2);
 }
 
 TEST_F(ActRunnerTiming, ItemsAreRemovedByCell) {
