@@ -276,6 +276,25 @@ void LeaveGame() {
     ChangeScene(kSceneTitle);
 }
 
+void WarpToStory(const StoryCursor& cursor, int diceOption, int viewpointOption, int autosaveOption,
+                 int slot) {
+    InitGameState(gameState, viewpointOption, diceOption, autosaveOption, 0);
+    gameState.chapter = cursor.chapter;
+    gameState.turn = cursor.turn;
+    gameState.act = cursor.act;
+    ReplayActive = false;
+    ReplayQueue.clear();
+    BookmarkSlot = slot;
+    PreviousScene = kSceneTitle;
+    CurrentScene = kSceneInGame;
+    SceneEntryPending = true;
+}
+
+bool IsStoryPosition(const StoryCursor& cursor) {
+    return cursor.chapter >= 0 && cursor.chapter < kChapterCount && cursor.turn >= 0 &&
+           cursor.turn < kTurnCount && cursor.act >= 0 && cursor.act < kActCount;
+}
+
 int ShadeGraph() {
     return shadeGraph;
 }
