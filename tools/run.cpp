@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "platform/backend.h"
+#include "story/story_flow.h"
 
 #include <CLI/CLI.hpp>
 
@@ -59,6 +60,11 @@ int Run(const RunArguments& arguments) {
         options.shots.push_back(shot);
     }
     StartOptions start;
+    if (!arguments.warp.empty() &&
+        !IsStoryPosition({arguments.warp[0], arguments.warp[1], arguments.warp[2]})) {
+        std::fprintf(stderr, "karunera-tool run: --warp: chapter 0-26, turn 0-7, act 0-19\n");
+        return 2;
+    }
     if (!arguments.warp.empty()) {
         start.warp = true;
         start.chapter = arguments.warp[0];
@@ -112,6 +118,7 @@ std::function<int()> AddRunCommand(CLI::App& app) {
     run->add_option("--options", arguments->options, "DICE,VIEW,AUTOSAVE options of the warp")
         ->delimiter(',')
         ->expected(3)
+        ->check(CLI::Range(0, 1))
         ->needs(warp);
     run->add_option("--slot", arguments->slot, "Bookmark slot of the warp")
         ->check(CLI::Range(0, 7))
