@@ -35,10 +35,11 @@ const std::vector<DoorMap>& DoorMaps() {
     return maps;
 }
 
-// Reads one tag line such as "<LAYER1>"; false when the next word is anything else.
+// Reads one tag line such as "<LAYER1>"; false when the next word is anything else. Every
+// pattern ends in a line break, which takes any run of white space after it.
 bool ReadTag(int file, const char* tag) {
     char word[64] = {};
-    return FileRead_scanf(file, "%63s", word) == 1 && std::strcmp(word, tag) == 0;
+    return FileRead_scanf(file, "%63s\n", word) == 1 && std::strcmp(word, tag) == 0;
 }
 
 bool ReadValue(int file, const char* format, int* value) {
@@ -49,7 +50,7 @@ bool ReadValue(int file, const char* format, int* value) {
 bool ReadCells(int file, int count, std::vector<int>* cells) {
     for (int i = 0; i < count; ++i) {
         int value = 0;
-        if (!ReadValue(file, "%d", &value)) {
+        if (!ReadValue(file, "%d\n", &value)) {
             return false;
         }
         cells->push_back(value);
@@ -69,16 +70,16 @@ bool ReadSize(int file, const char* format, int* size) {
 // Reads the build section after its tag: the count and then each piece in full.
 bool ReadBuildPieces(int file, std::vector<BuildPiece>* pieces) {
     int count = 0;
-    if (!ReadValue(file, "NUM\t= %d", &count)) {
+    if (!ReadValue(file, "NUM\t= %d\n", &count)) {
         return false;
     }
     for (int i = 0; i < count; ++i) {
         BuildPiece piece;
-        if (!ReadValue(file, "MAS\t= %d", &piece.anchor) ||
-            !ReadValue(file, "TOP\t= %d", &piece.top) ||
-            !ReadValue(file, "LFT\t= %d", &piece.left) ||
-            !ReadValue(file, "BTM\t= %d", &piece.bottom) ||
-            !ReadValue(file, "RIT\t= %d", &piece.right)) {
+        if (!ReadValue(file, "MAS\t= %d\n", &piece.anchor) ||
+            !ReadValue(file, "TOP\t= %d\n", &piece.top) ||
+            !ReadValue(file, "LFT\t= %d\n", &piece.left) ||
+            !ReadValue(file, "BTM\t= %d\n", &piece.bottom) ||
+            !ReadValue(file, "RIT\t= %d\n", &piece.right)) {
             return false;
         }
         pieces->push_back(piece);
@@ -91,9 +92,9 @@ bool ReadBuildPieces(int file, std::vector<BuildPiece>* pieces) {
 void ReadMapFile(int file, StageMap* stage, char* chip) {
     static const char* const kLayerTags[3][2] = {
         {"<LAYER1>", "</LAYER1>"}, {"<LAYER2>", "</LAYER2>"}, {"<LAYER3>", "</LAYER3>"}};
-    if (!ReadTag(file, "<STATUS>") || !ReadSize(file, "X\t= %d", &stage->width) ||
-        !ReadSize(file, "Y\t= %d", &stage->height) ||
-        FileRead_scanf(file, "CHIP\t= %259s", chip) != 1 || !ReadTag(file, "</STATUS>")) {
+    if (!ReadTag(file, "<STATUS>") || !ReadSize(file, "X\t= %d\n", &stage->width) ||
+        !ReadSize(file, "Y\t= %d\n", &stage->height) ||
+        FileRead_scanf(file, "CHIP\t= %259s\n", chip) != 1 || !ReadTag(file, "</STATUS>")) {
         return;
     }
     const int cells = stage->width * stage->height;
