@@ -74,6 +74,9 @@ int AddPicture(Picture picture);
 // Resolves the draw target, draw area, blending and brightness for one operation;
 // false when nothing can be drawn (no target, empty area, alpha 0).
 bool BeginPaint(Paint* paint);
+// Decodes the bytes of a BMP (8, 24 or 32 bits) or PNG file into a picture whose pixels
+// of colour key (0xRRGGBB) get alpha 0; false for anything else, damaged or cut short.
+bool DecodePicture(const std::vector<unsigned char>& bytes, uint32_t key, Picture* picture);
 // The colour key that pictures loaded now take (0xRRGGBB).
 uint32_t TransColor();
 // The largest width or height a picture or screen may have; bigger ones are refused so

@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace platform {
@@ -15,6 +17,8 @@ namespace {
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// The end chunk's type and checksum.
+constexpr unsigned char kPngEnd[8] = {'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
 
 uint32_t ReadLittle32(const unsigned char* bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
@@ -30,30 +34,72 @@ bool SideAllowed(int64_t side) {
     return side > 0 && side <= kMaxPictureSide;
 }
 
+uint32_t ReadLittle16(const unsigned char* bytes) {
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8;
+}
+
+// Whether a BMP header describes a picture this file can hold. The decoder fills rows
+// that the file lacks instead of failing, so a cut-short file is caught here: rows stored
+// uncompressed must all be present. Compressed rows are checked by the decoder.
+bool BmpHeaderSound(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 26) {
+        return false;
+    }
+    const uint32_t offset = ReadLittle32(&bytes[10]);
+    const uint32_t headerSize = ReadLittle32(&bytes[14]);
+    int64_t width = 0;
+    int64_t height = 0;
+    uint32_t bits = 0;
+    uint32_t compression = 0;
+    if (headerSize == 12) {
+        width = ReadLittle16(&bytes[18]);
+        height = ReadLittle16(&bytes[20]);
+        bits = ReadLittle16(&bytes[24]);
+    } else if (headerSize >= 40 && bytes.size() >= 34) {
+        width = int32_t(ReadLittle32(&bytes[18]));
+        height = int32_t(ReadLittle32(&bytes[22]));
+        height = height < 0 ? -height : height; // negative: rows stored top to bottom
+        bits = ReadLittle16(&bytes[28]);
+        compression = ReadLittle32(&bytes[30]);
+    } else {
+        return false;
+    }
+    constexpr uint32_t kRgb = 0;
+    constexpr uint32_t kRle8 = 1;
+    constexpr uint32_t kRle4 = 2;
+    constexpr uint32_t kBitFields = 3;
+    if (!SideAllowed(width) || !SideAllowed(height) || compression > kBitFields) {
+        return false;
+    }
+    if (compression == kRle8 || compression == kRle4) {
+        return true;
+    }
+    const int64_t rowBytes = (width * bits + 31) / 32 * 4;
+    return compression == kRgb || compression == kBitFields
+               ? int64_t(offset) + rowBytes * height <= int64_t(bytes.size())
+               : false;
+}
+
 // The decoder type of the bytes ("BMP" or "PNG"), or null when they are neither or their
-// header asks for a picture too large to be real.
+// header cannot be right.
 const char* PictureType(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
-        const uint32_t headerSize = ReadLittle32(&bytes[14]);
-        if (headerSize == 12) {
-            return SideAllowed(bytes[18] | bytes[19] << 8) &&
-                           SideAllowed(bytes[20] | bytes[21] << 8)
-                       ? "BMP"
-                       : nullptr;
-        }
-        // Height is negative for rows stored top to bottom.
-        const int64_t width = int32_t(ReadLittle32(&bytes[18]));
-        const int64_t height = int32_t(ReadLittle32(&bytes[22]));
-        return SideAllowed(width) && SideAllowed(height < 0 ? -height : height) ? "BMP" : nullptr;
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+        return BmpHeaderSound(bytes) ? "BMP" : nullptr;
     }
     if (bytes.size() >= 24 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
-        return SideAllowed(ReadBig32(&bytes[16])) && SideAllowed(ReadBig32(&bytes[20])) ? "PNG"
-                                                                                        : nullptr;
+        // The decoder stops after the image data, so a file cut short in its last chunk
+        // would pass unnoticed: the end chunk must be there.
+        const bool whole = std::search(bytes.begin() + 8, bytes.end(), std::begin(kPngEnd),
+                                       std::end(kPngEnd)) != bytes.end();
+        return whole && SideAllowed(ReadBig32(&bytes[16])) && SideAllowed(ReadBig32(&bytes[20]))
+                   ? "PNG"
+                   : nullptr;
     }
     return nullptr;
 }
 
-// Decodes a BMP or PNG file into 0xAARRGGBB pixels; pixels of the colour key get alpha 0.
+} // namespace
+
 bool DecodePicture(const std::vector<unsigned char>& bytes, uint32_t key, Picture* picture) {
     const char* type = PictureType(bytes);
     if (type == nullptr) {
@@ -92,8 +138,6 @@ bool DecodePicture(const std::vector<unsigned char>& bytes, uint32_t key, Pictur
     picture->opaque = opaque;
     return true;
 }
-
-} // namespace
 
 bool SavePng(const Image& image, const std::string& hostPath) {
     if (image.width <= 0 || image.height <= 0 ||
