@@ -72,9 +72,3 @@ bool AnySePlaying() {
     }
     return false;
 }
-
-void ClearSe() {
-    while (StopFirstSe()) {
-    }
-    seList.clear();
-}

@@ -27,5 +27,3 @@ bool StopSeByPath(const char* path);
 bool StopFirstSe();
 // True while any effect in the list is playing.
 bool AnySePlaying();
-// Stops and deletes every effect (program end and tests).
-void ClearSe();
