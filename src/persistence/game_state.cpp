@@ -83,7 +83,9 @@ void GameStateFromBytes(const uint8_t* bytes, size_t size, GameState& record) {
     // rest of the record exactly as it was.
     uint8_t image[kGameStateSize];
     GameStateToBytes(record, image);
-    std::memcpy(image, bytes, size < kGameStateSize ? size : kGameStateSize);
+    if (size > 0) {
+        std::memcpy(image, bytes, size < kGameStateSize ? size : kGameStateSize);
+    }
     size_t at = 0;
     VisitFields(record, [&](auto& field) {
         uint32_t value = 0;

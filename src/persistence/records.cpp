@@ -1,6 +1,7 @@
 // The global and configuration records: defaults, and their files in the save folder.
 #include "persistence/records.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -23,7 +24,9 @@ template <typename Record> bool LoadRecord(const char* path, Record& record) {
     if (!ReadWholeFile(path, &bytes)) {
         return false;
     }
-    std::memcpy(&record, bytes.data(), bytes.size() < sizeof record ? bytes.size() : sizeof record);
+    if (!bytes.empty()) {
+        std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
+    }
     return true;
 }
 

@@ -6,7 +6,7 @@
 
 #include "app/app.h"
 #include "app/frame_pacer.h"
-#include "app/headless_run.h"
+#include "headless_run.h"
 #include "app/input.h"
 #include "app/scene.h"
 #include "platform/platform.h"
@@ -44,8 +44,9 @@ void TitleScene() {
 }
 
 class AppFrameLoop : public testing::Test {
-protected:
+  protected:
     void StartIn(SceneId scene, const std::string& script) {
+        run_.reset(); // the old run ends before the new one starts
         run_ = std::make_unique<HeadlessRun>(script);
         SceneHandlers[kSceneInGame] = InGameScene;
         SceneHandlers[kSceneTitle] = TitleScene;

@@ -1,5 +1,5 @@
 // The headless run shared by the tests of the application frame and its neighbours.
-#include "app/headless_run.h"
+#include "headless_run.h"
 
 #include <fstream>
 #include <random>
@@ -81,7 +81,8 @@ void HeadlessRun::Write(const std::string& relative,
     const fs::path path = folder_ / relative;
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<nlohmann::json> HeadlessRun::TraceOf(const std::string& op) {
@@ -104,13 +105,13 @@ std::vector<unsigned char> SilentWav(int ms) {
     for (char c : std::string("WAVEfmt ")) {
         wav.push_back(static_cast<unsigned char>(c));
     }
-    PutLe(wav, 16, 4);   // format chunk size
-    PutLe(wav, 1, 2);    // PCM
-    PutLe(wav, 1, 2);    // mono
-    PutLe(wav, 8000, 4); // frames a second
+    PutLe(wav, 16, 4);    // format chunk size
+    PutLe(wav, 1, 2);     // PCM
+    PutLe(wav, 1, 2);     // mono
+    PutLe(wav, 8000, 4);  // frames a second
     PutLe(wav, 16000, 4); // bytes a second
-    PutLe(wav, 2, 2);    // bytes a frame
-    PutLe(wav, 16, 2);   // bits a sample
+    PutLe(wav, 2, 2);     // bytes a frame
+    PutLe(wav, 16, 2);    // bits a sample
     for (char c : std::string("data")) {
         wav.push_back(static_cast<unsigned char>(c));
     }

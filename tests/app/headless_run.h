@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 class HeadlessRun {
-public:
+  public:
     // inputScript: the runner's input file format; trace: record every platform call.
     explicit HeadlessRun(const std::string& inputScript = "", bool trace = false);
     ~HeadlessRun();
@@ -26,7 +26,7 @@ public:
     // Ends tracing and returns the calls of one operation, in order.
     std::vector<nlohmann::json> TraceOf(const std::string& op);
 
-private:
+  private:
     std::filesystem::path folder_;
     std::filesystem::path traceFile_;
 };

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/headless_run.h"
+#include "headless_run.h"
 #include "app/scene.h"
 
 namespace {
@@ -15,8 +15,8 @@ TEST(AppInput, PlainInputsGoThroughPressedHeldReleasedUp) {
         KeyState expected;
     };
     const Step steps[] = {
-        {true, KeyState::Pressed}, {true, KeyState::Held},     {true, KeyState::Held},
-        {false, KeyState::Released}, {false, KeyState::Up},    {true, KeyState::Pressed},
+        {true, KeyState::Pressed},   {true, KeyState::Held},    {true, KeyState::Held},
+        {false, KeyState::Released}, {false, KeyState::Up},     {true, KeyState::Pressed},
         {false, KeyState::Released}, {true, KeyState::Pressed},
     };
     InputState record;
@@ -58,7 +58,7 @@ TEST(AppInput, EachArrowHasItsOwnCounter) {
         UpdateInput(record, kPadUp);
     }
     UpdateInput(record, kPadUp | kPadDown);
-    EXPECT_EQ(record.up, KeyState::Pressed); // its 25th tick
+    EXPECT_EQ(record.up, KeyState::Pressed);   // its 25th tick
     EXPECT_EQ(record.down, KeyState::Pressed); // its first
     UpdateInput(record, kPadUp | kPadDown);
     EXPECT_EQ(record.up, KeyState::Held);

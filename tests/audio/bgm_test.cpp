@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/headless_run.h"
+#include "../app/headless_run.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
 
 namespace {
 
 class AudioBgm : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         run_ = std::make_unique<HeadlessRun>("", true);
         run_->Write("bgm/a.wav", SilentWav(5000));

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/headless_run.h"
+#include "../app/headless_run.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
 
@@ -14,7 +14,7 @@ constexpr const char* kDoor = ".\\sound\\door.wav";
 constexpr const char* kBell = ".\\sound\\bell.wav";
 
 class AudioSe : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         run_ = std::make_unique<HeadlessRun>("", true);
         run_->Write("sound/door.wav", SilentWav(100));

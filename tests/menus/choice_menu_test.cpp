@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/headless_run.h"
+#include "../app/headless_run.h"
 #include "app/scene.h"
 
 namespace {
@@ -24,7 +24,7 @@ void MenuScene() {
 }
 
 class MenusChoiceMenu : public testing::Test {
-protected:
+  protected:
     // Opens the menu on frame 0 and runs frames until it closes or the frames run out.
     void Run(const std::vector<MenuBox>& boxes, bool cancelable, const std::string& script,
              int frames = 80) {

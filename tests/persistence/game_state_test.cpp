@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/headless_run.h"
+#include "../app/headless_run.h"
 #include "app/scene.h"
 
 namespace {
@@ -27,12 +27,12 @@ GameState Filled(uint8_t byte) {
 TEST(PersistenceGameState, BookmarkHoldsEveryFieldLittleEndianAtItsOffset) {
     HeadlessRun run;
     GameState record = Filled(0);
-    record.chapter = 0x01020304;
+    record.chapter = 26;
     record.turn = 5;
     record.act = 19;
     record.diceRecord[3][7] = 2;
     record.lastDiceResult = -1;
-    record.lastDiceChoice = 1;
+    record.lastDiceChoice = 0x01020304;
     record.cardsTorn = 4;
     record.interlude = 18;
     record.score[7] = -20;
@@ -45,12 +45,13 @@ TEST(PersistenceGameState, BookmarkHoldsEveryFieldLittleEndianAtItsOffset) {
     ASSERT_TRUE(WriteBookmark(record, 3));
     const Bytes file = run.Read("save/bookmark03.sav");
     ASSERT_EQ(file.size(), kGameStateSize);
-    EXPECT_EQ((Bytes{file.begin(), file.begin() + 4}), (Bytes{4, 3, 2, 1}));
+    EXPECT_EQ((Bytes{file.begin() + 336, file.begin() + 340}), (Bytes{4, 3, 2, 1}));
     const struct {
         size_t offset;
         int32_t value;
-    } ints[] = {{4, 5},   {8, 19},  {12 + 4 * (3 * 8 + 7), 2}, {332, -1}, {336, 1},
-                {340, 4}, {344, 18}, {348 + 4 * 7, -20},        {380, 3}};
+    } ints[] = {{0, 26},   {4, 5},   {8, 19},   {12 + 4 * (3 * 8 + 7), 2},
+                {332, -1}, {340, 4}, {344, 18}, {348 + 4 * 7, -20},
+                {380, 3}};
     for (const auto& field : ints) {
         EXPECT_EQ(Int32At(file, field.offset), field.value) << "offset " << field.offset;
     }

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/headless_run.h"
+#include "../app/headless_run.h"
 
 namespace {
 

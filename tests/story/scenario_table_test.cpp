@@ -9,7 +9,7 @@
 namespace {
 
 class StoryScenarioTable : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { BuildScenarioTable(); }
 };
 
@@ -42,7 +42,8 @@ TEST_F(StoryScenarioTable, EntriesKeepTheirMapScriptAndLightingInCodePage932) {
         EXPECT_EQ(entry.lighting, c.lighting) << c.script;
     }
     // Stored as code page 932: the map names are not UTF-8 bytes.
-    EXPECT_EQ(ScenarioAt(25, 0, 0).mapFile, "\x91\xe5\x8a\x77\x8d\x5c\x93\xe0" "ED.txt");
+    EXPECT_EQ(ScenarioAt(25, 0, 0).mapFile, "\x91\xe5\x8a\x77\x8d\x5c\x93\xe0"
+                                            "ED.txt");
 }
 
 TEST_F(StoryScenarioTable, TurnsOfEachChapterAndGapsBetweenActs) {
@@ -63,7 +64,7 @@ TEST_F(StoryScenarioTable, TurnsOfEachChapterAndGapsBetweenActs) {
 }
 
 TEST_F(StoryScenarioTable, PositionsOutsideTheTableHoldNoAct) {
-    const int outside[][3] = {{-1, 0, 0}, {27, 0, 0}, {2, -1, 0}, {2, 8, 0},
+    const int outside[][3] = {{-1, 0, 0}, {27, 0, 0}, {2, -1, 0},     {2, 8, 0},
                               {2, 0, -1}, {2, 0, 20}, {1 << 30, 0, 0}};
     for (const auto& position : outside) {
         EXPECT_FALSE(ActExists(position[0], position[1], position[2]));
@@ -78,12 +79,24 @@ TEST_F(StoryScenarioTable, RoundsAndCaptionWordsOfTheChapters) {
         const char* word;
     };
     const Case cases[] = {
-        {0, 0, ""},        {1, 0, "プロローグ"}, {2, 1, "１巡目"},
-        {4, 3, "３巡目"},  {5, 4, "４巡目"},     {8, 7, "７巡目"},
-        {9, 7, "７巡目"},  {10, 6, "６巡目"},    {11, 5, "５巡目"},
-        {13, 7, "７巡目"}, {15, 6, "６巡目"},    {16, 0, "インタールード"},
-        {19, 0, "インタールード"}, {20, 0, "エピローグ"}, {25, 0, "エピローグ"},
-        {26, 0, ""},       {-3, 0, ""},          {99, 0, ""},
+        {0, 0, ""},
+        {1, 0, "プロローグ"},
+        {2, 1, "１巡目"},
+        {4, 3, "３巡目"},
+        {5, 4, "４巡目"},
+        {8, 7, "７巡目"},
+        {9, 7, "７巡目"},
+        {10, 6, "６巡目"},
+        {11, 5, "５巡目"},
+        {13, 7, "７巡目"},
+        {15, 6, "６巡目"},
+        {16, 0, "インタールード"},
+        {19, 0, "インタールード"},
+        {20, 0, "エピローグ"},
+        {25, 0, "エピローグ"},
+        {26, 0, ""},
+        {-3, 0, ""},
+        {99, 0, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RoundOf(c.chapter), c.round) << c.chapter;
