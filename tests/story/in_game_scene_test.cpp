@@ -76,6 +76,46 @@ class InGameRun : public ::testing::Test {
         return opened;
     }
 
+    // A silent WAV of ms milliseconds (mono, 16-bit, 8000 frames a second).
+    void WriteSilentWav(const std::string& relative, int ms) {
+        const uint32_t dataBytes = static_cast<uint32_t>(8 * ms * 2);
+        std::string bytes = "RIFF";
+        auto put32 = [&bytes](uint32_t v) {
+            for (int i = 0; i < 4; ++i) {
+                bytes += static_cast<char>(v >> (8 * i));
+            }
+        };
+        auto put16 = [&bytes](uint16_t v) {
+            bytes += static_cast<char>(v);
+            bytes += static_cast<char>(v >> 8);
+        };
+        put32(36 + dataBytes);
+        bytes += "WAVEfmt ";
+        put32(16);
+        put16(1);
+        put16(1);
+        put32(8000);
+        put32(16000);
+        put16(2);
+        put16(16);
+        bytes += "data";
+        put32(dataBytes);
+        bytes += std::string(dataBytes, '\0');
+        std::ofstream(root_ / "content" / relative, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // The frames of the calls of op.
+    std::vector<int> FramesOf(const std::string& op) const {
+        std::vector<int> frames;
+        for (const nlohmann::json& call : trace_) {
+            if (call["op"] == op) {
+                frames.push_back(call["f"].get<int>());
+            }
+        }
+        return frames;
+    }
+
     std::vector<char> Bookmark(int slot) const {
         std::ifstream file(root_ / "content" / "save" /
                                ("bookmark0" + std::to_string(slot) + ".sav"),
@@ -126,6 +166,32 @@ TEST_F(InGameRun, TheEndOfAnEpilogueLeavesForTheTitle) {
     }
     EXPECT_EQ(clearFrames, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_TRUE(Bookmark(0).empty());
+}
+
+TEST_F(InGameRun, SoundWaitHoldsUntilTheSoundEndsOrCtrlSkipsIt) {
+    Write("script/RUT_B1_R7_TURN05.txt", "<SOUND>\nfile\t= long.wav\n</SOUND>\n"
+                                         "<WAIT>\ntype\t= 効果音\n</WAIT>\n<EOF>\n");
+    WriteSilentWav("sound/long.wav", 500);
+
+    // Unskipped, the act lasts as long as the sound: about 500 ms of 16 ms frames.
+    ASSERT_EQ(Run("--frames 60 --warp 9,4,0"), 0);
+    EXPECT_TRUE(FramesOf("StopSoundMem").empty());
+    std::vector<std::pair<int, std::string>> opened = ScriptsOpened();
+    ASSERT_GE(opened.size(), 2u);
+    EXPECT_EQ(opened[1].second, "RUT_B1_R7_TURN05_ACT2.txt");
+    EXPECT_GE(opened[1].first, 28);
+    EXPECT_LE(opened[1].first, 34);
+
+    // Holding Ctrl from frame 5 stops the sound and ends the act in that frame's first tick.
+    Write("input.txt", "5 keydown 29\n");
+    ASSERT_EQ(Run("--frames 8 --warp 9,4,0 --input " + (root_ / "content" / "input.txt").string()),
+              0);
+    const std::vector<int> stops = FramesOf("StopSoundMem");
+    ASSERT_FALSE(stops.empty());
+    EXPECT_EQ(stops.front(), 5);
+    opened = ScriptsOpened();
+    ASSERT_GE(opened.size(), 2u);
+    EXPECT_EQ(opened[1], (std::pair<int, std::string>{5, "RUT_B1_R7_TURN05_ACT2.txt"}));
 }
 
 } // namespace
