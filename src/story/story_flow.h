@@ -9,6 +9,8 @@ struct StoryCursor {
     int chapter = 0;
     int turn = 0;
     int act = 0;
+
+    bool operator==(const StoryCursor&) const = default;
 };
 
 // A replay from the recollection gallery runs instead of a play-through.
@@ -33,8 +35,8 @@ void LeaveGame();
 
 // Starts a new play-through at a story position with the given options and bookmark
 // slot, skipping the notice and the title: the in-game scene is entered on the next tick.
-void WarpToStory(const StoryCursor& cursor, int diceOption, int viewpointOption,
-                 int autosaveOption, int slot);
+void WarpToStory(const StoryCursor& cursor, int diceOption, int viewpointOption, int autosaveOption,
+                 int slot);
 
 // True for a position inside the scenario table.
 bool IsStoryPosition(const StoryCursor& cursor);

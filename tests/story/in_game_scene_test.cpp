@@ -101,6 +101,7 @@ class InGameRun : public ::testing::Test {
         bytes += "data";
         put32(dataBytes);
         bytes += std::string(dataBytes, '\0');
+        std::filesystem::create_directories((root_ / "content" / relative).parent_path());
         std::ofstream(root_ / "content" / relative, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
@@ -132,7 +133,7 @@ TEST_F(InGameRun, WarpPlaysActsInOrderAndSaves) {
     Write("script/CMN_R1_TURN08.txt", "<FADE>\ntype\t= フェードアウト（早）\n</FADE>\n"
                                       "<WAIT>\ntype\t= 時間\ntime\t= 30\n</WAIT>\n<EOF>\n");
     Write("script/CMN_R2_TURN01.txt", "<WAIT>\ntype\t= 時間\ntime\t= 10\n</WAIT>\n<EOF>\n");
-    ASSERT_EQ(Run("--frames 60 --warp 2,7,0 --options 0,0,1 --slot 2"), 0);
+    ASSERT_EQ(Run("--frames 43 --warp 2,7,0 --options 0,0,1 --slot 2"), 0);
     const std::vector<std::pair<int, std::string>> opened = ScriptsOpened();
     ASSERT_GE(opened.size(), 3u);
     EXPECT_EQ(opened[0], (std::pair<int, std::string>{0, "CMN_R1_TURN08.txt"}));
@@ -146,8 +147,10 @@ TEST_F(InGameRun, WarpPlaysActsInOrderAndSaves) {
     ASSERT_EQ(bytes.size(), 444u);
     int32_t cursor[3];
     std::memcpy(cursor, bytes.data(), sizeof cursor);
+    // Frame 42 loaded the next act of that turn.
     EXPECT_EQ(cursor[0], 3);
-    EXPECT_GE(cursor[1], 1);
+    EXPECT_EQ(cursor[1], 1);
+    EXPECT_EQ(cursor[2], 1);
     EXPECT_EQ(bytes[440], 1);
     EXPECT_TRUE(Bookmark(0).empty());
 }

@@ -11,6 +11,11 @@
 #include <iterator>
 #include <vector>
 
+// Test messages show a position as chapter,turn,act.
+std::ostream& operator<<(std::ostream& out, const StoryCursor& c) {
+    return out << c.chapter << "," << c.turn << "," << c.act;
+}
+
 namespace {
 
 class StoryFlow : public ActFixture {
@@ -42,14 +47,6 @@ class StoryFlow : public ActFixture {
         return ended;
     }
 };
-
-bool operator==(const StoryCursor& a, const StoryCursor& b) {
-    return a.chapter == b.chapter && a.turn == b.turn && a.act == b.act;
-}
-
-std::ostream& operator<<(std::ostream& out, const StoryCursor& c) {
-    return out << c.chapter << "," << c.turn << "," << c.act;
-}
 
 TEST_F(StoryFlow, ViewpointTableOnlyWithTheOption) {
     const int rows[][4] = {
