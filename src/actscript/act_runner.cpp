@@ -159,7 +159,7 @@ void CarryOut(const ActCommand& c) {
         break;
     case ActTag::Camera:
         // Following needs the actor's uid; the moves do not use it.
-        if (c.masX != -1 || c.cameraAct != 10 || c.uid) {
+        if (c.masX != -1 || c.cameraAct != kCameraFollow || c.uid) {
             CameraCommand(c.cameraAct, c.posX, c.posY, *c.masX, *c.masY, c.time,
                           c.uid.value_or(-1));
         }

@@ -9,6 +9,7 @@
 #include "stage/actors.h"
 #include "stage/stage_map.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,81 @@ TEST_F(ActRunnerTiming, ItemsAreRemovedByCell) {
     }
     EXPECT_EQ(items.back().uid, 40);
     EXPECT_EQ(items.back().index, 3);
+}
+
+TEST_F(ActRunnerTiming, BrokenScriptsNeverCrashOrHang) {
+    // Blocks of every tag with keys, words and absurd values drawn at random, some left
+    // unclosed, between garbage lines: the act plays what it can and stops at the end.
+    const std::vector<std::string> tags = {
+        "ACT",  "APPEAR", "LEAVE",    "ITEM",     "FADE",    "CAMERA",   "SOUND",
+        "BGM",  "DICE",   "CUTIN",    "ROULETTE", "MESSAGE", "ANNOUNCE", "FLAG",
+        "RULE", "BRANCH", "CONTINUE", "BALOON",   "EFFECT",  "WAIT",
+    };
+    const std::vector<std::string> lines = {
+        "act\t= 歩く",
+        "act\t= 位置",
+        "act\t= 削除",
+        "act\t= 追跡",
+        "act\t= 炬燵",
+        "act\t= ジャンプ",
+        "type\t= 操作",
+        "type\t= 地震",
+        "type\t= 回想",
+        "type\t= コイン",
+        "type\t= 時間",
+        "type\t= 行動",
+        "type\t= 点滅",
+        "type\t= ルーレット",
+        "state\t= 終了",
+        "para\t= 黒",
+        "name\t= x",
+        "file\t= act.txt",
+        "file\t= ../../x",
+        "text\t= &HERO_N&DICE",
+        "memory\t= 夜更け",
+        "label\t= GAME_RULE_MAIN_1",
+        "\x81",
+        "<EOF",
+        "<SET>",
+        "</TALK>",
+    };
+    const std::vector<std::string> numberKeys = {"uid",    "mas_x", "mas_y", "face",  "time",
+                                                 "size_x", "index", "slide", "pos_x", "num",
+                                                 "idx",    "num1",  "num2",  "para2", "nid"};
+    const std::vector<std::string> numbers = {"0", "-1", "2147483647", "-2147483648", "99999", "7"};
+    std::mt19937 random(11);
+    auto pick = [&random](const std::vector<std::string>& from) {
+        return from[random() % from.size()];
+    };
+    int heldTicks = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        for (int block = 0; block < 12; ++block) {
+            const std::string tag = pick(tags);
+            text += "<" + tag + ">\n";
+            for (int key = static_cast<int>(random() % 6); key > 0; --key) {
+                text += random() % 2 ? pick(lines) + "\n"
+                                     : pick(numberKeys) + "\t= " + pick(numbers) + "\n";
+            }
+            if (random() % 10 != 0) {
+                text += "</" + tag + ">\n";
+            }
+        }
+        Open(text);
+        for (int tick = 0; tick < 300 && Tick(); ++tick) {
+            ++heldTicks;
+        }
+        // Counts changed by absurd amounts stay in range.
+        for (int player = 0; player < kPlayerCount; ++player) {
+            EXPECT_GE(gameState.score[player], 0);
+            EXPECT_GE(gameState.whiteCards[player], 0);
+        }
+        CloseActScript();
+        ClearActorOrders();
+        ReleaseStage();
+    }
+    // The scripts did hold at their waits and jumps, not just end at once.
+    EXPECT_GT(heldTicks, 0);
 }
 
 } // namespace
