@@ -65,6 +65,10 @@ bool IsCp932LeadByte(unsigned char byte);
 // The length of text without a last lead byte whose trail byte lies beyond the text.
 size_t Cp932WholeLength(std::string_view text);
 
+// --- text (text files) ---
+// Deletes every font, for a fresh start of each run.
+void ResetText();
+
 // --- files (file layer) ---
 // Sets the folder that plays the part of the program's folder (a host path) and makes it
 // the working folder.

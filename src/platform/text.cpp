@@ -1,0 +1,358 @@
+// Text: fonts by face name, pixel size and type, drawn anti-aliased with an optional
+// one-pixel edge. Face names map to installed fonts through fontconfig, FreeType renders
+// the glyphs once into coverage masks, and each string is composed into one mask for its
+// body and one for its edge so that overlapping glyph edges blend only once.
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+namespace platform {
+namespace {
+
+constexpr char kMinchoFamily[] = "IPAexMincho";
+constexpr char kGothicFamily[] = "IPAexGothic";
+// The font DrawFormatString uses.
+constexpr int kDefaultFontSize = 16;
+// Sizes beyond this could only come from a mistake, and would ask for huge glyphs.
+constexpr int kMaxFontSize = 512;
+
+// One rendered character: its coverage, the coverage dilated by one pixel for the edge
+// (two pixels wider and taller, one pixel up and left), and where both sit.
+struct Glyph {
+    int left = 0; // from the pen position to the mask's left column
+    int top = 0;  // from the top of the line to the mask's top row
+    int width = 0;
+    int height = 0;
+    int advance = 0; // pen movement in pixels
+    std::vector<uint8_t> body;
+    std::vector<uint8_t> edge;
+};
+
+struct Font {
+    FT_Face face = nullptr; // shared with every font of the same file
+    int size = 0;
+    bool edge = false;
+    int ascent = 0; // from the top of the line to the baseline
+    std::unordered_map<char16_t, Glyph> glyphs;
+};
+
+struct Text {
+    FT_Library library = nullptr;
+    std::map<std::string, FT_Face> faces; // by font file
+    std::map<int, std::unique_ptr<Font>> fonts;
+    int nextHandle = 0; // handles are never reused, so a stale handle finds nothing
+    int defaultFont = -1;
+    // A string's masks, kept between calls to spare the allocations.
+    std::vector<uint8_t> bodyMask;
+    std::vector<uint8_t> edgeMask;
+};
+
+Text text;
+
+bool Contains(const std::string& haystack, const char* needle) {
+    std::string lower = haystack;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find(needle) != std::string::npos;
+}
+
+// The family to ask fontconfig for: Mincho faces become IPAex Mincho, and Gothic faces,
+// like any face not installed here, IPAex Gothic.
+std::string FamilyOf(const std::string& face) {
+    if (Contains(face, "\xE6\x98\x8E\xE6\x9C\x9D") || Contains(face, "mincho")) { // 明朝
+        return kMinchoFamily;
+    }
+    return kGothicFamily;
+}
+
+// The font file that fontconfig picks for a family; empty when there is none.
+std::string FindFontFile(const std::string& family) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (pattern == nullptr) {
+        return {};
+    }
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        file = reinterpret_cast<const char*>(path);
+    }
+    if (match != nullptr) {
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+FT_Face OpenFace(const std::string& family) {
+    if (text.library == nullptr && FT_Init_FreeType(&text.library) != 0) {
+        text.library = nullptr;
+        return nullptr;
+    }
+    const std::string file = FindFontFile(family);
+    if (file.empty()) {
+        return nullptr;
+    }
+    const auto found = text.faces.find(file);
+    if (found != text.faces.end()) {
+        return found->second;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(text.library, file.c_str(), 0, &face) != 0) {
+        return nullptr;
+    }
+    text.faces[file] = face;
+    return face;
+}
+
+// Dilates a width x height mask by one pixel in every direction into a mask two pixels
+// wider and taller.
+std::vector<uint8_t> Dilate(const std::vector<uint8_t>& mask, int width, int height) {
+    const int w = width + 2;
+    const int h = height + 2;
+    std::vector<uint8_t> rows(size_t(w) * height, 0); // horizontal pass
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t value = 0;
+            for (int sx = std::max(x - 2, 0); sx <= std::min(x, width - 1); ++sx) {
+                value = std::max(value, mask[size_t(y) * width + sx]);
+            }
+            rows[size_t(y) * w + x] = value;
+        }
+    }
+    std::vector<uint8_t> out(size_t(w) * h, 0); // vertical pass
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t value = 0;
+            for (int sy = std::max(y - 2, 0); sy <= std::min(y, height - 1); ++sy) {
+                value = std::max(value, rows[size_t(sy) * w + x]);
+            }
+            out[size_t(y) * w + x] = value;
+        }
+    }
+    return out;
+}
+
+const Glyph& GetGlyph(Font& font, char16_t c) {
+    const auto found = font.glyphs.find(c);
+    if (found != font.glyphs.end()) {
+        return found->second;
+    }
+    Glyph& glyph = font.glyphs[c];
+    // Control characters take no room and show nothing.
+    if (c < 0x20) {
+        return glyph;
+    }
+    FT_Set_Pixel_Sizes(font.face, 0, static_cast<FT_UInt>(font.size));
+    if (FT_Load_Char(font.face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
+        return glyph;
+    }
+    const FT_GlyphSlot slot = font.face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    glyph.left = slot->bitmap_left;
+    glyph.top = font.ascent - slot->bitmap_top;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.height = static_cast<int>(bitmap.rows);
+    glyph.body.resize(size_t(glyph.width) * glyph.height);
+    for (int y = 0; y < glyph.height; ++y) {
+        const unsigned char* row = bitmap.buffer + ptrdiff_t(y) * bitmap.pitch;
+        std::copy(row, row + glyph.width, glyph.body.begin() + ptrdiff_t(y) * glyph.width);
+    }
+    if (font.edge) {
+        glyph.edge = Dilate(glyph.body, glyph.width, glyph.height);
+    }
+    return glyph;
+}
+
+Font* FindFont(int handle) {
+    const auto found = text.fonts.find(handle);
+    return found == text.fonts.end() ? nullptr : found->second.get();
+}
+
+int MakeFont(const std::string& family, int size, bool edge) {
+    if (size <= 0 || size > kMaxFontSize) {
+        return -1;
+    }
+    auto font = std::make_unique<Font>();
+    font->face = OpenFace(family);
+    if (font->face == nullptr || FT_Set_Pixel_Sizes(font->face, 0, size) != 0) {
+        return -1;
+    }
+    font->size = size;
+    font->edge = edge;
+    font->ascent = static_cast<int>((font->face->size->metrics.ascender + 32) >> 6);
+    const int handle = text.nextHandle++;
+    text.fonts[handle] = std::move(font);
+    return handle;
+}
+
+// Copies a glyph mask into the string's mask at (x, y), keeping the larger coverage.
+void Compose(std::vector<uint8_t>* mask, int maskWidth, const std::vector<uint8_t>& glyph, int x,
+             int y, int width, int height) {
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* from = glyph.data() + size_t(row) * width;
+        uint8_t* to = mask->data() + size_t(y + row) * maskWidth + x;
+        for (int i = 0; i < width; ++i) {
+            to[i] = std::max(to[i], from[i]);
+        }
+    }
+}
+
+// Draws a UTF-16 string with its top-left corner at (x, y).
+void DrawText(int x, int y, const std::u16string& characters, Font& font, unsigned colour,
+              unsigned edgeColour) {
+    // The box that every glyph and its edge fall in, relative to (x, y).
+    std::vector<const Glyph*> glyphs;
+    int pen = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    for (const char16_t c : characters) {
+        const Glyph& glyph = GetGlyph(font, c);
+        glyphs.push_back(&glyph);
+        if (glyph.width > 0 && glyph.height > 0) {
+            left = std::min(left, pen + glyph.left - 1);
+            top = std::min(top, glyph.top - 1);
+            right = std::max(right, pen + glyph.left + glyph.width + 1);
+            bottom = std::max(bottom, glyph.top + glyph.height + 1);
+        }
+        pen += glyph.advance;
+    }
+    const int width = right - left;
+    const int height = bottom - top;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    text.bodyMask.assign(size_t(width) * height, 0);
+    if (font.edge) {
+        text.edgeMask.assign(size_t(width) * height, 0);
+    }
+    pen = 0;
+    for (const Glyph* glyph : glyphs) {
+        const int gx = pen + glyph->left - left;
+        const int gy = glyph->top - top;
+        Compose(&text.bodyMask, width, glyph->body, gx, gy, glyph->width, glyph->height);
+        if (font.edge && !glyph->edge.empty()) {
+            Compose(&text.edgeMask, width, glyph->edge, gx - 1, gy - 1, glyph->width + 2,
+                    glyph->height + 2);
+        }
+        pen += glyph->advance;
+    }
+    if (font.edge) {
+        DrawCoverage(x + left, y + top, width, height, text.edgeMask.data(), edgeColour);
+    }
+    DrawCoverage(x + left, y + top, width, height, text.bodyMask.data(), colour);
+}
+
+int DefaultFont() {
+    if (FindFont(text.defaultFont) == nullptr) {
+        text.defaultFont = MakeFont(kGothicFamily, kDefaultFontSize, false);
+    }
+    return text.defaultFont;
+}
+
+} // namespace
+
+void ResetText() {
+    text.fonts.clear();
+    text.defaultFont = -1;
+}
+
+} // namespace platform
+
+int CreateFontToHandle(const char* face, int size, int thickness, int type) {
+    const std::string name = Cp932ToUtf8(face == nullptr ? "" : face);
+    // Both types are anti-aliased; thickness has no counterpart in the installed
+    // fonts, which come in one weight.
+    const int handle =
+        type == kFontAntialiased || type == kFontAntialiasedEdge
+            ? platform::MakeFont(platform::FamilyOf(name), size, type == kFontAntialiasedEdge)
+            : -1;
+    platform::TraceCall("CreateFontToHandle", {name, size, thickness, type}, handle);
+    return handle;
+}
+
+int DeleteFontToHandle(int font) {
+    platform::TraceCall("DeleteFontToHandle", {font});
+    return platform::text.fonts.erase(font) == 1 ? 0 : -1;
+}
+
+int DrawStringToHandle(int x, int y, const char* text, unsigned colour, int font,
+                       unsigned edgeColour) {
+    platform::TraceCall("DrawStringToHandle", {x, y, platform::TraceText(text), colour & 0xFFFFFF,
+                                               font, edgeColour & 0xFFFFFF});
+    platform::Font* found = platform::FindFont(font);
+    if (found == nullptr || text == nullptr) {
+        return -1;
+    }
+    platform::DrawText(x, y, Cp932ToUtf16(text), *found, colour, edgeColour);
+    return 0;
+}
+
+int GetDrawStringWidthToHandle(const char* text, int byteLength, int font) {
+    // Measured up to byteLength bytes or the first NUL, whichever comes first, and never
+    // half of a double-byte character.
+    const std::string_view measured =
+        text == nullptr || byteLength <= 0
+            ? std::string_view()
+            : std::string_view(text, strnlen(text, static_cast<size_t>(byteLength)));
+    platform::Font* found = platform::FindFont(font);
+    int width = found == nullptr ? -1 : 0;
+    if (found != nullptr) {
+        for (const char16_t c :
+             Cp932ToUtf16(measured.substr(0, platform::Cp932WholeLength(measured)))) {
+            width += platform::GetGlyph(*found, c).advance;
+        }
+    }
+    platform::TraceCall("GetDrawStringWidthToHandle", {Cp932ToUtf8(measured), byteLength, font},
+                        width);
+    return width;
+}
+
+int DrawFormatString(int x, int y, unsigned colour, const char* format, ...) {
+    if (format == nullptr) {
+        return -1;
+    }
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string formatted(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0) {
+        std::vsnprintf(formatted.data(), formatted.size() + 1, format, again);
+    }
+    va_end(again);
+    platform::TraceCall("DrawFormatString",
+                        {x, y, colour & 0xFFFFFF, platform::TraceText(formatted.c_str())});
+    platform::Font* font = platform::FindFont(platform::DefaultFont());
+    if (font == nullptr) {
+        return -1;
+    }
+    platform::DrawText(x, y, Cp932ToUtf16(formatted), *font, colour, 0);
+    return 0;
+}
+
+// fontconfig loses a few bytes while it parses its configuration files, out of our
+// reach; sanitized builds are told not to count them as our leaks. Kept in this file so
+// that it is linked wherever fontconfig is.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
