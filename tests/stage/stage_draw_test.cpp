@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/platform.h"
 #include "stage/camera.h"
 #include "stage/stage_map.h"
 #include "stage_test_support.h"
@@ -186,8 +187,8 @@ TEST(StageDrawTest, LightingTintsTheMapAndChoosesTheOverlay) {
         map.width = 2;
         map.height = 2;
         content.Write("map/room.txt", MapText(map));
-        content.WriteBmp("shade.bmp", 800, 600, 0x000000);
-        content.WriteBmp("daylight.bmp", 800, 600, 0xffffff);
+        content.WriteBmp("shade.bmp", 8, 8, 0x000000);
+        content.WriteBmp("daylight.bmp", 8, 8, 0xffffff);
         content.Start({"LoadGraph", "SetDrawBright", "SetDrawArea", "DrawGraph", "DrawBox"});
         const int shade = LoadGraph("shade.bmp");
         const int daylight = LoadGraph("daylight.bmp");

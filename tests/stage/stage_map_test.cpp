@@ -45,8 +45,8 @@ TEST(StageMapTest, ReadsEveryLayerRowByRowAndCentresTheCamera) {
 
     ASSERT_TRUE(LoadStageMap("numbered.txt"));
     const StageMap& stage = CurrentStage();
-    EXPECT_EQ(stage.width, 3);
-    EXPECT_EQ(stage.height, 2);
+    ASSERT_EQ(stage.width, 3);
+    ASSERT_EQ(stage.height, 2);
     for (int layer = 0; layer < 3; ++layer) {
         EXPECT_EQ(stage.layers[layer], Layer(layer, 6)) << "layer " << layer + 1;
     }

@@ -49,6 +49,7 @@ HeadlessStage::~HeadlessStage() {
         ResetStage();
         PlatformEnd();
     }
+    platform::FinishRun();
     std::filesystem::remove_all(root_);
 }
 
@@ -104,6 +105,7 @@ std::vector<nlohmann::json> HeadlessStage::Finish() {
         PlatformEnd();
         running_ = false;
     }
+    platform::FinishRun(); // closes the trace file
     std::vector<nlohmann::json> lines;
     std::ifstream in(traceFile_);
     for (std::string line; std::getline(in, line);) {
