@@ -40,6 +40,11 @@ bool ActionWaitHolds(int uid) {
     return HasPendingOrder(uid) || IsActorSliding(uid);
 }
 
+void StopAllSe() {
+    while (StopFirstSe()) {
+    }
+}
+
 const Actor& ActorOf(int uid) {
     return ActorAt(FindActor(uid));
 }
@@ -282,7 +287,7 @@ TEST_F(StageActorTest, DoorsSoundWhenTheFirstActorStepsOnAndTheLastStepsOff) {
     LoadStageMap(room.c_str());
     AppearActor(1, kControlScript, 32, 48, "a", 5, 5, kFaceDown);
     SetupStage(room.c_str());
-    ClearSe();
+    StopAllSe();
     AppearActor(1, kControlScript, 32, 48, "a", 1, 5, kFaceDown);
     AppearActor(2, kControlScript, 32, 48, "b", 2, 6, kFaceDown);
     Tick();
@@ -301,7 +306,7 @@ TEST_F(StageActorTest, DoorsSoundWhenTheFirstActorStepsOnAndTheLastStepsOff) {
     ASSERT_EQ(seList.size(), 2u);
     EXPECT_EQ(seList[0].path, Cp932(".\\sound\\ドア関係（音人）\\sei_ge_doa_tuyoku_op01.mp3"));
     EXPECT_EQ(seList[1].path, Cp932(".\\sound\\ドア関係（音人）\\sei_ge_doa_tuyoku_cl01.mp3"));
-    ClearSe();
+    StopAllSe();
 }
 
 } // namespace
