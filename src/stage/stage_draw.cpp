@@ -14,6 +14,10 @@ constexpr int kWindowLeft = 80;
 constexpr int kWindowTop = 60;
 constexpr int kWindowRight = 720;
 constexpr int kWindowBottom = 540;
+// Tile numbers and tile rows or columns beyond these lie far outside any tileset; cells
+// and pieces that name them draw nothing, so their pixel arithmetic cannot overflow.
+constexpr int kMaxTile = 1 << 20;
+constexpr int kMaxTileSide = 4096;
 // Build pieces are drawn when their anchor's left edge lies this close to the camera.
 constexpr int kPieceReach = 432;
 
@@ -45,13 +49,18 @@ void DrawLayer(const StageMap& stage, const std::vector<int>& layer) {
             const int tile = CellAt(layer, stage, column, row);
             const int sx = column * kCellSize - stage.cameraX + 400;
             const int sy = row * kCellSize - stage.cameraY + 300;
-            if (tile < 0 || sx < 0 || sx > 800 || sy < 0 || sy > 600) {
+            if (tile < 0 || tile > kMaxTile || sx < 0 || sx > 800 || sy < 0 || sy > 600) {
                 continue;
             }
             DrawRectGraph(sx, sy, tile % tilesPerRow * kCellSize, tile / tilesPerRow * kCellSize,
                           kCellSize, kCellSize, stage.tileset, TRUE, FALSE);
         }
     }
+}
+
+bool IsDrawablePiece(const BuildPiece& piece) {
+    return piece.left >= 0 && piece.left <= piece.right && piece.right < kMaxTileSide &&
+           piece.top >= 0 && piece.top <= piece.bottom && piece.bottom < kMaxTileSide;
 }
 
 void DrawBuildPieces(const StageMap& stage, int row) {
@@ -62,7 +71,7 @@ void DrawBuildPieces(const StageMap& stage, int row) {
         }
         const int anchor = column + row * stage.width;
         for (const BuildPiece& piece : stage.buildPieces) {
-            if (piece.anchor != anchor) {
+            if (piece.anchor != anchor || !IsDrawablePiece(piece)) {
                 continue;
             }
             const int width = (piece.right - piece.left + 1) * kCellSize;

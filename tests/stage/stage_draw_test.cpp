@@ -73,6 +73,26 @@ TEST(StageDrawTest, TilesComeFromTheirPlaceInTheTilesetAndEmptyCellsDrawNothing)
     EXPECT_EQ(draws[1]["a"][3], 32);
 }
 
+// Numbers far outside any tileset draw nothing rather than overflow.
+TEST(StageDrawTest, CellsAndPiecesFarOutsideTheTilesetDrawNothing) {
+    HeadlessStage content;
+    MapSpec map;
+    map.width = 2;
+    map.height = 1;
+    map.layers[0] = {2000000000, 1};
+    map.pieces = {{0, 0, 0, 2000000000, 0}, {0, -5, 0, 0, 0}, {0, 0, 7, 0, 3}, {1, 0, 1, 0, 1}};
+    content.Write("map/broken.txt", MapText(map));
+    content.WriteBmp("graphic/マップチップ/tiles.bmp", 64, 64, 0x336699);
+    content.Start({"DrawRectGraph"});
+    ASSERT_TRUE(LoadStageMap("broken.txt"));
+    DrawStage(kLightingDaylight, -1, -1);
+
+    const auto draws = CallsOf(content.Finish(), "DrawRectGraph");
+    ASSERT_EQ(draws.size(), 2u); // the tile of cell 1 and the piece anchored on it
+    EXPECT_EQ(draws[0]["a"][2], 32);
+    EXPECT_EQ(draws[1]["a"][2], 32);
+}
+
 // A tile is drawn when its top-left corner lies on the screen, edges included.
 TEST(StageDrawTest, OnlyTilesWithTheirCornerOnTheScreenAreDrawn) {
     HeadlessStage content;
