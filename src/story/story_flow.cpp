@@ -53,9 +53,11 @@ enum class Test {
     InterludeIs,  // interlude is one of the values
 };
 
-inline constexpr int kAny = -1;
+constexpr int kAny = -1;
+// A value slot of a row that accepts nothing.
+constexpr int kNone = -100;
 // The next chapter of the row after round 3: the interlude pick.
-inline constexpr int kInterludePick = -1;
+constexpr int kInterludePick = -1;
 
 struct MainRow {
     int firstChapter;
@@ -63,11 +65,9 @@ struct MainRow {
     int turn;     // kAny matches every turn
     int actEnded; // kAny matches every act
     Test test;
-    int values[3]; // the values the test accepts; unused ones are -100
+    int values[3]; // the values the test accepts; unused slots are kNone
     StoryCursor next;
 };
-
-constexpr int kNone = -100;
 
 // The branches of the story; rows are tried in order and the first that matches wins.
 constexpr MainRow kMainTable[] = {
