@@ -26,6 +26,12 @@ namespace {
 
 InputState input;
 
+// Updates the screen that holds the input while it is open, the story being frozen
+// meanwhile; false when none is open. The backlog also opens here on a forward wheel turn.
+bool UpdateOpenScreen() {
+    return BacklogUpdate();
+}
+
 // One tick of the story; false when the story or the replay is over.
 bool UpdateStory() {
     ProcessActorOrders();
@@ -75,10 +81,8 @@ void InGameScene() {
     UpdateInput(input, ReadPad());
     UpdateHotkeys();
 
-    // An open backlog holds the tick (a forward wheel turn opens it); otherwise the story
-    // runs.
     bool end = false;
-    if (!BacklogUpdate() && !UpdateStory()) {
+    if (!UpdateOpenScreen() && !UpdateStory()) {
         end = true;
     }
     MenuUpdate();
