@@ -2,11 +2,10 @@
 // shutdown.
 #include "app/app.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "app/frame_pacer.h"
 #include "actscript/act_runner.h"
+#include "app/frame_pacer.h"
 #include "app/scene.h"
 #include "audio/bgm.h"
 #include "audio/se.h"
@@ -83,8 +82,8 @@ bool StartUp() {
     SceneEntryPending = true;
     CurrentScene = kSceneNotice;
     ConfigurePlatform();
+    // On failure the platform has already said why on standard error.
     if (PlatformInit() == -1) {
-        std::fprintf(stderr, "karunera: the platform could not start (no display?)\n");
         return false;
     }
     TalkInit();

@@ -9,6 +9,7 @@
 #include "headless_run.h"
 #include "app/input.h"
 #include "app/scene.h"
+#include "conversation/talk_player.h"
 #include "platform/platform.h"
 
 namespace {
@@ -73,12 +74,23 @@ TEST_F(AppFrameLoop, LeftCtrlSkipsTenTicksOnlyInTheInGameScene) {
     };
     for (const Case& c : cases) {
         StartIn(c.scene, c.script);
+        talkPlayer.active = false;
         ASSERT_TRUE(RunFrame());
         ASSERT_EQ(ticks.size(), c.ticksPerFrame) << c.script;
         // TicksLeft counts down to 1 on the frame's last tick.
         EXPECT_EQ(ticks.front().ticksLeft, static_cast<int>(c.ticksPerFrame));
         EXPECT_EQ(ticks.back().ticksLeft, 1);
     }
+}
+
+TEST_F(AppFrameLoop, LeftCtrlDoesNotSkipWhileAConversationPlays) {
+    StartIn(kSceneInGame, "0 keydown 29\n");
+    talkPlayer.active = true;
+    ASSERT_TRUE(RunFrame());
+    talkPlayer.active = false;
+    EXPECT_EQ(ticks.size(), 1u);
+    ASSERT_TRUE(RunFrame());
+    EXPECT_EQ(ticks.size(), 1u + kSkipTicks);
 }
 
 TEST_F(AppFrameLoop, ClickWhileSkippingIsPressedOnTheFirstTickAndHeldOnTheOthers) {
