@@ -72,3 +72,11 @@ bool AnySePlaying() {
     }
     return false;
 }
+
+void ClearSe() {
+    for (const SoundEffect& effect : seList) {
+        StopSoundMem(effect.handle);
+        DeleteSoundMem(effect.handle);
+    }
+    seList.clear();
+}

@@ -27,3 +27,5 @@ bool StopSeByPath(const char* path);
 bool StopFirstSe();
 // True while any effect in the list is playing.
 bool AnySePlaying();
+// Stops, deletes and forgets every effect (a fresh start, as for a new run in tests).
+void ClearSe();

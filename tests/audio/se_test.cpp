@@ -20,7 +20,7 @@ class AudioSe : public testing::Test {
         run_->Write("sound/door.wav", SilentWav(100));
         run_->Write("sound/bell.wav", SilentWav(1000));
         configRecord.seVolume = 7;
-        seList.clear();
+        ClearSe();
     }
     std::unique_ptr<HeadlessRun> run_;
 };
