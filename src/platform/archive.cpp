@@ -110,6 +110,10 @@ bool ReadEntry(zip_t* zip, const std::string& name, std::vector<unsigned char>* 
 
 } // namespace
 
+void ResetArchives() {
+    archives = Archives{};
+}
+
 bool ReadArchivedFile(const std::vector<std::string>& parts, std::vector<unsigned char>* bytes) {
     bytes->clear();
     if (!archives.enabled || parts.size() < 2) {

@@ -18,7 +18,7 @@ struct OpenFile {
 
 struct FileTable {
     std::map<int, OpenFile> files;
-    int nextHandle = 1; // handles are never reused, so a stale handle finds nothing
+    int nextHandle = 1; // not reused within a run, so a stale handle finds nothing
 };
 
 FileTable fileTable;
@@ -47,6 +47,12 @@ void FindLineEnd(const unsigned char* text, size_t left, size_t limit, size_t* l
 }
 
 } // namespace
+
+void ResetFiles() {
+    fileTable = FileTable{};
+    ResetArchives();
+}
+
 } // namespace platform
 
 bool ReadContentFile(const char* path, std::vector<unsigned char>* bytes) {

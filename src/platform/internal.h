@@ -66,7 +66,7 @@ bool IsCp932LeadByte(unsigned char byte);
 size_t Cp932WholeLength(std::string_view text);
 
 // --- text (text files) ---
-// Deletes every font, for a fresh start of each run.
+// Deletes every font and numbers fonts from the start again, for a fresh start of each run.
 void ResetText();
 
 // --- files (file layer) ---
@@ -81,6 +81,9 @@ bool ToHostPath(const char* path, std::string* hostPath);
 bool SplitContentPath(const char* path, std::vector<std::string>* parts);
 // parts[first..] joined with '/'.
 std::string JoinParts(const std::vector<std::string>& parts, size_t first);
+// Closes every open file, forgets open archives and the archive settings, and numbers
+// files from the start again, for a fresh start of each run.
+void ResetFiles();
 // The working folder as a host path.
 const std::string& WorkingFolder();
 // True when the host path names a folder.
@@ -89,6 +92,8 @@ bool IsHostFolder(const std::string& hostPath);
 bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes);
 
 // --- archives (archive files) ---
+// Archives off, no key, extension "arc", no archive held open.
+void ResetArchives();
 // Reads the file at the path parts[1..] inside the archive that stands for the top folder
 // parts[0]; false when archives are off, the archive or entry is missing, or the key
 // does not open it.

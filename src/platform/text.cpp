@@ -51,7 +51,7 @@ struct Text {
     FT_Library library = nullptr;
     std::map<std::string, FT_Face> faces; // by font file
     std::map<int, std::unique_ptr<Font>> fonts;
-    int nextHandle = 0; // handles are never reused, so a stale handle finds nothing
+    int nextHandle = 0; // not reused within a run, so a stale handle finds nothing
     int defaultFont = -1;
     // A string's masks, kept between calls to spare the allocations.
     std::vector<uint8_t> bodyMask;
@@ -271,6 +271,7 @@ int DefaultFont() {
 
 void ResetText() {
     text.fonts.clear();
+    text.nextHandle = 0;
     text.defaultFont = -1;
 }
 
