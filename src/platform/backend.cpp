@@ -72,6 +72,8 @@ bool ConfigureBackend(const RunOptions& options, std::string* error) {
     }
     ResetFrame();
     ResetGraphics();
+    ResetText();
+    ResetFiles();
     ResetVirtualClock();
     ResetInput();
     ClearInputScript();
