@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/backend.h"
+#include "platform/platform.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -106,6 +109,26 @@ TEST_F(AppGameRun, SetUpAndEveryFrameFollowTheirOrder) {
         expected.insert(expected.end(), oneFrame.begin(), oneFrame.end());
     }
     EXPECT_EQ(frameEnd, expected);
+}
+
+TEST_F(AppGameRun, SecondCopyEndsWithMinusOneAfterWritingTheRecords) {
+    // This process plays the first copy: it holds the program folder.
+    platform::RunOptions first;
+    first.headless = true;
+    first.programFolder = root_.string();
+    std::string error;
+    ASSERT_TRUE(platform::ConfigureBackend(first, &error)) << error;
+    SetDoubleStartValidFlag(FALSE);
+    ASSERT_EQ(PlatformInit(), 0);
+    const int code = Run("", "--frames 3");
+    PlatformEnd();
+    platform::FinishRun();
+    EXPECT_EQ(code, 255); // -1
+    EXPECT_EQ(Read("save/config.sav"), (Bytes{0, 1, 1, 0, 7, 7, 0}));
+    EXPECT_EQ(Read("save/global.sav").size(), 23u);
+    for (const auto& call : Trace()) {
+        EXPECT_NE(call["op"], "ScreenFlip"); // no frame ran
+    }
 }
 
 } // namespace
