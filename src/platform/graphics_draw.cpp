@@ -16,13 +16,14 @@ uint32_t* Row(const Paint& paint, int y) {
 
 // Fills [x1, x2) x [y1, y2), already inside the draw area, with one colour.
 void FillRect(const Paint& paint, int x1, int y1, int x2, int y2, uint32_t colour) {
+    const uint32_t alpha = paint.alpha;
     for (int y = y1; y < y2; ++y) {
         uint32_t* row = Row(paint, y);
-        if (paint.alpha == 255) {
+        if (alpha == 255) {
             std::fill(row + x1, row + x2, colour | 0xFF000000);
         } else {
             for (int x = x1; x < x2; ++x) {
-                row[x] = Mix(colour, row[x], paint.alpha);
+                row[x] = Mix(colour, row[x], alpha);
             }
         }
     }
@@ -109,25 +110,30 @@ void ThickLine(const Paint& paint, int x1, int y1, int x2, int y2, int thickness
     }
 }
 
-// Draws n source pixels (stepping by step, -1 for mirrored) onto a row. With the key the
-// picture's alpha decides each pixel; without it every pixel is drawn.
-template <bool kKeyed, bool kBright>
-void BlendRow(const Paint& paint, uint32_t* dst, const uint32_t* src, int n, int step) {
-    for (int i = 0; i < n; ++i, src += step) {
-        const uint32_t pixel = *src;
-        uint32_t alpha = paint.alpha;
+// Draws n source pixels (stepping by kStep, -1 for mirrored) onto a row. With the key the
+// picture's alpha decides each pixel, and keyed pixels, which come in runs, are skipped by
+// a branch; without it every pixel gets the same weight and the loop has no branch, so
+// that it vectorises (Mix is exact at weight 255).
+template <bool kKeyed, bool kBright, int kStep>
+void BlendRow(const Paint& paint, uint32_t* dst, const uint32_t* src, int n) {
+    // Copied out of paint, which the stores to dst could otherwise alias.
+    const Paint settings = paint;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t pixel = src[i * kStep];
+        const uint32_t colour = kBright ? Tint(settings, pixel) : pixel & 0xFFFFFF;
         if constexpr (kKeyed) {
-            alpha = pixel >> 24;
-            if (alpha == 0) {
-                continue;
-            }
-            if (paint.alpha != 255) {
-                alpha = Div255(alpha * paint.alpha);
-            }
+            const uint32_t alpha = pixel >> 24;
+            Put(dst + i, colour, settings.alpha == 255 ? alpha : Div255(alpha * settings.alpha));
+        } else {
+            dst[i] = Mix(colour, dst[i], settings.alpha);
         }
-        const uint32_t colour = kBright ? Tint(paint, pixel) : pixel & 0xFFFFFF;
-        Put(dst + i, colour, alpha);
     }
+}
+
+template <bool kKeyed, bool kBright>
+void BlendRow(const Paint& paint, uint32_t* dst, const uint32_t* src, int n, bool turn) {
+    turn ? BlendRow<kKeyed, kBright, -1>(paint, dst, src, n)
+         : BlendRow<kKeyed, kBright, 1>(paint, dst, src, n);
 }
 
 // Draws the w x h part of a picture at (sx, sy) with its top-left corner at (dx, dy).
@@ -158,7 +164,6 @@ void Blit(const Paint& paint, const Picture& picture, int sx, int sy, int w, int
     const Image& from = &source == paint.target ? copy : source;
     const bool keyed = trans && !picture.opaque;
     const int n = right - left;
-    const int step = turn ? -1 : 1;
     for (int y = top; y < bottom; ++y) {
         const int column = turn ? sx + w - 1 - (left - dx) : sx + (left - dx);
         const uint32_t* src = from.pixels.data() + size_t(sy + y - dy) * from.width + column;
@@ -168,11 +173,11 @@ void Blit(const Paint& paint, const Picture& picture, int sx, int sy, int w, int
                 dst[i] = src[i] | 0xFF000000;
             }
         } else if (keyed) {
-            paint.bright ? BlendRow<true, true>(paint, dst, src, n, step)
-                         : BlendRow<true, false>(paint, dst, src, n, step);
+            paint.bright ? BlendRow<true, true>(paint, dst, src, n, turn)
+                         : BlendRow<true, false>(paint, dst, src, n, turn);
         } else {
-            paint.bright ? BlendRow<false, true>(paint, dst, src, n, step)
-                         : BlendRow<false, false>(paint, dst, src, n, step);
+            paint.bright ? BlendRow<false, true>(paint, dst, src, n, turn)
+                         : BlendRow<false, false>(paint, dst, src, n, turn);
         }
     }
 }
@@ -282,6 +287,7 @@ void DrawCoverage(int x, int y, int width, int height, const uint8_t* coverage, 
         return;
     }
     const uint32_t rgb = paint.bright ? Tint(paint, colour) : colour & 0xFFFFFF;
+    const uint32_t alpha = paint.alpha;
     const int left = std::max(x, paint.x1);
     const int right = std::min(x + width, paint.x2);
     const int top = std::max(y, paint.y1);
@@ -290,10 +296,7 @@ void DrawCoverage(int x, int y, int width, int height, const uint8_t* coverage, 
         const uint8_t* mask = coverage + size_t(row - y) * width + (left - x);
         uint32_t* dst = Row(paint, row) + left;
         for (int i = 0; i < right - left; ++i) {
-            const uint32_t weight = mask[i];
-            if (weight != 0) {
-                Put(dst + i, rgb, paint.alpha == 255 ? weight : Div255(weight * paint.alpha));
-            }
+            Put(dst + i, rgb, alpha == 255 ? mask[i] : Div255(mask[i] * alpha));
         }
     }
 }
