@@ -1,7 +1,7 @@
 // Text: fonts by face name, pixel size and type, drawn anti-aliased with an optional
 // one-pixel edge. Face names map to installed fonts through fontconfig, FreeType renders
-// the glyphs once into coverage masks, and each string is composed into one mask for its
-// body and one for its edge so that overlapping glyph edges blend only once.
+// the glyphs once into coverage masks. A string's edge is composed into one mask, so that
+// overlapping glyph edges blend only once; the glyphs' bodies are drawn over it.
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -53,8 +53,9 @@ struct Text {
     std::map<int, std::unique_ptr<Font>> fonts;
     int nextHandle = 0; // not reused within a run, so a stale handle finds nothing
     int defaultFont = -1;
-    // A string's masks, kept between calls to spare the allocations.
-    std::vector<uint8_t> bodyMask;
+    // The glyphs and edge mask of the string being drawn, kept between calls to spare
+    // the allocations.
+    std::vector<const Glyph*> glyphs;
     std::vector<uint8_t> edgeMask;
 };
 
@@ -201,63 +202,72 @@ int MakeFont(const std::string& family, int size, bool edge) {
     return handle;
 }
 
-// Copies a glyph mask into the string's mask at (x, y), keeping the larger coverage.
-void Compose(std::vector<uint8_t>* mask, int maskWidth, const std::vector<uint8_t>& glyph, int x,
-             int y, int width, int height) {
-    for (int row = 0; row < height; ++row) {
-        const uint8_t* from = glyph.data() + size_t(row) * width;
-        uint8_t* to = mask->data() + size_t(y + row) * maskWidth + x;
+// Copies a glyph's edge mask into the string's edge mask at (x, y), keeping the larger
+// coverage where the edges of neighbouring glyphs meet.
+void ComposeEdge(const Glyph& glyph, int x, int y, int maskWidth) {
+    const int width = glyph.width + 2;
+    for (int row = 0; row < glyph.height + 2; ++row) {
+        const uint8_t* __restrict from = glyph.edge.data() + size_t(row) * width;
+        uint8_t* __restrict to = text.edgeMask.data() + size_t(y + row) * maskWidth + x;
         for (int i = 0; i < width; ++i) {
             to[i] = std::max(to[i], from[i]);
         }
     }
 }
 
-// Draws a UTF-16 string with its top-left corner at (x, y).
-void DrawText(int x, int y, const std::u16string& characters, Font& font, unsigned colour,
-              unsigned edgeColour) {
-    // The box that every glyph and its edge fall in, relative to (x, y).
-    std::vector<const Glyph*> glyphs;
+// Draws the edges of a string: one mask for the whole string, so that where the edges of
+// two glyphs overlap the edge colour is blended once.
+void DrawEdges(int x, int y, const std::vector<const Glyph*>& glyphs, unsigned edgeColour) {
+    // The box that every edge falls in, relative to (x, y).
     int pen = 0;
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
-    for (const char16_t c : characters) {
-        const Glyph& glyph = GetGlyph(font, c);
-        glyphs.push_back(&glyph);
-        if (glyph.width > 0 && glyph.height > 0) {
-            left = std::min(left, pen + glyph.left - 1);
-            top = std::min(top, glyph.top - 1);
-            right = std::max(right, pen + glyph.left + glyph.width + 1);
-            bottom = std::max(bottom, glyph.top + glyph.height + 1);
+    for (const Glyph* glyph : glyphs) {
+        if (!glyph->edge.empty()) {
+            left = std::min(left, pen + glyph->left - 1);
+            top = std::min(top, glyph->top - 1);
+            right = std::max(right, pen + glyph->left + glyph->width + 1);
+            bottom = std::max(bottom, glyph->top + glyph->height + 1);
         }
-        pen += glyph.advance;
+        pen += glyph->advance;
     }
     const int width = right - left;
     const int height = bottom - top;
     if (width <= 0 || height <= 0) {
         return;
     }
-    text.bodyMask.assign(size_t(width) * height, 0);
-    if (font.edge) {
-        text.edgeMask.assign(size_t(width) * height, 0);
-    }
+    text.edgeMask.assign(size_t(width) * height, 0);
     pen = 0;
     for (const Glyph* glyph : glyphs) {
-        const int gx = pen + glyph->left - left;
-        const int gy = glyph->top - top;
-        Compose(&text.bodyMask, width, glyph->body, gx, gy, glyph->width, glyph->height);
-        if (font.edge && !glyph->edge.empty()) {
-            Compose(&text.edgeMask, width, glyph->edge, gx - 1, gy - 1, glyph->width + 2,
-                    glyph->height + 2);
+        if (!glyph->edge.empty()) {
+            ComposeEdge(*glyph, pen + glyph->left - 1 - left, glyph->top - 1 - top, width);
         }
         pen += glyph->advance;
     }
-    if (font.edge) {
-        DrawCoverage(x + left, y + top, width, height, text.edgeMask.data(), edgeColour);
+    DrawCoverage(x + left, y + top, width, height, text.edgeMask.data(), edgeColour);
+}
+
+// Draws a UTF-16 string with its top-left corner at (x, y): the edge first, then each
+// glyph's body over it. Bodies are drawn glyph by glyph, since glyphs do not overlap.
+void DrawText(int x, int y, const std::u16string& characters, Font& font, unsigned colour,
+              unsigned edgeColour) {
+    text.glyphs.clear();
+    for (const char16_t c : characters) {
+        text.glyphs.push_back(&GetGlyph(font, c));
     }
-    DrawCoverage(x + left, y + top, width, height, text.bodyMask.data(), colour);
+    if (font.edge) {
+        DrawEdges(x, y, text.glyphs, edgeColour);
+    }
+    int pen = x;
+    for (const Glyph* glyph : text.glyphs) {
+        if (!glyph->body.empty()) {
+            DrawCoverage(pen + glyph->left, y + glyph->top, glyph->width, glyph->height,
+                         glyph->body.data(), colour);
+        }
+        pen += glyph->advance;
+    }
 }
 
 int DefaultFont() {
@@ -296,8 +306,10 @@ int DeleteFontToHandle(int font) {
 
 int DrawStringToHandle(int x, int y, const char* text, unsigned colour, int font,
                        unsigned edgeColour) {
-    platform::TraceCall("DrawStringToHandle", {x, y, platform::TraceText(text), colour & 0xFFFFFF,
-                                               font, edgeColour & 0xFFFFFF});
+    if (platform::TraceEnabled("DrawStringToHandle")) {
+        platform::TraceCall("DrawStringToHandle", {x, y, platform::TraceText(text),
+                                                   colour & 0xFFFFFF, font, edgeColour & 0xFFFFFF});
+    }
     platform::Font* found = platform::FindFont(font);
     if (found == nullptr || text == nullptr) {
         return -1;
@@ -321,8 +333,10 @@ int GetDrawStringWidthToHandle(const char* text, int byteLength, int font) {
             width += platform::GetGlyph(*found, c).advance;
         }
     }
-    platform::TraceCall("GetDrawStringWidthToHandle", {Cp932ToUtf8(measured), byteLength, font},
-                        width);
+    if (platform::TraceEnabled("GetDrawStringWidthToHandle")) {
+        platform::TraceCall("GetDrawStringWidthToHandle", {Cp932ToUtf8(measured), byteLength, font},
+                            width);
+    }
     return width;
 }
 
@@ -341,8 +355,10 @@ int DrawFormatString(int x, int y, unsigned colour, const char* format, ...) {
         std::vsnprintf(formatted.data(), formatted.size() + 1, format, again);
     }
     va_end(again);
-    platform::TraceCall("DrawFormatString",
-                        {x, y, colour & 0xFFFFFF, platform::TraceText(formatted.c_str())});
+    if (platform::TraceEnabled("DrawFormatString")) {
+        platform::TraceCall("DrawFormatString",
+                            {x, y, colour & 0xFFFFFF, platform::TraceText(formatted.c_str())});
+    }
     platform::Font* font = platform::FindFont(platform::DefaultFont());
     if (font == nullptr) {
         return -1;
