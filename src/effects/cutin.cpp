@@ -3,7 +3,7 @@
 #include "effects/cutin.h"
 
 #include "audio/se.h"
-#include "effects/band.h"
+#include "effects/presentation.h"
 #include "persistence/game_state.h"
 #include "platform/platform.h"
 
@@ -30,10 +30,7 @@ void PlaySound(const char* utf8Path) {
 
 void DeletePictures() {
     for (int& picture : cutIn.pictures) {
-        if (picture != -1) {
-            DeleteGraph(picture);
-            picture = -1;
-        }
+        ReleasePicture(picture);
     }
 }
 

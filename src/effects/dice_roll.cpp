@@ -4,7 +4,7 @@
 
 #include "app/input.h"
 #include "audio/se.h"
-#include "effects/band.h"
+#include "effects/presentation.h"
 #include "menus/choice_menu.h"
 #include "persistence/game_state.h"
 #include "platform/platform.h"
@@ -87,12 +87,10 @@ void EndDiceRoll() {
     WriteResult();
     dice.active = false;
     for (int& picture : dice.rollPictures) {
-        DeleteGraph(picture);
-        picture = -1;
+        ReleasePicture(picture);
     }
     for (int& picture : dice.facePictures) {
-        DeleteGraph(picture);
-        picture = -1;
+        ReleasePicture(picture);
     }
     DeleteFontToHandle(dice.largeFont);
     DeleteFontToHandle(dice.smallFont);

@@ -4,7 +4,7 @@
 
 #include "app/input.h"
 #include "audio/se.h"
-#include "effects/band.h"
+#include "effects/presentation.h"
 #include "platform/platform.h"
 
 #include <cmath>
@@ -62,8 +62,7 @@ void Click() {
 void EndRoulette() {
     roulette.active = false;
     for (int* handle : {&roulette.board, &roulette.hand, &roulette.top, &roulette.dark}) {
-        DeleteGraph(*handle);
-        *handle = -1;
+        ReleasePicture(*handle);
     }
 }
 

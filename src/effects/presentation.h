@@ -1,5 +1,5 @@
-// The black band across the middle of the screen on which the dice, the roulette and the
-// cut-ins are shown.
+// Helpers shared by the dice roll, the roulette and the cut-ins: the black band across
+// the middle of the screen on which they are shown, and the release of their pictures.
 #pragma once
 
 #include "platform/platform.h"
@@ -17,4 +17,12 @@ inline void DrawBandEdges() {
     SetDrawBlendMode(kBlendNone, 0);
     DrawLine(0, kBandTop, 800, kBandTop, GetColor(255, 255, 255), 1);
     DrawLine(0, kBandBottom, 800, kBandBottom, GetColor(255, 255, 255), 1);
+}
+
+// Deletes a picture that was loaded and marks its slot empty.
+inline void ReleasePicture(int& handle) {
+    if (handle != -1) {
+        DeleteGraph(handle);
+        handle = -1;
+    }
 }
