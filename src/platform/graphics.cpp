@@ -304,7 +304,10 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle) {
             out[x - x1] = in[x] | forceAlpha;
         }
     }
-    picture->opaque = !picture->alphaScreen && IsOpaque(dest);
+    // A plain screen stays opaque; a picture may have had keyed pixels covered or uncovered.
+    if (!picture->screen) {
+        picture->opaque = IsOpaque(dest);
+    }
     return 0;
 }
 

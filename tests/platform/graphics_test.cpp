@@ -388,6 +388,28 @@ TEST_F(GraphicsTest, OffScreenTargetsAndScreenCopies) {
     EXPECT_EQ(Back(204, 204), kBlue);
 }
 
+TEST_F(GraphicsTest, CopiesIntoPicturesKeepTheirTransparencyRight) {
+    // An opaque picture takes the clear pixels of an alpha screen: drawn with the key,
+    // they must now be skipped.
+    const int picture = MakePicture(2, 1, {kRed, kRed});
+    const int layer = MakeScreen(2, 1, TRUE);
+    SetBackgroundColor(255, 255, 255); // an alpha screen clears to this colour, transparent
+    SetDrawScreen(layer);
+    ClearDrawScreen();
+    DrawBox(1, 0, 2, 1, 0x00FF00, TRUE);
+    GetDrawScreenGraph(0, 0, 2, 1, picture);
+    SetDrawScreen(kScreenBack);
+    SetBackgroundColor(0, 0, 255);
+    ClearDrawScreen();
+    DrawGraph(0, 0, picture, TRUE);
+    EXPECT_EQ(Back(0, 0), kBlue);
+    EXPECT_EQ(Back(1, 0), kGreen);
+    // The alpha screen itself draws the same way.
+    DrawGraph(10, 0, layer, TRUE);
+    EXPECT_EQ(Back(10, 0), kBlue);
+    EXPECT_EQ(Back(11, 0), kGreen);
+}
+
 TEST_F(GraphicsTest, NoneAndDeletedHandlesDoNothing) {
     const int picture = MakePicture(1, 1, {kRed});
     const int screen = MakeScreen(8, 8);
