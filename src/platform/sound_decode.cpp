@@ -39,8 +39,10 @@ sf_count_t MemorySeek(sf_count_t offset, int whence, void* user) {
 sf_count_t MemoryRead(void* out, sf_count_t count, void* user) {
     auto* file = static_cast<MemoryFile*>(user);
     const sf_count_t n = std::clamp<sf_count_t>(count, 0, file->size - file->position);
-    std::memcpy(out, file->data + file->position, static_cast<size_t>(n));
-    file->position += n;
+    if (n > 0) {
+        std::memcpy(out, file->data + file->position, static_cast<size_t>(n));
+        file->position += n;
+    }
     return n;
 }
 

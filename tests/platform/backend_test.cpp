@@ -1,0 +1,184 @@
+// The headless backend: the virtual clock, the frame limit, screenshots, the seeded
+// random source, and the lock that keeps a second copy from starting.
+#include "platform/backend.h"
+#include "platform/internal.h"
+#include "platform/platform.h"
+#include "temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+class PlatformBackend : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        PlatformEnd();
+        platform::FinishRun();
+    }
+
+    void Configure(platform::RunOptions options) {
+        options.headless = true;
+        options.programFolder = root_.path();
+        std::string error;
+        ASSERT_TRUE(platform::ConfigureBackend(options, &error)) << error;
+        ASSERT_EQ(PlatformInit(), 0);
+    }
+
+    TempRoot root_;
+};
+
+TEST_F(PlatformBackend, OnlyWaitingMovesTheVirtualClock) {
+    platform::RunOptions options;
+    options.traceFile = root_.path() + "/trace.jsonl";
+    options.traceOps = {"WaitTimer"};
+    Configure(options);
+    EXPECT_EQ(GetNowCount(), 0);
+    WaitTimer(16);
+    EXPECT_EQ(GetNowCount(), 16);
+    ScreenFlip();
+    ProcessMessage();
+    WaitTimer(0);
+    WaitTimer(-5);
+    EXPECT_EQ(GetNowCount(), 16);
+    WaitTimer(1000);
+    EXPECT_EQ(GetNowCount(), 1016);
+    platform::FinishRun();
+    EXPECT_EQ(root_.Read("trace.jsonl"), "{\"f\":0,\"op\":\"WaitTimer\",\"a\":[16]}\n"
+                                         "{\"f\":1,\"op\":\"WaitTimer\",\"a\":[0]}\n"
+                                         "{\"f\":1,\"op\":\"WaitTimer\",\"a\":[-5]}\n"
+                                         "{\"f\":1,\"op\":\"WaitTimer\",\"a\":[1000]}\n");
+}
+
+TEST_F(PlatformBackend, TheFrameLimitEndsTheRunAfterThatManyFrames) {
+    platform::RunOptions options;
+    options.frames = 3;
+    Configure(options);
+    int frames = 0;
+    while (ProcessMessage() == 0 && frames < 100) {
+        ScreenFlip();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 3);
+    EXPECT_TRUE(platform::StoppedByFrameLimit());
+    EXPECT_NE(ProcessMessage(), 0);
+    // A new run starts counting again.
+    Configure(platform::RunOptions{});
+    EXPECT_EQ(platform::CurrentFrame(), 0);
+    EXPECT_FALSE(platform::StoppedByFrameLimit());
+    EXPECT_EQ(ProcessMessage(), 0);
+}
+
+TEST_F(PlatformBackend, AShotIsTheBackScreenAsItsFramePresentsIt) {
+    platform::RunOptions options;
+    options.shots = {{1, root_.path() + "/one.png"}, {2, root_.path() + "/two.png"}};
+    Configure(options);
+    const unsigned colours[] = {0x102030, 0xC0FFEE, 0x405060};
+    for (const unsigned colour : colours) {
+        DrawBox(0, 0, 800, 600, colour, TRUE);
+        ScreenFlip();
+    }
+    for (const auto& [file, colour] : {std::pair{"one.png", colours[1]}, {"two.png", colours[2]}}) {
+        SCOPED_TRACE(file);
+        const int shot = LoadGraph(file);
+        ASSERT_NE(shot, -1);
+        int width = 0;
+        int height = 0;
+        GetGraphSize(shot, &width, &height);
+        EXPECT_EQ(width, 800);
+        EXPECT_EQ(height, 600);
+        DrawBox(0, 0, 800, 600, 0, TRUE);
+        DrawGraph(0, 0, shot, FALSE);
+        EXPECT_EQ(platform::BackScreen().pixels[600 * 800 - 1] & 0xFFFFFF, colour);
+    }
+}
+
+TEST_F(PlatformBackend, GetRandIsUniformOverItsWholeRangeAndFollowsTheSeed) {
+    platform::RunOptions options;
+    options.seed = 42;
+    Configure(options);
+    constexpr int kDraws = 70000;
+    std::array<int, 7> counts{};
+    std::vector<int> first;
+    for (int i = 0; i < kDraws; ++i) {
+        const int value = GetRand(6);
+        ASSERT_GE(value, 0);
+        ASSERT_LE(value, 6);
+        ++counts[value];
+        if (i < 20) {
+            first.push_back(value);
+        }
+    }
+    // Chi-square with 6 degrees of freedom: above 22.5 happens once in a thousand runs.
+    double chiSquare = 0;
+    for (const int count : counts) {
+        chiSquare += std::pow(count - kDraws / 7.0, 2) / (kDraws / 7.0);
+    }
+    EXPECT_LT(chiSquare, 22.5);
+    EXPECT_EQ(GetRand(0), 0);
+    EXPECT_EQ(GetRand(-4), 0);
+    const int big = GetRand(2147483647);
+    EXPECT_GE(big, 0);
+
+    // The same seed gives the same numbers; another seed, others.
+    Configure(options);
+    std::vector<int> again;
+    for (int i = 0; i < 20; ++i) {
+        again.push_back(GetRand(6));
+    }
+    EXPECT_EQ(again, first);
+    options.seed = 43;
+    Configure(options);
+    std::vector<int> other;
+    for (int i = 0; i < 20; ++i) {
+        other.push_back(GetRand(6));
+    }
+    EXPECT_NE(other, first);
+}
+
+TEST_F(PlatformBackend, GetRandIsTraced) {
+    platform::RunOptions options;
+    options.traceFile = root_.path() + "/trace.jsonl";
+    options.traceOps = {"GetRand"};
+    Configure(options);
+    const int value = GetRand(5);
+    platform::FinishRun();
+    EXPECT_EQ(root_.Read("trace.jsonl"),
+              "{\"f\":0,\"op\":\"GetRand\",\"a\":[5],\"r\":" + std::to_string(value) + "}\n");
+}
+
+int ExitCode(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+}
+
+TEST_F(PlatformBackend, ASecondCopyFromTheSameFolderEndsAtOnce) {
+    const std::string run = std::string(KARUNERA_TOOL) + " run --frames 2 --root ";
+    TempRoot otherRoot;
+    // This process plays the first copy, from root_.
+    platform::RunOptions options;
+    options.headless = true;
+    options.programFolder = root_.path();
+    std::string error;
+    ASSERT_TRUE(platform::ConfigureBackend(options, &error)) << error;
+    SetDoubleStartValidFlag(FALSE);
+    ASSERT_EQ(PlatformInit(), 0);
+    EXPECT_EQ(ExitCode(run + root_.path() + " 2>/dev/null"), 255); // the program's -1
+    EXPECT_EQ(ExitCode(run + otherRoot.path()), 0);
+    PlatformEnd();
+    EXPECT_EQ(ExitCode(run + root_.path()), 0);
+}
+
+TEST_F(PlatformBackend, TheWindowBackendFailsToStartWithoutADisplay) {
+    TempRoot root;
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
+                                std::string(KARUNERA_TOOL) + " run --window --frames 2 --root " +
+                                root.path() + " 2>/dev/null";
+    EXPECT_EQ(ExitCode(command), 255); // PlatformInit gave -1, and so did the program
+}
+
+} // namespace

@@ -1,0 +1,294 @@
+// Sounds on the headless platform: formats told apart by content, lengths on the virtual
+// clock, looping and resuming, damaged files, the trace, and the mixer's volumes.
+#include "platform/backend.h"
+#include "platform/backend_internal.h"
+#include "platform/platform.h"
+#include "temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+// libsndfile leaks one Vorbis header block each time it rejects a cut-off Ogg file; the
+// leak is the library's, and the damaged-file test below provokes it on purpose.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:vorbis_info_init\n";
+}
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(KARUNERA_FIXTURES) + "/platform/sound/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The fixtures are 0.25 s of a 440 Hz tone, mono, 22050 frames a second (5512 frames).
+constexpr int kToneMs = 250;
+constexpr int kToneRate = 22050;
+
+class PlatformSound : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_.Write("sound/tone.wav", Fixture("tone.wav"));
+        root_.Write("sound/tone.ogg", Fixture("tone.ogg"));
+        root_.Write("sound/tone.mp3", Fixture("tone.mp3"));
+        Configure("");
+    }
+    void TearDown() override { platform::FinishRun(); }
+
+    void Configure(const std::string& traceFile) {
+        platform::RunOptions options;
+        options.headless = true;
+        options.programFolder = root_.path();
+        options.traceFile = traceFile;
+        std::string error;
+        ASSERT_TRUE(platform::ConfigureBackend(options, &error)) << error;
+    }
+
+    // Virtual milliseconds until the sound stops playing, waited out 1 ms at a time.
+    static int MsUntilSilent(int handle) {
+        int ms = 0;
+        while (CheckSoundMem(handle) == 1 && ms < 100000) {
+            WaitTimer(1);
+            ++ms;
+        }
+        return ms;
+    }
+
+    TempRoot root_;
+};
+
+TEST_F(PlatformSound, PlaysForItsDecodedLengthWhateverTheFormatAndName) {
+    root_.Write("sound/really_ogg.wav", Fixture("tone.ogg"));
+    root_.Write("sound/really_wav.mp3", Fixture("tone.wav"));
+    root_.Write("sound/no_extension", Fixture("tone.mp3"));
+    struct Case {
+        const char* path;
+        int minMs;
+        int maxMs; // an MP3 encoder pads the sound out to whole blocks
+    };
+    const Case cases[] = {
+        {".\\sound\\tone.wav", kToneMs, kToneMs},
+        {"sound\\tone.ogg", kToneMs, kToneMs},
+        {"sound/really_ogg.wav", kToneMs, kToneMs},
+        {"sound/really_wav.mp3", kToneMs, kToneMs},
+        {".\\sound\\tone.mp3", kToneMs, kToneMs + 80},
+        {"sound/no_extension", kToneMs, kToneMs + 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const int handle = LoadSoundMem(c.path);
+        ASSERT_NE(handle, -1);
+        EXPECT_EQ(CheckSoundMem(handle), 0);
+        EXPECT_EQ(PlaySoundMem(handle, kPlayBack), 0);
+        const int ms = MsUntilSilent(handle);
+        EXPECT_GE(ms, c.minMs);
+        EXPECT_LE(ms, c.maxMs);
+        EXPECT_EQ(DeleteSoundMem(handle), 0);
+    }
+}
+
+TEST_F(PlatformSound, LoopsUntilStoppedAndResumesWhereItStopped) {
+    const int handle = LoadSoundMem("sound\\tone.wav");
+    PlaySoundMem(handle, kPlayLoop);
+    WaitTimer(10 * kToneMs + 7);
+    EXPECT_EQ(CheckSoundMem(handle), 1);
+    StopSoundMem(handle);
+    EXPECT_EQ(CheckSoundMem(handle), 0);
+
+    // Stopped 100 ms in; resumed, 150 ms are left.
+    PlaySoundMem(handle, kPlayBack);
+    WaitTimer(100);
+    StopSoundMem(handle);
+    WaitTimer(500);
+    EXPECT_EQ(CheckSoundMem(handle), 0);
+    PlaySoundMem(handle, kPlayBack, FALSE);
+    EXPECT_EQ(MsUntilSilent(handle), 150);
+
+    // A sound that has ended starts again from the top even when not asked to.
+    PlaySoundMem(handle, kPlayBack, FALSE);
+    EXPECT_EQ(MsUntilSilent(handle), kToneMs);
+
+    // From the top while it plays: the whole length again.
+    PlaySoundMem(handle, kPlayBack);
+    WaitTimer(200);
+    PlaySoundMem(handle, kPlayBack, TRUE);
+    EXPECT_EQ(MsUntilSilent(handle), kToneMs);
+
+    // A looped sound resumed where it stopped, then played once, ends at the loop's end.
+    PlaySoundMem(handle, kPlayLoop);
+    WaitTimer(kToneMs + 50);
+    StopSoundMem(handle);
+    PlaySoundMem(handle, kPlayBack, FALSE);
+    EXPECT_EQ(MsUntilSilent(handle), kToneMs - 50);
+}
+
+TEST_F(PlatformSound, NormalPlayReturnsOnceTheSoundHasEnded) {
+    const int handle = LoadSoundMem("sound\\tone.ogg");
+    const int before = GetNowCount();
+    PlaySoundMem(handle, kPlayNormal);
+    EXPECT_EQ(GetNowCount() - before, kToneMs);
+    EXPECT_EQ(CheckSoundMem(handle), 0);
+}
+
+TEST_F(PlatformSound, DamagedOrMissingFilesGiveNoSound) {
+    const std::string wav = Fixture("tone.wav");
+    const std::string ogg = Fixture("tone.ogg");
+    const std::string mp3 = Fixture("tone.mp3");
+    std::string noData = wav.substr(0, 36); // the header without its sample data
+    noData.replace(4, 4, std::string("\x1c\x00\x00\x00", 4));
+    const std::pair<const char*, std::string> files[] = {
+        {"cut.wav", wav.substr(0, 3000)},
+        {"cut_header.wav", wav.substr(0, 30)},
+        {"no_data.wav", noData},
+        {"cut.ogg", ogg.substr(0, 1500)},
+        {"cut_header.mp3", mp3.substr(0, 3)},
+        {"empty.wav", ""},
+        {"text.ogg", "OggS is not enough to make a sound"},
+        {"noise.mp3", std::string(4000, '\x5a')},
+    };
+    for (const auto& [name, bytes] : files) {
+        root_.Write(std::string("sound/") + name, bytes);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(LoadSoundMem((std::string("sound\\") + name).c_str()), -1);
+    }
+    EXPECT_EQ(LoadSoundMem("sound\\missing.wav"), -1);
+    EXPECT_EQ(LoadSoundMem("..\\sound\\tone.wav"), -1);
+    EXPECT_EQ(LoadSoundMem(nullptr), -1);
+}
+
+TEST_F(PlatformSound, OperationsOnNoSoundOrADeletedOneDoNothing) {
+    const int handle = LoadSoundMem("sound\\tone.wav");
+    PlaySoundMem(handle, kPlayLoop);
+    ASSERT_EQ(DeleteSoundMem(handle), 0);
+    for (const int none : {-1, handle, 12345}) {
+        SCOPED_TRACE(none);
+        EXPECT_EQ(CheckSoundMem(none), -1);
+        EXPECT_EQ(PlaySoundMem(none, kPlayNormal), -1);
+        EXPECT_EQ(StopSoundMem(none), -1);
+        EXPECT_EQ(ChangeVolumeSoundMem(128, none), -1);
+        EXPECT_EQ(DeleteSoundMem(none), -1);
+    }
+    // Handles are not reused, so a stale handle never reaches a newer sound.
+    EXPECT_NE(LoadSoundMem("sound\\tone.wav"), handle);
+}
+
+TEST_F(PlatformSound, TraceShowsTheSoundOperationsButNotThePolling) {
+    const std::string traceFile = root_.path() + "/trace.jsonl";
+    Configure(traceFile);
+    const int handle = LoadSoundMem(".\\sound\\tone.wav");
+    LoadSoundMem("sound\\missing.ogg");
+    ChangeVolumeSoundMem(200, handle);
+    PlaySoundMem(handle, kPlayLoop, FALSE);
+    CheckSoundMem(handle);
+    StopSoundMem(handle);
+    PlaySoundMem(handle, kPlayBack);
+    PlaySoundMem(handle, kPlayNormal);
+    DeleteSoundMem(handle);
+    platform::FinishRun();
+    EXPECT_EQ(root_.Read("trace.jsonl"),
+              "{\"f\":0,\"op\":\"LoadSoundMem\",\"a\":[\"sound/tone.wav\"],\"r\":1}\n"
+              "{\"f\":0,\"op\":\"LoadSoundMem\",\"a\":[\"sound/missing.ogg\"],\"r\":-1}\n"
+              "{\"f\":0,\"op\":\"ChangeVolumeSoundMem\",\"a\":[200,1]}\n"
+              "{\"f\":0,\"op\":\"PlaySoundMem\",\"a\":[1,\"LOOP\",0]}\n"
+              "{\"f\":0,\"op\":\"StopSoundMem\",\"a\":[1]}\n"
+              "{\"f\":0,\"op\":\"PlaySoundMem\",\"a\":[1,\"BACK\",1]}\n"
+              "{\"f\":0,\"op\":\"PlaySoundMem\",\"a\":[1,\"NORMAL\",1]}\n"
+              "{\"f\":0,\"op\":\"DeleteSoundMem\",\"a\":[1]}\n");
+}
+
+// The mixer, driven as an audio device at the tone's own rate would drive it.
+class PlatformSoundMixer : public PlatformSound {
+  protected:
+    void SetUp() override {
+        PlatformSound::SetUp();
+        platform::AttachAudioDevice(kToneRate);
+        // The tone's samples: 16-bit mono after the 44-byte header.
+        const std::string wav = Fixture("tone.wav");
+        for (size_t at = 44; at + 1 < wav.size(); at += 2) {
+            const auto low = static_cast<unsigned char>(wav[at]);
+            const auto high = static_cast<unsigned char>(wav[at + 1]);
+            tone_.push_back(static_cast<int16_t>(low | (high << 8)) / 32768.0f);
+        }
+    }
+    void TearDown() override {
+        platform::DetachAudioDevice();
+        PlatformSound::TearDown();
+    }
+
+    // The left channel of the next frames the device asks for.
+    static std::vector<float> Mix(int frames) {
+        std::vector<float> out(static_cast<size_t>(frames) * 2, 0.0f);
+        platform::MixAudio(out.data(), frames);
+        std::vector<float> left;
+        for (int i = 0; i < frames; ++i) {
+            EXPECT_EQ(out[i * 2], out[i * 2 + 1]); // a mono sound plays on both sides
+            left.push_back(out[i * 2]);
+        }
+        return left;
+    }
+
+    std::vector<float> tone_;
+};
+
+TEST_F(PlatformSoundMixer, EachSoundPlaysAtItsOwnVolume) {
+    const int loud = LoadSoundMem("sound\\tone.wav");
+    const int quiet = LoadSoundMem("sound\\tone.wav");
+    ChangeVolumeSoundMem(0, quiet);
+    PlaySoundMem(loud, kPlayBack);
+    PlaySoundMem(quiet, kPlayBack);
+    const std::vector<float> mixed = Mix(200);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_FLOAT_EQ(mixed[i], tone_[i]) << i;
+    }
+    // Both at full volume: the sum.
+    ChangeVolumeSoundMem(255, quiet);
+    const std::vector<float> both = Mix(100);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_NEAR(both[i], 2 * tone_[200 + i], 1e-6) << i;
+    }
+}
+
+TEST_F(PlatformSoundMixer, VolumeFollowsAPerceptualCurveFromSilenceToFull) {
+    const int handle = LoadSoundMem("sound\\tone.wav");
+    float previous = -1.0f;
+    for (const int volume : {0, 1, 64, 128, 192, 254, 255}) {
+        SCOPED_TRACE(volume);
+        ChangeVolumeSoundMem(volume, handle);
+        PlaySoundMem(handle, kPlayBack);
+        const std::vector<float> mixed = Mix(50);
+        const float gain = mixed[10] / tone_[10];
+        if (volume == 0) {
+            for (const float sample : mixed) {
+                ASSERT_EQ(sample, 0.0f);
+            }
+        }
+        EXPECT_GT(gain, previous);
+        previous = gain;
+    }
+    EXPECT_FLOAT_EQ(previous, 1.0f);
+    // Half the setting is far below half the amplitude, as the ear hears it.
+    ChangeVolumeSoundMem(128, handle);
+    PlaySoundMem(handle, kPlayBack);
+    EXPECT_LT(Mix(50)[10] / tone_[10], 0.1f);
+}
+
+TEST_F(PlatformSoundMixer, TheDeviceEndsASoundAndLoopsALoopedOne) {
+    const int once = LoadSoundMem("sound\\tone.wav");
+    const int looped = LoadSoundMem("sound\\tone.wav");
+    PlaySoundMem(once, kPlayBack);
+    PlaySoundMem(looped, kPlayLoop);
+    ChangeVolumeSoundMem(0, once); // a silent sound still ends on time
+    Mix(5000);
+    EXPECT_EQ(CheckSoundMem(once), 1);
+    const std::vector<float> wrap = Mix(1000); // frames 5000..5999: the loop wraps at 5512
+    EXPECT_EQ(CheckSoundMem(once), 0);
+    EXPECT_EQ(CheckSoundMem(looped), 1);
+    EXPECT_FLOAT_EQ(wrap[511], tone_[5511]);
+    EXPECT_FLOAT_EQ(wrap[512], tone_[0]);
+    EXPECT_FLOAT_EQ(wrap[999], tone_[487]);
+}
+
+} // namespace
