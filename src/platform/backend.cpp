@@ -202,6 +202,8 @@ int PlatformEnd() {
     platform::ReleaseAllSounds();
     run.backend->Close();
     platform::ReleaseInstanceLock();
+    // Whoever ran the program may read the trace as soon as it has ended.
+    platform::FlushTrace();
     run.initialized = false;
     return 0;
 }

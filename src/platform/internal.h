@@ -32,6 +32,8 @@ std::string TraceText(const char* text);
 // Opens the trace file; ops empty keeps every operation.
 bool OpenTrace(const std::string& file, const std::vector<std::string>& ops);
 void CloseTrace();
+// Writes out what the trace holds in its buffer, so the file can be read while it is open.
+void FlushTrace();
 
 // The number of the frame being run: how many ScreenFlip calls have completed.
 int CurrentFrame();

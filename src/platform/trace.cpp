@@ -38,6 +38,12 @@ void CloseTrace() {
     }
 }
 
+void FlushTrace() {
+    if (trace.file != nullptr) {
+        std::fflush(trace.file);
+    }
+}
+
 bool TraceEnabled(const char* op) {
     if (trace.file == nullptr) {
         return false;
