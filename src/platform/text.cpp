@@ -369,7 +369,8 @@ int DrawFormatString(int x, int y, unsigned colour, const char* format, ...) {
 
 // fontconfig loses a few bytes while it parses its configuration files, out of our
 // reach; sanitized builds are told not to count them as our leaks. Kept in this file so
-// that it is linked wherever fontconfig is.
+// that it is linked wherever fontconfig is. libsndfile likewise loses one Vorbis header
+// block each time it rejects a cut-off Ogg file.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:vorbis_info_init\n";
 }

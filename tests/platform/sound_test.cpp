@@ -11,12 +11,6 @@
 #include <fstream>
 #include <sstream>
 
-// libsndfile leaks one Vorbis header block each time it rejects a cut-off Ogg file; the
-// leak is the library's, and the damaged-file test below provokes it on purpose.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:vorbis_info_init\n";
-}
-
 namespace {
 
 std::string Fixture(const std::string& name) {
