@@ -289,8 +289,8 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle) {
     Image& dest = picture->image;
     const int left = std::max(x1, 0);
     const int top = std::max(y1, 0);
-    const int right = std::min({x2, source->width, x1 + dest.width});
-    const int bottom = std::min({y2, source->height, y1 + dest.height});
+    const int right = int(std::min<int64_t>({x2, source->width, int64_t(x1) + dest.width}));
+    const int bottom = int(std::min<int64_t>({y2, source->height, int64_t(y1) + dest.height}));
     if (left >= right || top >= bottom) {
         return 0;
     }

@@ -10,6 +10,12 @@
 namespace platform {
 namespace {
 
+// A screen coordinate computed in floating point, brought into [low, high] before it
+// becomes an int, so that far-off or undefined positions cannot overflow.
+int ClampToInt(double value, int low, int high) {
+    return std::isnan(value) ? low : int(std::clamp(value, double(low), double(high)));
+}
+
 uint32_t* Row(const Paint& paint, int y) {
     return paint.target->pixels.data() + size_t(y) * paint.target->width;
 }
@@ -46,8 +52,47 @@ void PlotClipped(const Paint& paint, int x, int y, uint32_t colour) {
     }
 }
 
+// Cuts a segment down to a rectangle a little larger than the draw area, so that a line
+// with far-off end points costs only the pixels near it. End points already inside are
+// kept as they are. False when no part of the segment comes near the area.
+bool ClipSegment(const Paint& paint, int* x1, int* y1, int* x2, int* y2) {
+    const double low[2] = {paint.x1 - 2.0, paint.y1 - 2.0};
+    const double high[2] = {paint.x2 + 1.0, paint.y2 + 1.0};
+    const double start[2] = {double(*x1), double(*y1)};
+    const double delta[2] = {double(*x2) - *x1, double(*y2) - *y1};
+    double enter = 0;
+    double leave = 1;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (delta[axis] == 0) {
+            if (start[axis] < low[axis] || start[axis] > high[axis]) {
+                return false;
+            }
+            continue;
+        }
+        const double a = (low[axis] - start[axis]) / delta[axis];
+        const double b = (high[axis] - start[axis]) / delta[axis];
+        enter = std::max(enter, std::min(a, b));
+        leave = std::min(leave, std::max(a, b));
+    }
+    if (enter > leave) {
+        return false;
+    }
+    if (enter > 0) {
+        *x1 = int(std::lround(start[0] + enter * delta[0]));
+        *y1 = int(std::lround(start[1] + enter * delta[1]));
+    }
+    if (leave < 1) {
+        *x2 = int(std::lround(start[0] + leave * delta[0]));
+        *y2 = int(std::lround(start[1] + leave * delta[1]));
+    }
+    return true;
+}
+
 // A one-pixel line by Bresenham's rule; the end point itself is not drawn.
 void ThinLine(const Paint& paint, int x1, int y1, int x2, int y2, uint32_t colour) {
+    if (!ClipSegment(paint, &x1, &y1, &x2, &y2)) {
+        return;
+    }
     const int dx = std::abs(x2 - x1);
     const int dy = -std::abs(y2 - y1);
     const int stepX = x1 < x2 ? 1 : -1;
@@ -72,18 +117,20 @@ void ThinLine(const Paint& paint, int x1, int y1, int x2, int y2, uint32_t colou
 void ThickLine(const Paint& paint, int x1, int y1, int x2, int y2, int thickness, uint32_t colour) {
     const double ax = x1 + 0.5;
     const double ay = y1 + 0.5;
-    const double length = std::hypot(double(x2 - x1), double(y2 - y1));
+    const double dx = double(x2) - x1;
+    const double dy = double(y2) - y1;
+    const double length = std::hypot(dx, dy);
     if (length == 0) {
         return;
     }
-    const double nx = -(y2 - y1) / length * thickness / 2;
-    const double ny = (x2 - x1) / length * thickness / 2;
-    const double cornersX[4] = {ax + nx, ax + (x2 - x1) + nx, ax + (x2 - x1) - nx, ax - nx};
-    const double cornersY[4] = {ay + ny, ay + (y2 - y1) + ny, ay + (y2 - y1) - ny, ay - ny};
+    const double nx = -dy / length * thickness / 2;
+    const double ny = dx / length * thickness / 2;
+    const double cornersX[4] = {ax + nx, ax + dx + nx, ax + dx - nx, ax - nx};
+    const double cornersY[4] = {ay + ny, ay + dy + ny, ay + dy - ny, ay - ny};
     const double top = *std::min_element(cornersY, cornersY + 4);
     const double bottom = *std::max_element(cornersY, cornersY + 4);
-    const int rowFirst = std::max(paint.y1, int(std::ceil(top - 0.5)));
-    const int rowEnd = std::min(paint.y2, int(std::ceil(bottom - 0.5)));
+    const int rowFirst = ClampToInt(std::ceil(top - 0.5), paint.y1, paint.y2);
+    const int rowEnd = ClampToInt(std::ceil(bottom - 0.5), paint.y1, paint.y2);
     for (int y = rowFirst; y < rowEnd; ++y) {
         // The span of the convex quadrilateral on this row's centre line.
         const double cy = y + 0.5;
@@ -101,8 +148,8 @@ void ThickLine(const Paint& paint, int x1, int y1, int x2, int y2, int thickness
             }
         }
         if (left < right) {
-            const int first = std::max(paint.x1, int(std::ceil(left - 0.5)));
-            const int end = std::min(paint.x2, int(std::ceil(right - 0.5)));
+            const int first = ClampToInt(std::ceil(left - 0.5), paint.x1, paint.x2);
+            const int end = ClampToInt(std::ceil(right - 0.5), paint.x1, paint.x2);
             if (first < end) {
                 FillRect(paint, first, y, end, y + 1, colour);
             }
@@ -137,14 +184,15 @@ void BlendRow(const Paint& paint, uint32_t* dst, const uint32_t* src, int n, boo
 }
 
 // Draws the w x h part of a picture at (sx, sy) with its top-left corner at (dx, dy).
-void Blit(const Paint& paint, const Picture& picture, int sx, int sy, int w, int h, int dx, int dy,
-          bool trans, bool turn) {
+void Blit(const Paint& paint, const Picture& picture, int64_t sx, int64_t sy, int64_t w, int64_t h,
+          int64_t dx, int64_t dy, bool trans, bool turn) {
+    // Positions are 64-bit here so that no sum of caller values can overflow.
     const Image& source = picture.image;
     // Keep the part inside the picture; mirrored, a cut on one side moves the other.
-    const int cutLeft = std::max(0, -sx);
-    const int cutTop = std::max(0, -sy);
-    const int cutRight = std::max(0, sx + w - source.width);
-    const int cutBottom = std::max(0, sy + h - source.height);
+    const int64_t cutLeft = std::max<int64_t>(0, -sx);
+    const int64_t cutTop = std::max<int64_t>(0, -sy);
+    const int64_t cutRight = std::max<int64_t>(0, sx + w - source.width);
+    const int64_t cutBottom = std::max<int64_t>(0, sy + h - source.height);
     sx += cutLeft;
     sy += cutTop;
     w -= cutLeft + cutRight;
@@ -152,10 +200,10 @@ void Blit(const Paint& paint, const Picture& picture, int sx, int sy, int w, int
     dx += turn ? cutRight : cutLeft;
     dy += cutTop;
     // Then the part inside the draw area.
-    const int left = std::max(dx, paint.x1);
-    const int right = std::min(dx + w, paint.x2);
-    const int top = std::max(dy, paint.y1);
-    const int bottom = std::min(dy + h, paint.y2);
+    const int64_t left = std::max<int64_t>(dx, paint.x1);
+    const int64_t right = std::min<int64_t>(dx + w, paint.x2);
+    const int64_t top = std::max<int64_t>(dy, paint.y1);
+    const int64_t bottom = std::min<int64_t>(dy + h, paint.y2);
     if (w <= 0 || h <= 0 || left >= right || top >= bottom) {
         return;
     }
@@ -163,11 +211,11 @@ void Blit(const Paint& paint, const Picture& picture, int sx, int sy, int w, int
     const Image copy = &source == paint.target ? source : Image{};
     const Image& from = &source == paint.target ? copy : source;
     const bool keyed = trans && !picture.opaque;
-    const int n = right - left;
-    for (int y = top; y < bottom; ++y) {
-        const int column = turn ? sx + w - 1 - (left - dx) : sx + (left - dx);
+    const int n = int(right - left);
+    for (int64_t y = top; y < bottom; ++y) {
+        const int64_t column = turn ? sx + w - 1 - (left - dx) : sx + (left - dx);
         const uint32_t* src = from.pixels.data() + size_t(sy + y - dy) * from.width + column;
-        uint32_t* dst = Row(paint, y) + left;
+        uint32_t* dst = Row(paint, int(y)) + left;
         if (!keyed && !paint.bright && paint.alpha == 255 && !turn) {
             for (int i = 0; i < n; ++i) {
                 dst[i] = src[i] | 0xFF000000;
@@ -247,10 +295,10 @@ void Transform(const Paint& paint, const Picture& picture, double x, double y, d
             maxY = std::max(maxY, y + ux * s + vy * c);
         }
     }
-    const int left = int(std::max(double(paint.x1), std::floor(minX)));
-    const int right = int(std::min(double(paint.x2), std::ceil(maxX)));
-    const int top = int(std::max(double(paint.y1), std::floor(minY)));
-    const int bottom = int(std::min(double(paint.y2), std::ceil(maxY)));
+    const int left = ClampToInt(std::floor(minX), paint.x1, paint.x2);
+    const int right = ClampToInt(std::ceil(maxX), paint.x1, paint.x2);
+    const int top = ClampToInt(std::floor(minY), paint.y1, paint.y2);
+    const int bottom = ClampToInt(std::ceil(maxY), paint.y1, paint.y2);
     const Image copy = &source == paint.target ? source : Image{};
     const Image& from = &source == paint.target ? copy : source;
     const bool keyed = trans && !picture.opaque;
@@ -289,9 +337,9 @@ void DrawCoverage(int x, int y, int width, int height, const uint8_t* coverage, 
     const uint32_t rgb = paint.bright ? Tint(paint, colour) : colour & 0xFFFFFF;
     const uint32_t alpha = paint.alpha;
     const int left = std::max(x, paint.x1);
-    const int right = std::min(x + width, paint.x2);
+    const int right = int(std::min<int64_t>(int64_t(x) + width, paint.x2));
     const int top = std::max(y, paint.y1);
-    const int bottom = std::min(y + height, paint.y2);
+    const int bottom = int(std::min<int64_t>(int64_t(y) + height, paint.y2));
     for (int row = top; row < bottom; ++row) {
         const uint8_t* mask = coverage + size_t(row - y) * width + (left - x);
         uint32_t* dst = Row(paint, row) + left;

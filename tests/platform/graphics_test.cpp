@@ -220,6 +220,32 @@ TEST_F(GraphicsTest, DrawingFarOutsideTheScreenIsSafe) {
     DrawLine(-5000, -5000, 5000, 5000, 0xFFFFFF, 9);
     EXPECT_EQ(Back(0, 0), kWhite);
     EXPECT_EQ(Back(300, 300), kWhite);
+
+    // Coordinates at the ends of the int range neither overflow nor take long to draw.
+    constexpr int kFar = 2147483647;
+    ClearDrawScreen();
+    DrawLine(-kFar, 100, kFar, 100, 0x00FF00, 1);
+    DrawLine(-kFar, -kFar, kFar, kFar, 0x00FF00, 1);
+    DrawLine(-kFar, 200, kFar, 200, 0x00FF00, kFar);
+    EXPECT_EQ(Back(0, 100), kGreen);
+    EXPECT_EQ(Back(799, 100), kGreen);
+    EXPECT_EQ(Back(300, 300), kGreen);
+    EXPECT_EQ(Back(400, 599), kGreen);
+    ClearDrawScreen();
+    DrawLine(-kFar, 50, -kFar + 10, 50, 0x00FF00, 1);
+    DrawGraph(kFar, kFar, picture, TRUE);
+    DrawRectGraph(kFar, 0, kFar, 0, kFar, kFar, picture, TRUE, TRUE);
+    DrawRectGraph(0, 0, -kFar - 1, -kFar - 1, kFar, kFar, picture, TRUE, FALSE);
+    DrawRotaGraph2(kFar, -kFar - 1, kFar, kFar, 1.0, 0.0, picture, TRUE);
+    const uint8_t mask[1] = {255};
+    DrawCoverage(kFar, kFar, kFar, kFar, mask, 0x00FF00);
+    DrawBox(kFar - 1, kFar - 1, kFar, kFar, 0x00FF00, FALSE);
+    const int copy = MakeScreen(4, 4);
+    EXPECT_EQ(GetDrawScreenGraph(kFar, kFar, -kFar, -kFar, copy), 0);
+    EXPECT_EQ(GetDrawScreenGraph(-kFar, -kFar, kFar, kFar, copy), 0);
+    for (const uint32_t pixel : BackScreen().pixels) {
+        ASSERT_EQ(pixel, kBlack);
+    }
 }
 
 TEST_F(GraphicsTest, MirroredAndPartialDrawing) {
