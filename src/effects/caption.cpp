@@ -72,6 +72,12 @@ void UpdateCaption() {
     }
     caption.remaining -= 1;
     if (caption.remaining <= 0) {
+        CloseCaption();
+    }
+}
+
+void CloseCaption() {
+    if (caption.active) {
         DeleteFontToHandle(caption.font);
         caption.font = -1;
         caption.active = false;

@@ -32,6 +32,8 @@ struct Announcement {
 void StartCaption(int kind, int time, const char* text);
 // One in-game tick of the caption's clock.
 void UpdateCaption();
+// Ends a shown caption at once and deletes its font (leaving the in-game scene).
+void CloseCaption();
 // The caption, its alpha rising by 5 per tick and falling over its last 51 ticks.
 void DrawCaption();
 // The alpha DrawCaption uses this frame, 0..255.

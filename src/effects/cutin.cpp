@@ -50,6 +50,10 @@ int Lifetime(int kind) {
 
 } // namespace
 
+void CloseCutIn() {
+    EndCutIn();
+}
+
 void StartCutIn(int kind) {
     // The pictures of a cut-in that is replaced would otherwise never be freed.
     DeletePictures();

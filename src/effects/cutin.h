@@ -29,6 +29,8 @@ struct CutIn {
 void StartCutIn(int kind);
 // One in-game tick: the delayed sound, the torn-card count and the end.
 void UpdateCutIn();
+// Ends a running cut-in at once and releases its pictures (entering the in-game scene).
+void CloseCutIn();
 // The picture on a black band across the middle of the screen, fading in and out.
 void DrawCutIn();
 // True while a cut-in runs: cut-in waits hold and the in-game hotkeys open nothing.

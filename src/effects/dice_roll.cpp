@@ -83,8 +83,7 @@ void WriteResult() {
     }
 }
 
-void EndDiceRoll() {
-    WriteResult();
+void ReleaseDiceRoll() {
     dice.active = false;
     for (int& picture : dice.rollPictures) {
         ReleasePicture(picture);
@@ -96,6 +95,11 @@ void EndDiceRoll() {
     DeleteFontToHandle(dice.smallFont);
     dice.largeFont = -1;
     dice.smallFont = -1;
+}
+
+void EndDiceRoll() {
+    WriteResult();
+    ReleaseDiceRoll();
 }
 
 void UpdateRolling(const InputState& input) {
@@ -151,6 +155,10 @@ void DrawRolling() {
 }
 
 } // namespace
+
+void CloseDiceRoll() {
+    ReleaseDiceRoll();
+}
 
 void StartDiceRoll(int num3, int num2, int mode, int num1) {
     dice.active = true;

@@ -41,6 +41,9 @@ void StartDiceRoll(int num3, int num2, int mode, int num1);
 // One in-game tick: the menu's outcome, the rolling sound, the end (tick 800, or a click,
 // Enter or Ctrl in the in-game scene's input from tick 200) and the writing of the result.
 void UpdateDiceRoll(const InputState& input);
+// Ends a running roll at once without writing a result, releasing its pictures and fonts
+// (entering the in-game scene).
+void CloseDiceRoll();
 // The button, the ways of throwing, or the rolling pictures and the result.
 void DrawDiceRoll();
 // True while a roll runs: dice and cut-in waits hold and the in-game hotkeys open nothing.

@@ -68,6 +68,10 @@ void EndRoulette() {
 
 } // namespace
 
+void CloseRoulette() {
+    EndRoulette();
+}
+
 void StartRoulette(int stop) {
     roulette.angle = 0.0;
     roulette.counter = 0;

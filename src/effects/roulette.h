@@ -22,6 +22,8 @@ void StartRoulette(int stop);
 // One in-game tick: the spin, the click sound, and the end at tick 1500 or on a click or
 // Enter (after tick 50) in the in-game scene's input.
 void UpdateRoulette(const InputState& input);
+// Ends a shown roulette at once and releases its pictures (entering the in-game scene).
+void CloseRoulette();
 // The board, the hand, and the fade-in over the first 255 ticks.
 void DrawRoulette();
 // True while the roulette is shown: cut-in waits hold and the in-game hotkeys open nothing.
