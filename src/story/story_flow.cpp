@@ -8,7 +8,11 @@
 #include "audio/se.h"
 #include "conversation/backlog.h"
 #include "conversation/talk_player.h"
+#include "effects/caption.h"
+#include "effects/cutin.h"
+#include "effects/dice_roll.h"
 #include "effects/fade.h"
+#include "effects/roulette.h"
 #include "persistence/game_state.h"
 #include "platform/platform.h"
 #include "stage/actors.h"
@@ -218,7 +222,9 @@ bool NextStoryCursor(StoryCursor* cursor) {
 }
 
 void EnterGame() {
-    // TODO(wiring): mark the cut-in, dice roll, roulette and overlays closed.
+    CloseCutIn();
+    CloseDiceRoll();
+    CloseRoulette();
     BacklogReset();
     shadeGraph = LoadGraph(Utf8ToCp932(".\\graphic\\システム\\シェード.bmp").c_str());
     daylightGraph = LoadGraph(Utf8ToCp932(".\\graphic\\システム\\デイライト.bmp").c_str());
@@ -269,7 +275,7 @@ bool AdvanceStory() {
 void LeaveGame() {
     CloseActScript();
     TalkEnd();
-    // TODO(wiring): delete the caption's font and mark it inactive.
+    CloseCaption();
     StopBgm();
     StopFirstSe();
     DeleteLightingGraphs();

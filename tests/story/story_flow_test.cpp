@@ -5,6 +5,10 @@
 #include "../actscript/act_fixture.h"
 #include "actscript/act_runner.h"
 #include "app/scene.h"
+#include "effects/caption.h"
+#include "effects/cutin.h"
+#include "effects/dice_roll.h"
+#include "effects/roulette.h"
 #include "story/scenario_table.h"
 
 #include <fstream>
@@ -197,6 +201,25 @@ TEST_F(StoryFlowActs, ReplayPlaysItsQueueAndSavesNothing) {
     }
     LeaveGame();
     EXPECT_EQ(CurrentScene, kSceneTitle);
+}
+
+TEST_F(StoryFlowActs, EnteringClosesTheEffectsAndLeavingTheCaption) {
+    InitGameState(gameState, 0, 0, 0, 1);
+    StartCutIn(kCutInRuleBook);
+    StartRoulette(3);
+    StartDiceRoll(-1, -1, kDiceRandom, 4);
+    ASSERT_TRUE(CutInActive() && RouletteActive() && DiceRollActive());
+    EnterGame();
+    EXPECT_FALSE(CutInActive());
+    EXPECT_FALSE(RouletteActive());
+    EXPECT_FALSE(DiceRollActive());
+    // A roll cut short leaves no result.
+    EXPECT_EQ(gameState.lastDiceResult, -1);
+
+    StartCaption(0, 100, "x");
+    LeaveGame();
+    EXPECT_FALSE(GetCaption().active);
+    EXPECT_EQ(GetCaption().font, -1);
 }
 
 } // namespace
