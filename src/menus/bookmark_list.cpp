@@ -1,0 +1,89 @@
+// The bookmark list of the title and the question whether to begin anew in a slot that
+// holds a play-through or to continue it.
+#include "menus/menu_look.h"
+#include "menus/title_menus.h"
+#include "platform/platform.h"
+#include "story/captions.h"
+
+namespace {
+
+constexpr const char* kSlotLabels[kBookmarkSlotCount] = {"Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ", "Ⅴ", "Ⅵ", "Ⅶ", "Ⅷ"};
+constexpr int kSlotTop = 95;
+constexpr int kSlotStep = 60;
+
+bool SlotHoldsPlay(int slot) {
+    return titleScene.bookmarks[static_cast<size_t>(slot)].chapter != 0;
+}
+
+} // namespace
+
+std::vector<MenuBox> SlotListBoxes() {
+    std::vector<MenuBox> boxes;
+    for (int i = 0; i < kBookmarkSlotCount; ++i) {
+        boxes.push_back({kSlotTop + kSlotStep * i, 120, 560, 50});
+    }
+    return boxes;
+}
+
+void UpdateSlotList(int index) {
+    TitleScene& t = titleScene;
+    if (index < 0 || index >= kBookmarkSlotCount) {
+        SetTitleState(TitleState::BackToMain);
+        t.fadeUp = false;
+        return;
+    }
+    t.slot = index;
+    if (SlotHoldsPlay(index)) {
+        SetTitleState(TitleState::HowToStart);
+    } else {
+        t.startMode = kStartNew;
+        SetTitleState(TitleState::DiceOption);
+    }
+    OpenStateMenu();
+}
+
+void UpdateHowToStart(int index) {
+    TitleScene& t = titleScene;
+    switch (index) {
+    case 0:
+        t.startMode = kStartNew;
+        SetTitleState(TitleState::DiceOption);
+        OpenStateMenu();
+        break;
+    case 1:
+        // The options stored in the bookmark apply; no question is asked.
+        t.startMode = kStartContinue;
+        StartTitleLeave(kSceneInGame);
+        break;
+    default:
+        SetTitleState(TitleState::SlotList);
+        OpenStateMenu();
+        break;
+    }
+}
+
+void DrawSlotList() {
+    const TitleScene& t = titleScene;
+    DrawMenuBand(40, Utf8ToCp932("はじめる栞を選んで下さい。"), t.smallFont);
+    for (int i = 0; i < kBookmarkSlotCount; ++i) {
+        const int y = kSlotTop + kSlotStep * i;
+        DrawBox(120, y, 680, y + 50, kMenuBlack, TRUE);
+        DrawBox(120, y, 680, y + 50, MenuFramesBox(i) ? kMenuWhite : kMenuGrey, FALSE);
+        const unsigned colour = choiceMenu.index == i ? kMenuWhite : kMenuGrey;
+        DrawStringToHandle(150, y + 13, Utf8ToCp932(kSlotLabels[i]).c_str(), colour, t.largeFont);
+        const GameState& bookmark = t.bookmarks[static_cast<size_t>(i)];
+        const std::string label = SlotHoldsPlay(i) ? CaptionText(bookmark.chapter, bookmark.turn)
+                                                   : Utf8ToCp932("データなし");
+        DrawCentredText(label, 400, y + 13, colour, t.largeFont);
+    }
+}
+
+void DrawHowToStart() {
+    const TitleScene& t = titleScene;
+    DrawMenuBand(150, Utf8ToCp932("はじめ方について選んで下さい。"), t.smallFont);
+    constexpr const char* kLabels[] = {"はじめから", "つづきから"};
+    for (int i = 0; i < 2; ++i) {
+        const int y = 220 + 60 * i;
+        DrawMenuItem(i, 200, y, 600, y + 40, Utf8ToCp932(kLabels[i]), 400, y + 8, t.largeFont);
+    }
+}

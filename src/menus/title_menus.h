@@ -1,0 +1,33 @@
+// The title's sub-menus: each state's menu boxes, its handler (run on the first tick with
+// the choice menu closed) and its drawing. Used by the title scene only.
+#pragma once
+
+#include <vector>
+
+#include "menus/choice_menu.h"
+#include "menus/title_scene.h"
+
+// Moves the title to a state and restarts its tick count.
+void SetTitleState(TitleState state);
+// The leave step: the screen goes black over 80 ticks, then the scene hands over to next.
+void StartTitleLeave(SceneId next);
+
+// The bookmark list and the begin-anew-or-continue question.
+std::vector<MenuBox> SlotListBoxes();
+void UpdateSlotList(int index);
+void UpdateHowToStart(int index);
+void DrawSlotList();
+void DrawHowToStart();
+
+// The two boxes of the begin-anew question and of each new-game question.
+std::vector<MenuBox> TwoChoiceBoxes();
+// The four new-game questions.
+void UpdateOption(int index);
+void DrawOption();
+bool IsOptionState(TitleState state);
+
+// The recollection gallery.
+void BuildGallery();
+std::vector<MenuBox> GalleryBoxes();
+void UpdateGallery(int index);
+void DrawGallery();
