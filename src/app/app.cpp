@@ -14,6 +14,8 @@
 #include "effects/caption.h"
 #include "effects/fade.h"
 #include "menus/choice_menu.h"
+#include "menus/notice_scene.h"
+#include "menus/title_scene.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
 #include "story/in_game_scene.h"
@@ -42,6 +44,8 @@ void FillSceneHandlers() {
     for (SceneHandler& handler : SceneHandlers) {
         handler = nullptr;
     }
+    SceneHandlers[kSceneNotice] = UpdateNoticeScene;
+    SceneHandlers[kSceneTitle] = UpdateTitleScene;
     SceneHandlers[kSceneInGame] = InGameScene;
 }
 
