@@ -16,10 +16,12 @@
 #include "effects/roulette.h"
 #include "effects/screen_effect.h"
 #include "menus/choice_menu.h"
+#include "menus/config_screen.h"
 #include "platform/platform.h"
 #include "stage/actors.h"
 #include "stage/camera.h"
 #include "stage/stage_draw.h"
+#include "story/overlays.h"
 #include "story/story_flow.h"
 
 namespace {
@@ -28,8 +30,9 @@ InputState input;
 
 // Updates the screen that holds the input while it is open, the story being frozen
 // meanwhile; false when none is open. The backlog also opens here on a forward wheel turn.
-bool UpdateOpenScreen() {
-    return BacklogUpdate();
+// A confirmed return to the title sets *end.
+bool UpdateOpenScreen(bool* end) {
+    return UpdateInGameOverlays(end) || BacklogUpdate();
 }
 
 // One tick of the story; false when the story or the replay is over.
@@ -66,6 +69,8 @@ void DrawInGame() {
     DrawCaption();
     DrawAnnouncement();
     BacklogDraw();
+    ConfigDraw();
+    DrawInGameOverlays();
 }
 
 } // namespace
@@ -82,10 +87,14 @@ void InGameScene() {
     UpdateHotkeys();
 
     bool end = false;
-    if (!UpdateOpenScreen() && !UpdateStory()) {
+    if (!UpdateOpenScreen(&end) && !UpdateStory()) {
         end = true;
     }
     MenuUpdate();
+    if (!end) {
+        OpenOverlayByHotkey();
+    }
+    ConfigUpdate();
     UpdateOnomatopoeia();
 
     if (end) {

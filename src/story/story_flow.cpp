@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "stage/actors.h"
 #include "stage/stage_map.h"
+#include "story/overlays.h"
 #include "story/scenario_table.h"
 
 #include <iterator>
@@ -225,6 +226,7 @@ void EnterGame() {
     CloseCutIn();
     CloseDiceRoll();
     CloseRoulette();
+    CloseAllOverlays();
     BacklogReset();
     shadeGraph = LoadGraph(Utf8ToCp932(".\\graphic\\システム\\シェード.bmp").c_str());
     daylightGraph = LoadGraph(Utf8ToCp932(".\\graphic\\システム\\デイライト.bmp").c_str());
