@@ -11,38 +11,6 @@ from cast import *  # noqa: E402,F403
 from board import *  # noqa: E402,F403
 
 
-def two_in_room(name, a, b, memory, pages, tune="evening.mp3", kotatsu=False, rain=False):
-    """A quiet scene for two in the students' room, unlocking its recollection."""
-    blocks = [bgm(tune, "ループ"), appear(chip(a), uid(a), 4, 12, face=3),
-              appear(chip(b), uid(b), 9, 12, face=1)]
-    if kotatsu:
-        blocks.append(item("炬燵"))
-    if rain:
-        blocks.append(sound("rain.ogg", loop=True))
-    blocks += [fade_out_of_black()]
-    if memory is not None:
-        blocks.append(flag("回想", memory=memory))
-    blocks += [walk(uid(a), 1, 0), wait("行動", uid=uid(a)), talk(pages)]
-    if rain:
-        blocks.append(sound("rain.ogg", stop=True))
-    blocks.append(fade_to_black())
-    write_act(OUT, name, blocks)
-
-
-def board_scene(name, pages, tune="shadow.ogg", extra_before=(), extra_after=()):
-    """A conversation at the board table, no throw."""
-    write_act(OUT, name, [bgm(tune, "ループ"), *seated_table(), fade_out_of_black(fast=True),
-                          *extra_before, talk(pages), *extra_after, fade_to_black(fast=True)])
-
-
-def room_scene(name, people, pages, extra=()):
-    """A scene in the professor's room: people are (player, x, y, face)."""
-    blocks = [bgm("shadow.ogg", "ループ", "ミニマム")]
-    blocks += [appear(chip(p), uid(p), x, y, face=f) for p, x, y, f in people]
-    blocks += [fade_out_of_black(), *extra, talk(pages), fade_to_black()]
-    write_act(OUT, name, blocks)
-
-
 # --- Route H, part 3: the seventh round -----------------------------------------------------
 
 turn_act("RUT_H3_R7_TURN01.txt", SENIOR, "７巡目　久我の手番", [
