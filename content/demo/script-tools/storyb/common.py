@@ -34,7 +34,7 @@ def opening(p, title, seats, tune="board_game.ogg", leaving=()):
             caption(title, time=120), *_step(p, seats)]
 
 
-def turn(name, p, title, before, faces, kind, after, extra=(), seats=SEATS,
+def board_turn(name, p, title, before, faces, kind, after, extra=(), seats=SEATS,
          tune="board_game.ogg", leaving=()):
     """One player's turn: talk, throw, what the face brings, talk again."""
     blocks = opening(p, title, seats, tune, leaving)

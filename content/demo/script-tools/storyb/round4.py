@@ -28,7 +28,7 @@ write_act(OUT, P + "TURN01.txt", [
     fade_to_black(fast=True),
 ])
 
-turn(P + "TURN02.txt", LAD, "４巡目　芹沢の手番", [
+board_turn(P + "TURN02.txt", LAD, "４巡目　芹沢の手番", [
     page(st(LAD, pos="左"), say(LAD, "言っちまったら、少し楽になった。＠振るぞ。")),
     page(st(GIRL, pos="右"), say(GIRL, "颯斗くん、手、汗かいてる。")),
 ], (3, 5, 4), WHITE, [
@@ -93,14 +93,14 @@ write_act(OUT, P + "TURN03_ACT3.txt", [
     fade_to_black(fast=True),
 ])
 
-turn(P + "TURN04.txt", PAL, "４巡目　鳴海の手番", [
+board_turn(P + "TURN04.txt", PAL, "４巡目　鳴海の手番", [
     page(st(PAL, pos="左"), say(PAL, "停電は理学部棟全体。＠カードを置けたのは、この部屋にいた誰かだ。")),
     page(st(CRAB, pos="右"), say(CRAB, "探偵ごっこは振ってからにしろ。")),
 ], (6, 6, 6), LOSE, [
     page(st(PAL, "angry", pos="左"), say(PAL, "また６か。＠推理の代償にしちゃ高い。")),
 ])
 
-turn(P + "TURN05.txt", SISTER, "４巡目　瀬尾千鳥の手番", [
+board_turn(P + "TURN05.txt", SISTER, "４巡目　瀬尾千鳥の手番", [
     page(st(SISTER, pos="左"), say(SISTER, "さっきのカード、怖かったけど……＠ちょっと、安心もしました。")),
     page(st(HERO, pos="右"), say(HERO, "安心？")),
     page(st(SISTER, "smile", "切替"), say(SISTER, "先生、ちゃんとどこかで生きてるってことでしょう。")),
@@ -110,7 +110,7 @@ turn(P + "TURN05.txt", SISTER, "４巡目　瀬尾千鳥の手番", [
     page(st(CRAB, pos="右"), say(CRAB, "残りの一枚は誰だ。＠……まあいい、聞かないでおく。")),
 ], extra=[rule("GAME_RULE_DICE_BLACK_1")])
 
-turn(P + "TURN06.txt", CRAB, "４巡目　蟹江の手番", [
+board_turn(P + "TURN06.txt", CRAB, "４巡目　蟹江の手番", [
     page(st(CRAB, pos="左"), say(CRAB, "白紙で出したのは俺だよ。＠会いたい奴なんて、ここに全員いる。")),
     page(st(GIRL, "surprised", pos="右"), say(GIRL, "……蟹江くん、それずるい。")),
 ], (10, 10, 10), GAIN, [
@@ -118,7 +118,7 @@ turn(P + "TURN06.txt", CRAB, "４巡目　蟹江の手番", [
     page(st(PAL, "angry", pos="右"), say(PAL, "なんで今日は俺ばっかりなんだ。")),
 ], extra=[flag("コイン", "遺失", colour(PAL), 1)])
 
-turn(P + "TURN07.txt", JUNIOR, "４巡目　梶の手番", [
+board_turn(P + "TURN07.txt", JUNIOR, "４巡目　梶の手番", [
     page(st(JUNIOR, pos="左"), say(JUNIOR, "点数、僕が一番低いんです。＠このままだと、七巡目で……。")),
     page(st(SENIOR, pos="右"), say(SENIOR, "まだ三巡ある。＠朔也くん、顔を上げて。")),
 ], (2, 2, 3), WHITE, [

@@ -21,7 +21,7 @@ write_act(OUT, P + "TURN01.txt", [
     fade_to_black(fast=True),
 ])
 
-turn(P + "TURN02.txt", LAD, "５巡目　芹沢の手番", [
+board_turn(P + "TURN02.txt", LAD, "５巡目　芹沢の手番", [
     page(st(LAD, pos="左"), say(LAD, "三角の印の者と組め、ってカード。＠誰が三角か、まだわからない。")),
 ], (1, 1, 1), BLACK, [
     page(st(LAD, "surprised", pos="左"), say(LAD, "黒。『全員、自分の印を丸か三角かバツか、自己申告する』。")),
@@ -29,7 +29,7 @@ turn(P + "TURN02.txt", LAD, "５巡目　芹沢の手番", [
     page(st(CRAB, pos="右"), say(CRAB, "嘘つきが一人いるってことだな。")),
 ])
 
-turn(P + "TURN03.txt", GIRL, "５巡目　日向の手番", [
+board_turn(P + "TURN03.txt", GIRL, "５巡目　日向の手番", [
     page(st(GIRL, pos="左"), say(GIRL, "蟹江くんを指名して、カードを使う。＠『嘘をついた人を当てる』。")),
     page(st(CRAB, "smile", pos="右"), say(CRAB, "俺に当てさせるのか。＠外したら俺が脱落だぞ。")),
 ], (9, 9, 9), USE, [
@@ -38,14 +38,14 @@ turn(P + "TURN03.txt", GIRL, "５巡目　日向の手番", [
     page(say(CRAB, "さあな。＠先生に聞いてくれ。")),
 ])
 
-turn(P + "TURN04.txt", PAL, "５巡目　鳴海の手番", [
+board_turn(P + "TURN04.txt", PAL, "５巡目　鳴海の手番", [
     page(st(PAL, pos="左"), say(PAL, "バツの意味、俺は見当がついてる。＠でも今は言わない。")),
     page(st(JUNIOR, pos="右"), say(JUNIOR, "鳴海さん……。")),
 ], (10, 10, 10), GAIN, [
     page(st(PAL, "smile", pos="左"), say(PAL, "やっと１０。＠雨の日は運がいい。")),
 ])
 
-turn(P + "TURN05.txt", SISTER, "５巡目　瀬尾千鳥の手番", [
+board_turn(P + "TURN05.txt", SISTER, "５巡目　瀬尾千鳥の手番", [
     page(st(SISTER, pos="左"), say(SISTER, "兄さんへの願い事、まだ決まらない。")),
     page(st(HERO, pos="右"), say(HERO, "急がなくていい。")),
 ], (6, 6, 6), LOSE, [
@@ -54,7 +54,7 @@ turn(P + "TURN05.txt", SISTER, "５巡目　瀬尾千鳥の手番", [
 
 # Iwao's black card sends him and Sayo out into the rain (seen from the students' room
 # with the viewpoint option).
-turn(P + "TURN06.txt", CRAB, "５巡目　蟹江の手番", [
+board_turn(P + "TURN06.txt", CRAB, "５巡目　蟹江の手番", [
     page(st(CRAB, pos="左"), say(CRAB, "黒、来い。＠今日はそういう日だ。")),
 ], (1, 1, 1), BLACK, [
     page(st(CRAB, "smile", pos="左"), say(CRAB, "来た。『購買まで行って、全員分の飲み物を買ってくる』。")),
@@ -100,7 +100,7 @@ write_act(OUT, P + "TURN06_ANOTHER.txt", [
     fade_to_black(),
 ])
 
-turn(P + "TURN07.txt", JUNIOR, "５巡目　梶の手番", [
+board_turn(P + "TURN07.txt", JUNIOR, "５巡目　梶の手番", [
     page(st(JUNIOR, pos="左"), say(JUNIOR, "晴臣さんに言われたんです。＠点が低いなら、取り返せばいいって。")),
 ], (4, 3, 2), WHITE, [
     page(st(JUNIOR, "smile", pos="左"), say(JUNIOR, "白いカード。＠一歩だけ、前に出ました。")),
