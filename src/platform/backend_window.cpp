@@ -200,7 +200,6 @@ void CloseWindow() {
     if (sdl.audio != 0) {
         SDL_CloseAudioDevice(sdl.audio); // waits for the callback to return
         DetachAudioDevice();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (sdl.texture != nullptr) {
         SDL_DestroyTexture(sdl.texture);
@@ -211,7 +210,9 @@ void CloseWindow() {
     if (sdl.window != nullptr) {
         SDL_DestroyWindow(sdl.window);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL_Quit rather than only the video subsystem: it also lets go of the desktop bus
+    // connection SDL opened on the way.
+    SDL_Quit();
     sdl = Window{};
 }
 

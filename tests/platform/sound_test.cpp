@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -283,6 +284,73 @@ TEST_F(PlatformSoundMixer, TheDeviceEndsASoundAndLoopsALoopedOne) {
     EXPECT_FLOAT_EQ(wrap[511], tone_[5511]);
     EXPECT_FLOAT_EQ(wrap[512], tone_[0]);
     EXPECT_FLOAT_EQ(wrap[999], tone_[487]);
+}
+
+// A WAV of 16-bit mono samples.
+std::string Wav(const std::vector<int16_t>& samples, int rate) {
+    auto le = [](uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) {
+            out += static_cast<char>(value >> (8 * i));
+        }
+        return out;
+    };
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::string wav = "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) +
+                      le(1, 2) + le(rate, 4) + le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" +
+                      le(dataBytes, 4);
+    for (const int16_t sample : samples) {
+        wav += le(static_cast<uint16_t>(sample), 2);
+    }
+    return wav;
+}
+
+// With a real clock, music is decoded on a thread of its own: the handle comes back at
+// once, and the sound is heard as soon as its samples are ready.
+TEST(PlatformSoundBackground, LongSoundsAreDecodedWithoutHoldingUpTheFrame) {
+    TempRoot root;
+    constexpr int kRate = 8000;
+    std::vector<int16_t> samples(10 * kRate);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<int16_t>((i * 37) % 20000 - 10000);
+    }
+    root.Write("bgm/long.wav", Wav(samples, kRate));
+    // The window backend's clock without opening a window; the tests after this one get
+    // the headless backend back, however this one ends.
+    struct BackToHeadless {
+        ~BackToHeadless() {
+            platform::DetachAudioDevice();
+            platform::RunOptions headless;
+            headless.headless = true;
+            std::string ignored;
+            platform::ConfigureBackend(headless, &ignored);
+        }
+    } backToHeadless;
+    platform::RunOptions options;
+    options.programFolder = root.path();
+    std::string error;
+    ASSERT_TRUE(platform::ConfigureBackend(options, &error)) << error;
+    platform::AttachAudioDevice(kRate);
+
+    const int dropped = LoadSoundMem("bgm\\long.wav");
+    ASSERT_NE(dropped, -1);
+    PlaySoundMem(dropped, kPlayLoop);
+    EXPECT_EQ(DeleteSoundMem(dropped), 0); // while it may still be decoding
+
+    const int handle = LoadSoundMem("bgm\\long.wav");
+    ASSERT_NE(handle, -1);
+    PlaySoundMem(handle, kPlayBack);
+    EXPECT_EQ(CheckSoundMem(handle), 1);
+    std::vector<float> out(200, 0.0f);
+    for (int wait = 0; wait < 5000 && out[2] == 0.0f; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        platform::MixAudio(out.data(), 100);
+    }
+    // Heard from its first sample once decoded.
+    EXPECT_FLOAT_EQ(out[0], samples[0] / 32768.0f);
+    EXPECT_FLOAT_EQ(out[2], samples[1] / 32768.0f);
+    EXPECT_FLOAT_EQ(out[198], samples[99] / 32768.0f);
+    EXPECT_EQ(CheckSoundMem(handle), 1);
 }
 
 } // namespace
