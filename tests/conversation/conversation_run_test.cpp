@@ -1,0 +1,53 @@
+// A conversation played whole through `karunera-tool run --warp`: names from name.ini,
+// the advance by click, the backlog over it, and the talk wait of the act script.
+#include "conversation_test_support.h"
+
+#include <map>
+#include <set>
+
+namespace {
+
+using nlohmann::json;
+
+class ConversationRun : public ConversationTest {};
+
+TEST_F(ConversationRun, ScriptedConversationPlaysPageByPage) {
+    MakeFolder();
+    WriteText("name.ini", "[NAME]\nHERO_N=晴臣\n");
+    WriteText("script/EPLG_A.txt", "<TALK>\n"
+                                   "<SET>\n<TEXT>\ntext\t= &HERO_N、行こう。\n</TEXT>\n</SET>\n"
+                                   "<SET>\n<TEXT>\ntext\t= 二頁目\n</TEXT>\n</SET>\n"
+                                   "<SET>\n</SET>\n"
+                                   "</TALK>\n"
+                                   "<WAIT>\ntype\t= 会話\n</WAIT>\n<EOF>\n");
+    WriteText("input.txt", "20 click left\n30 wheel 1\n33 click right\n40 click left\n");
+    ASSERT_EQ(RunTool("--frames 50 --warp 20,0,0 --input " + (folder_ / "input.txt").string()), 0);
+    std::map<int, std::vector<std::string>> texts; // by frame: "x,y text"
+    std::set<int> drawnFrames;
+    for (const json& call : Trace()) {
+        const int frame = call["f"];
+        if (call["op"] == "DrawStringToHandle") {
+            texts[frame].push_back(std::to_string(static_cast<int>(call["a"][0])) + "," +
+                                   std::to_string(static_cast<int>(call["a"][1])) + " " +
+                                   call["a"][2].get<std::string>());
+        } else if (call["op"] == "ClearDrawScreen") {
+            drawnFrames.insert(frame);
+        }
+    }
+    // The first page's text appears a character a tick from frame 2, with the name.
+    EXPECT_EQ(texts[2], (std::vector<std::string>{"40,480 晴"}));
+    EXPECT_EQ(texts[19], (std::vector<std::string>{"40,480 晴臣、行こう。"}));
+    EXPECT_EQ(texts[25], (std::vector<std::string>{"40,480 二頁目"}));
+    // The wheel opens the backlog with the page read; the right click that closes it
+    // does not hide the window.
+    EXPECT_EQ(texts[31],
+              (std::vector<std::string>{"40,480 二頁目", "80,10 晴臣、行こう。", "80,30 ", "80,50 ",
+                                        "80,70 ", "80,90 ", "655,10  0 /  1"}));
+    EXPECT_EQ(texts[34], (std::vector<std::string>{"40,480 二頁目"}));
+    // The last click ends the conversation, the talk wait and the epilogue in one tick:
+    // that frame draws nothing.
+    EXPECT_TRUE(drawnFrames.count(39));
+    EXPECT_FALSE(drawnFrames.count(40));
+}
+
+} // namespace
