@@ -6,6 +6,7 @@
 #include "conversation/message_window.h"
 #include "conversation/name_table.h"
 #include "effects/onomatopoeia.h"
+#include "menus/config_screen.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
 
@@ -213,10 +214,10 @@ void TalkUpdate() {
     if (!p.active) {
         return;
     }
-    // The edges stay current while frozen, so a button held across the backlog's closing
-    // reads as held, not as a new press.
+    // The edges stay current while frozen, so a button held across the closing of the
+    // backlog or the configuration screen reads as held, not as a new press.
     UpdateInput(p.input, ReadPad());
-    if (backlog.open) {
+    if (backlog.open || configScreen.open) {
         return;
     }
     bool ended = false;

@@ -4,6 +4,7 @@
 
 #include "conversation/backlog.h"
 #include "conversation_test_support.h"
+#include "menus/config_screen.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
 
@@ -182,32 +183,36 @@ TEST_F(ConversationPlayer, LineBreaksFillTenLinesAtMost) {
     EXPECT_EQ(talkPlayer.lines[9], u"91011");
 }
 
-TEST_F(ConversationPlayer, OpenBacklogFreezesTheConversationButNotItsInput) {
-    // The button goes down while the backlog is open and stays down after it closes.
-    Play("<SET>\n<STAND>\nuid\t= 10\nact\t= 登場\n</STAND>\n" + TextPage("あ").substr(6) +
-             kClosingPage + "</TALK>\n",
-         "3 down left\n");
-    Tick();
-    Tick();
-    const float fade = talkPlayer.fade;
-    const int ticks = talkPlayer.ticks;
-    backlog.open = true;
-    for (int i = 0; i < 20; ++i) {
+TEST_F(ConversationPlayer, OpenBacklogOrConfigFreezesTheConversationButNotItsInput) {
+    bool* const screens[] = {&backlog.open, &configScreen.open};
+    for (bool* open : screens) {
+        // The button goes down while the screen is open and stays down after it closes.
+        Play("<SET>\n<STAND>\nuid\t= 10\nact\t= 登場\n</STAND>\n" + TextPage("あ").substr(6) +
+                 kClosingPage + "</TALK>\n",
+             "3 down left\n");
         Tick();
-    }
-    EXPECT_EQ(talkPlayer.fade, fade);
-    EXPECT_EQ(talkPlayer.ticks, ticks);
-    EXPECT_EQ(talkPlayer.input.mouseLeft, KeyState::Held);
-    backlog.open = false;
-    Tick();
-    EXPECT_GT(talkPlayer.fade, fade);
-    // The transition ends and the page's text shows; the held button never advances it.
-    for (int i = 0; i < 20; ++i) {
         Tick();
+        const float fade = talkPlayer.fade;
+        const int ticks = talkPlayer.ticks;
+        *open = true;
+        for (int i = 0; i < 20; ++i) {
+            Tick();
+        }
+        EXPECT_EQ(talkPlayer.fade, fade);
+        EXPECT_EQ(talkPlayer.ticks, ticks);
+        EXPECT_EQ(talkPlayer.input.mouseLeft, KeyState::Held);
+        *open = false;
+        Tick();
+        EXPECT_GT(talkPlayer.fade, fade);
+        // The transition ends and the page's text shows; the held button never advances it.
+        for (int i = 0; i < 20; ++i) {
+            Tick();
+        }
+        EXPECT_EQ(talkPlayer.state, TalkState::Showing);
+        EXPECT_EQ(talkPlayer.pageIndex, 0);
+        EXPECT_EQ(talkPlayer.lines[0], u"あ");
+        TearDown();
     }
-    EXPECT_EQ(talkPlayer.state, TalkState::Showing);
-    EXPECT_EQ(talkPlayer.pageIndex, 0);
-    EXPECT_EQ(talkPlayer.lines[0], u"あ");
 }
 
 TEST_F(ConversationPlayer, PageSoundPlaysOnItsFirstShownTickOnly) {
