@@ -33,6 +33,15 @@ struct Paint {
     bool bilinear = false;
 };
 
+// Marks the functions whose loops touch every pixel: where the tool chain can, they get a
+// second copy for processors with AVX2, chosen when the program starts (the arithmetic is
+// integer, so both copies give the same pixels); elsewhere the one portable version.
+#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+#define PIXEL_LOOPS __attribute__((target_clones("avx2", "default")))
+#else
+#define PIXEL_LOOPS
+#endif
+
 // Rounded division by 255 of a value up to 65535.
 inline uint32_t Div255(uint32_t value) {
     value += 128;

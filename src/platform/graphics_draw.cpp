@@ -21,7 +21,7 @@ uint32_t* Row(const Paint& paint, int y) {
 }
 
 // Fills [x1, x2) x [y1, y2), already inside the draw area, with one colour.
-void FillRect(const Paint& paint, int x1, int y1, int x2, int y2, uint32_t colour) {
+PIXEL_LOOPS void FillRect(const Paint& paint, int x1, int y1, int x2, int y2, uint32_t colour) {
     const uint32_t alpha = paint.alpha;
     for (int y = y1; y < y2; ++y) {
         uint32_t* row = Row(paint, y);
@@ -184,8 +184,8 @@ void BlendRow(const Paint& paint, uint32_t* dst, const uint32_t* src, int n, boo
 }
 
 // Draws the w x h part of a picture at (sx, sy) with its top-left corner at (dx, dy).
-void Blit(const Paint& paint, const Picture& picture, int64_t sx, int64_t sy, int64_t w, int64_t h,
-          int64_t dx, int64_t dy, bool trans, bool turn) {
+PIXEL_LOOPS void Blit(const Paint& paint, const Picture& picture, int64_t sx, int64_t sy, int64_t w,
+                      int64_t h, int64_t dx, int64_t dy, bool trans, bool turn) {
     // Positions are 64-bit here so that no sum of caller values can overflow.
     const Image& source = picture.image;
     // Keep the part inside the picture; mirrored, a cut on one side moves the other.
@@ -329,7 +329,8 @@ void Transform(const Paint& paint, const Picture& picture, double x, double y, d
 
 } // namespace
 
-void DrawCoverage(int x, int y, int width, int height, const uint8_t* coverage, unsigned colour) {
+PIXEL_LOOPS void DrawCoverage(int x, int y, int width, int height, const uint8_t* coverage,
+                              unsigned colour) {
     Paint paint;
     if (!BeginPaint(&paint) || coverage == nullptr) {
         return;
