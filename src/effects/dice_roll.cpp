@@ -161,6 +161,11 @@ void CloseDiceRoll() {
 }
 
 void StartDiceRoll(int num3, int num2, int mode, int num1) {
+    // A roll started over a running one replaces it, without its result, and frees its
+    // pictures and fonts.
+    if (dice.active) {
+        ReleaseDiceRoll();
+    }
     dice.active = true;
     dice.phase = kDicePhaseButton;
     dice.counter = 0;

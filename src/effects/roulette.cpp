@@ -73,6 +73,8 @@ void CloseRoulette() {
 }
 
 void StartRoulette(int stop) {
+    // A roulette started over a running one would otherwise leave its pictures loaded.
+    EndRoulette();
     roulette.angle = 0.0;
     roulette.counter = 0;
     roulette.active = true;

@@ -339,4 +339,22 @@ TEST_F(DiceRollTest, DrawsTheWaysOfThrowingThenTheRollAndTheResult) {
     EXPECT_EQ(rolling[11]["a"][0], "NOBLEND");
 }
 
+TEST_F(DiceRollTest, AReplacedRollFreesItsPicturesAndFontsWithoutWritingAResult) {
+    for (int k = 0; k < 4; ++k) {
+        WritePicture("graphic/カットイン/diceroll0" + std::to_string(k) + ".bmp", 8, 8, 0x808080);
+    }
+    StartPlatform();
+    StartDiceRoll(-1, -1, kDiceRandom, 2);
+    StartDiceRoll(-1, -1, kDiceRandom, 6);
+    EXPECT_EQ(gameState.lastDiceResult, -1);
+    RunToEnd();
+    EXPECT_EQ(gameState.lastDiceResult, 6);
+    Finish();
+    // Every picture and font made by either roll is freed once (the faces are missing).
+    EXPECT_EQ(Calls("LoadGraph").size(), 10u);
+    EXPECT_EQ(Calls("DeleteGraph").size(), 8u);
+    EXPECT_EQ(Calls("CreateFontToHandle").size(), 4u);
+    EXPECT_EQ(Calls("DeleteFontToHandle").size(), 4u);
+}
+
 } // namespace

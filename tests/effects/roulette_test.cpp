@@ -129,10 +129,14 @@ TEST_F(RouletteTest, DrawsTheBoardHandAndFadeInOnTheBand) {
         }
         ScreenFlip();
     }
+    StartRoulette(1); // replaces the running one
     RunToEnd();
     Finish();
     EXPECT_TRUE(std::filesystem::exists(HostPath("roulette_1100.png")));
-    EXPECT_EQ(Calls("DeleteGraph").size(), 4u);
+    // Both roulettes' pictures are freed, the first ones when the second starts.
+    const auto deletes = Calls("DeleteGraph");
+    ASSERT_EQ(deletes.size(), 8u);
+    EXPECT_LT(deletes[3]["f"].get<int>(), deletes[4]["f"].get<int>());
     // Frame 1100 draws tick 1101: the hand at rest, no fade band left.
     std::vector<nlohmann::json> frame;
     for (const auto& call : trace_) {
