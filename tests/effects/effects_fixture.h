@@ -3,6 +3,11 @@
 // trace's frame numbers are tick numbers.
 #pragma once
 
+#include "effects/caption.h"
+#include "effects/cutin.h"
+#include "effects/dice_roll.h"
+#include "effects/onomatopoeia.h"
+#include "effects/roulette.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 
@@ -19,6 +24,15 @@
 class EffectsFixture : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Tests elsewhere in the binary may leave an effect running; its handles belong
+        // to a platform run that has ended, so they are dropped before this run starts.
+        CloseCutIn();
+        CloseDiceRoll();
+        CloseRoulette();
+        CloseCaption();
+        for (int slot = 0; slot < kOnomatopoeiaSlots; ++slot) {
+            StopOnomatopoeia(slot);
+        }
         root_ = std::filesystem::temp_directory_path() /
                 ("karunera_effects_" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(root_);
