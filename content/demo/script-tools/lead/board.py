@@ -33,8 +33,9 @@ def seated_table(extra_items=True):
     return blocks
 
 
-def turn_act(name, p, title, before, faces, kind, after, extra=(), dice_type="操作"):
-    """One player's turn: talk, throw, the face's outcome, talk again."""
+def turn_act(name, p, title, before, faces, kind, after, extra=(), dice_type="操作", then=None):
+    """One player's turn: talk, throw, the face's outcome, talk again; then, when given,
+    the story goes on in another script instead of fading out."""
     blocks = [bgm("board_game.ogg", "ループ"), *seated_table()]
     blocks += [fade_out_of_black(fast=True), caption(title, time=120)]
     blocks += [walk(uid(p), 1 if SEATS[p][2] == 3 else -1, 0), wait("行動", uid=uid(p))]
@@ -42,7 +43,8 @@ def turn_act(name, p, title, before, faces, kind, after, extra=(), dice_type="�
     blocks += [dice(dice_type, *faces), outcome(kind, p)]
     blocks += list(extra)
     blocks += [talk(after), walk(uid(p), -1 if SEATS[p][2] == 3 else 1, 0),
-               wait("行動", uid=uid(p)), fade_to_black(fast=True)]
+               wait("行動", uid=uid(p))]
+    blocks += [jump(then)] if then is not None else [fade_to_black(fast=True)]
     write_act(OUT, name, blocks)
 
 

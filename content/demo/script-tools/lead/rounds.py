@@ -292,4 +292,11 @@ turn_act("CMN_R3_TURN08.txt", HERO, "３巡目　瀬尾晴臣の手番", [
     page(st(SENIOR, pos="右"), say(SENIOR, "ええ。続きは、それぞれ考えてから。")),
 ], (2, 4, 3), WHITE, [
     page(st(HERO, pos="左"), say(HERO, "白。＠この三回の振り方で、何かが決まった気がする。")),
+], then="CMN_R3_TURN08_NIGHT.txt")
+
+write_act(OUT, "CMN_R3_TURN08_NIGHT.txt", [
+    effect("暗転"),
+    talk([page(narrate("三巡目が終わった夜。＠研究室の明かりは、一つだけ残っていた。"))]),
+    effect("暗転", "終了"),
+    fade_to_black(),
 ])
