@@ -115,8 +115,9 @@ std::vector<std::string> FixedPictures() {
     for (const std::string& key : characters) {
         paths.push_back("graphic/キャラチップ/" + key + ".bmp");
         const std::vector<std::string> expressions =
-            key == "boss" ? std::vector<std::string>{"normal", "smile", "angry"}
-                          : std::vector<std::string>{"normal", "smile", "angry", "sad", "surprised"};
+            key == "boss"
+                ? std::vector<std::string>{"normal", "smile", "angry"}
+                : std::vector<std::string>{"normal", "smile", "angry", "sad", "surprised"};
         for (const std::string& expression : expressions) {
             paths.push_back("graphic/立ち絵/" + key + "_" + expression + ".bmp");
         }
@@ -261,8 +262,9 @@ TEST_F(ContentDemo, EveryMapOfTheTableLoadsWithFreeDoorsAndItemCells) {
             for (int y = y0; y <= y1; ++y) {
                 for (int x = x0; x <= x1; ++x) {
                     const int cell = x + y * stage.width;
-                    const bool piece = std::any_of(stage.buildPieces.begin(), stage.buildPieces.end(),
-                                                   [&](const BuildPiece& p) { return p.anchor == cell; });
+                    const bool piece =
+                        std::any_of(stage.buildPieces.begin(), stage.buildPieces.end(),
+                                    [&](const BuildPiece& p) { return p.anchor == cell; });
                     EXPECT_FALSE(piece) << x << "," << y;
                     EXPECT_EQ(stage.layers[2][cell], -1) << x << "," << y;
                 }
