@@ -10,7 +10,7 @@ write_act(OUT, P + "TURN01.txt", [
     *opening(SENIOR, "４巡目　久我の手番", SEATS),
     talk([
         page(st(SENIOR, pos="左"), say(SENIOR, "折り返しよ。＠ここから先は、一投ごとに順位が入れ替わる。")),
-        page(st(LAD, pos="右"), say(LAD, "倍か。＠……志乃さん、目が本気だ。")),
+        page(st(LAD, pos="右"), say(LAD, "入れ替わる、か。＠……志乃さん、目が本気だ。")),
     ]),
     dice("操作", 7, 9, 7),
     rule("GAME_RULE_DICE_PLAY_1A", "GAME_RULE_DICE_PLAY_7"),
