@@ -7,6 +7,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 sys.path.insert(0, os.path.dirname(__file__))
 from actscript import *  # noqa: E402,F403
 from cast import *  # noqa: E402,F403
+from board import seated_table  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "script")
 BOSS_UID = BOSS[1]
@@ -214,14 +215,7 @@ write_act(OUT, "PRLG_ACT07.txt", [
 
 # The letter is read aloud.
 write_act(OUT, "PRLG_ACT08.txt", [
-    enter(SENIOR, 9, 10, face=3),
-    enter(LAD, 9, 11, face=3),
-    enter(GIRL, 9, 12, face=3),
-    enter(PAL, 9, 13, face=3),
-    enter(SISTER, 15, 10, face=1),
-    enter(CRAB, 15, 11, face=1),
-    enter(JUNIOR, 15, 12, face=1),
-    enter(HERO, 15, 13, face=1),
+    *seated_table(extra_items=False),
     item("カルネラ１"),
     fade_out_of_black(),
     talk([
@@ -348,14 +342,7 @@ write_act(OUT, "PRLG_ACT11.txt", [
 # The eve of the first round.
 write_act(OUT, "PRLG_ACT12.txt", [
     bgm("lab_days.ogg", "ループ"),
-    enter(SENIOR, 9, 10, face=3),
-    enter(LAD, 9, 11, face=3),
-    enter(GIRL, 9, 12, face=3),
-    enter(PAL, 9, 13, face=3),
-    enter(SISTER, 15, 10, face=1),
-    enter(CRAB, 15, 11, face=1),
-    enter(JUNIOR, 15, 12, face=1),
-    enter(HERO, 15, 13, face=1),
+    *seated_table(extra_items=False),
     fade_out_of_black(),
     talk([
         page(stand(80, pic(HERO), "登場", pos="右"),
