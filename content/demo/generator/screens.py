@@ -46,10 +46,13 @@ def make_balloon(kind):
         draw.polygon(points, fill=white, outline=line)
         draw.polygon([(100, 96), (130, 96), (96, 119)], fill=white, outline=line)
     else:
-        for i in range(9):
-            cx = 40 + i * 40
-            draw.ellipse((cx - 44, 10 + (i % 2) * 6, cx + 44, 84 - (i % 2) * 6), fill=white, outline=line, width=4)
-        draw.rounded_rectangle((20, 22, 380, 72), 20, fill=white)
+        # a cloud: every puff outlined first, then all filled again inside their outlines,
+        # so only the cloud's outer edge keeps a line
+        puffs = [(40 + i * 40, (i % 2) * 6) for i in range(9)]
+        for cx, dy in puffs:
+            draw.ellipse((cx - 44, 10 + dy, cx + 44, 84 - dy), fill=white, outline=line, width=4)
+        for cx, dy in puffs:
+            draw.ellipse((cx - 40, 14 + dy, cx + 40, 80 - dy), fill=white)
         draw.ellipse((100, 92, 120, 106), fill=white, outline=line, width=3)
         draw.ellipse((88, 108, 98, 116), fill=white, outline=line, width=3)
     return harden(image.resize((200, 60), Image.Resampling.LANCZOS))
