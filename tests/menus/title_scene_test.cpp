@@ -1,0 +1,345 @@
+// The title scene walked with scripted clicks: the menus it passes through, what a new
+// game writes to its slot, continuing from a bookmark, quitting, the bookmark list over
+// broken files, and the gallery with a replay's return.
+#include "menus/title_scene.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "../app/headless_run.h"
+#include "app/app.h"
+#include "menu_run.h"
+#include "menus/choice_menu.h"
+#include "menus/title_menus.h"
+#include "persistence/records.h"
+#include "platform/platform.h"
+#include "story/story_flow.h"
+
+namespace {
+
+using menu_test::ChoiceY;
+using menu_test::Click;
+using menu_test::kMainX;
+using menu_test::MainItemY;
+using menu_test::SlotY;
+using S = TitleState;
+using Bytes = std::vector<unsigned char>;
+
+// A bookmark file holding a play-through at a story position.
+Bytes BookmarkBytes(int chapter, int turn, int act) {
+    GameState record{};
+    InitGameState(record, 1, 0, 1, 0);
+    record.chapter = chapter;
+    record.turn = turn;
+    record.act = act;
+    record.score[3] = 7;
+    Bytes bytes(kGameStateSize);
+    GameStateToBytes(record, bytes.data());
+    return bytes;
+}
+
+// Clicks spaced 100 frames apart, the first at frame 30: every menu on the way is open
+// and past its click delay by then.
+std::vector<Click> Spaced(const std::vector<std::pair<int, bool>>& ys) {
+    std::vector<Click> clicks;
+    int frame = 30;
+    for (const auto& [y, right] : ys) {
+        clicks.push_back({frame, kMainX, y, right});
+        frame += 100;
+    }
+    return clicks;
+}
+
+constexpr bool kRight = true;
+constexpr bool kLeft = false;
+
+TEST(MenusTitle, EachCancelStepsBackOneMenu) {
+    struct Case {
+        const char* name;
+        int askSave;
+        int askPrologue;
+        std::vector<std::pair<int, bool>> clicks;
+        std::vector<S> states;
+    };
+    const Case cases[] = {
+        {"a slot holding a play-through, then an empty one",
+         1,
+         1,
+         {{MainItemY(0), kLeft},
+          {SlotY(3), kLeft},
+          {ChoiceY(0), kLeft},
+          {0, kRight},
+          {0, kRight},
+          {SlotY(0), kLeft},
+          {0, kRight},
+          {0, kRight}},
+         {S::MainMenu, S::ToSlotList, S::SlotList, S::HowToStart, S::DiceOption, S::HowToStart,
+          S::SlotList, S::DiceOption, S::SlotList, S::BackToMain, S::MainMenu}},
+        {"every question answered and then cancelled in turn",
+         1,
+         1,
+         {{MainItemY(0), kLeft},
+          {SlotY(0), kLeft},
+          {ChoiceY(0), kLeft},
+          {ChoiceY(0), kLeft},
+          {ChoiceY(0), kLeft},
+          {0, kRight},
+          {0, kRight},
+          {0, kRight},
+          {0, kRight}},
+         {S::MainMenu, S::ToSlotList, S::SlotList, S::DiceOption, S::AltViewOption, S::SaveOption,
+          S::PrologueOption, S::SaveOption, S::AltViewOption, S::DiceOption, S::SlotList}},
+        {"the main menu cannot be cancelled",
+         1,
+         1,
+         {{0, kRight}, {MainItemY(0), kLeft}},
+         {S::MainMenu, S::ToSlotList, S::SlotList}},
+        {"no save or prologue question",
+         0,
+         0,
+         {{MainItemY(0), kLeft}, {SlotY(0), kLeft}, {ChoiceY(1), kLeft}, {ChoiceY(1), kLeft}},
+         {S::MainMenu, S::ToSlotList, S::SlotList, S::DiceOption, S::AltViewOption, S::Leaving}},
+    };
+    for (const Case& c : cases) {
+        HeadlessRun run(menu_test::ClickScript(Spaced(c.clicks)));
+        run.Write("save/bookmark03.sav", BookmarkBytes(3, 2, 1));
+        Bytes global = {0,
+                        0,
+                        1,
+                        1,
+                        static_cast<unsigned char>(c.askPrologue),
+                        static_cast<unsigned char>(c.askSave)};
+        global.resize(23, 0);
+        run.Write("save/global.sav", global);
+        menu_test::PrepareScenes(kSceneTitle);
+        EXPECT_EQ(menu_test::RunFrames(30 + 100 * static_cast<int>(c.clicks.size()) + 100),
+                  c.states)
+            << c.name;
+        EXPECT_EQ(run.Read("save/bookmark03.sav"), BookmarkBytes(3, 2, 1)) << c.name;
+        if (c.askSave == 0) {
+            // Unasked questions keep their defaults: manual saving, prologue played.
+            const Bytes written = run.Read("save/bookmark00.sav");
+            ASSERT_EQ(written.size(), kGameStateSize);
+            EXPECT_EQ(written[0], 1);   // chapter 1, the prologue
+            EXPECT_EQ(written[438], 1); // dice chosen
+            EXPECT_EQ(written[439], 1); // other viewpoints
+            EXPECT_EQ(written[440], 0); // no automatic saving
+        } else {
+            EXPECT_TRUE(run.Read("save/bookmark00.sav").empty()) << c.name;
+        }
+    }
+}
+
+TEST(MenusTitle, NewGameWritesItsSlotWithTheOptionsBeforeTheGameBegins) {
+    // Dice chosen, other viewpoints on, automatic saving, prologue skipped; in an empty
+    // slot, and in one whose old play-through "はじめから" replaces.
+    for (const bool occupied : {false, true}) {
+        std::vector<std::pair<int, bool>> clicks = {{MainItemY(0), kLeft}, {SlotY(2), kLeft}};
+        std::vector<S> expected = {S::MainMenu, S::ToSlotList, S::SlotList};
+        if (occupied) {
+            clicks.push_back({ChoiceY(0), kLeft});
+            expected.push_back(S::HowToStart);
+        }
+        for (int answer : {1, 1, 0, 1}) {
+            clicks.push_back({ChoiceY(answer), kLeft});
+        }
+        expected.insert(expected.end(), {S::DiceOption, S::AltViewOption, S::SaveOption,
+                                         S::PrologueOption, S::Leaving});
+        HeadlessRun run(menu_test::ClickScript(Spaced(clicks)));
+        if (occupied) {
+            run.Write("save/bookmark02.sav", BookmarkBytes(9, 4, 3));
+        }
+        menu_test::PrepareScenes(kSceneTitle);
+        ReplayQueue.push_back({3, 1, 5});
+        EXPECT_EQ(menu_test::RunFrames(800), expected);
+        EXPECT_EQ(CurrentScene, kSceneInGame);
+        EXPECT_EQ(PreviousScene, kSceneTitle);
+        EXPECT_EQ(BookmarkSlot, 2);
+        EXPECT_FALSE(ReplayActive);
+        EXPECT_TRUE(ReplayQueue.empty());
+        EXPECT_EQ(gameState.chapter, 2);
+        EXPECT_EQ(gameState.turn, 0);
+        EXPECT_EQ(gameState.score[3], 0);
+        EXPECT_EQ(gameState.diceOption, 1);
+        EXPECT_EQ(gameState.viewpointOption, 1);
+        EXPECT_EQ(gameState.autosaveOption, 1);
+        Bytes live(kGameStateSize);
+        GameStateToBytes(gameState, live.data());
+        EXPECT_EQ(run.Read("save/bookmark02.sav"), live);
+        for (int slot : {0, 1, 3, 4, 5, 6, 7}) {
+            EXPECT_TRUE(run.Read("save/bookmark0" + std::to_string(slot) + ".sav").empty());
+        }
+    }
+}
+
+TEST(MenusTitle, ContinuingTakesTheBookmarkAsItIs) {
+    HeadlessRun run(menu_test::ClickScript(
+        Spaced({{MainItemY(0), kLeft}, {SlotY(5), kLeft}, {ChoiceY(1), kLeft}})));
+    const Bytes saved = BookmarkBytes(5, 3, 2);
+    run.Write("save/bookmark05.sav", saved);
+    menu_test::PrepareScenes(kSceneTitle);
+    const std::vector<S> states = menu_test::RunFrames(400);
+    EXPECT_EQ(states,
+              (std::vector<S>{S::MainMenu, S::ToSlotList, S::SlotList, S::HowToStart, S::Leaving}));
+    EXPECT_EQ(CurrentScene, kSceneInGame);
+    EXPECT_EQ(BookmarkSlot, 5);
+    Bytes live(kGameStateSize);
+    GameStateToBytes(gameState, live.data());
+    EXPECT_EQ(live, saved);
+    EXPECT_EQ(run.Read("save/bookmark05.sav"), saved);
+}
+
+TEST(MenusTitle, QuitDarkensOver80TicksAndEndsTheProgram) {
+    HeadlessRun run(menu_test::ClickScript({{30, kMainX, MainItemY(3)}}));
+    menu_test::PrepareScenes(kSceneTitle);
+    int quitFrame = -1;
+    for (int frame = 0; frame < 200 && quitFrame < 0; ++frame) {
+        ASSERT_TRUE(RunFrame());
+        if (CurrentScene == kSceneQuit) {
+            quitFrame = frame;
+        }
+    }
+    // Chosen on frame 30, the menu blinks until frame 62; the fade runs from frame 63 and
+    // its single-precision steps of 0.0125 reach 1 on the 81st (frame 143).
+    EXPECT_EQ(quitFrame, 144);
+    EXPECT_FALSE(RunFrame());
+}
+
+TEST(MenusTitle, BookmarksOfAnyContentListAsPlayThroughsOrAsEmpty) {
+    HeadlessRun run(menu_test::ClickScript({{30, kMainX, MainItemY(0)}}), true);
+    run.Write("save/bookmark00.sav", BookmarkBytes(99, 0, 0)); // no such chapter
+    run.Write("save/bookmark01.sav", {4, 0});                  // cut short, chapter 4
+    run.Write("save/bookmark02.sav", {});                      // empty file
+    run.Write("save/bookmark03.sav", BookmarkBytes(3, 7, 0));
+    run.Write("save/bookmark04.sav", BookmarkBytes(3, 9, 0)); // no such turn
+    Bytes longFile = BookmarkBytes(20, 0, 0);
+    longFile.resize(2000, 0xAB);
+    run.Write("save/bookmark05.sav", longFile);
+    menu_test::PrepareScenes(kSceneTitle);
+    menu_test::RunFrames(120);
+    ASSERT_EQ(titleScene.state, S::SlotList);
+    const int chapters[] = {0, 4, 0, 3, 0, 20, 0, 0};
+    for (int slot = 0; slot < kBookmarkSlotCount; ++slot) {
+        EXPECT_EQ(titleScene.bookmarks[static_cast<size_t>(slot)].chapter, chapters[slot]) << slot;
+    }
+    // Frame 119 draws each slot's label and text: "データなし" for the five empty ones.
+    const std::string noData = Utf8ToCp932("データなし");
+    int noDataRows = 0;
+    int rows = 0;
+    for (const auto& call : run.TraceOf("DrawStringToHandle")) {
+        if (call["f"] == 119 && call["a"][1].get<int>() > 60) {
+            rows += 1;
+            noDataRows += call["a"][2] == Cp932ToUtf8(noData) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(rows, 16);
+    EXPECT_EQ(noDataRows, 5);
+}
+
+TEST(MenusTitleGallery, ListsTheRegisteredScenesInTwoColumnsWithBackAtTheBottomRight) {
+    struct Case {
+        std::vector<int> registered;
+        std::vector<MenuBox> boxes;
+    };
+    const Case cases[] = {
+        {{}, {{505, 430, 300, 30}}},
+        {{2, 5}, {{105, 70, 300, 30}, {105, 430, 300, 30}, {505, 430, 300, 30}}},
+        {{1, 2, 3},
+         {{105, 70, 300, 30}, {105, 430, 300, 30}, {153, 70, 300, 30}, {505, 430, 300, 30}}},
+    };
+    HeadlessRun run;
+    menu_test::PrepareScenes(kSceneTitle);
+    for (const Case& c : cases) {
+        std::memset(globalRecord.recollectionUnlocked, 0, sizeof globalRecord.recollectionUnlocked);
+        // Slot 0 is never listed, and only a 1 registers a scene.
+        globalRecord.recollectionUnlocked[0] = 1;
+        globalRecord.recollectionUnlocked[7] = 2;
+        for (int j : c.registered) {
+            globalRecord.recollectionUnlocked[j] = 1;
+        }
+        BuildGallery();
+        std::vector<int> expected = c.registered;
+        expected.push_back(0);
+        EXPECT_EQ(titleScene.gallery, expected);
+        const std::vector<MenuBox> boxes = GalleryBoxes();
+        ASSERT_EQ(boxes.size(), c.boxes.size());
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            EXPECT_EQ(boxes[k].x, c.boxes[k].x) << k;
+            EXPECT_EQ(boxes[k].y, c.boxes[k].y) << k;
+            EXPECT_EQ(boxes[k].width, 300);
+            EXPECT_EQ(boxes[k].height, 30);
+        }
+    }
+    std::memset(globalRecord.recollectionUnlocked, 1, sizeof globalRecord.recollectionUnlocked);
+    BuildGallery();
+    const std::vector<MenuBox> all = GalleryBoxes();
+    ASSERT_EQ(all.size(), 17u);
+    EXPECT_EQ(all[15].y, 441); // the eighth row
+    EXPECT_EQ(all[15].x, 430);
+    EXPECT_EQ(all[16].y, 505);
+}
+
+TEST(MenusTitleGallery, TitlesCarryTheNamesOfTheNameFile) {
+    HeadlessRun run(menu_test::ClickScript({{30, kMainX, MainItemY(1)}}), true);
+    run.Write("name.ini", [] {
+        const std::string text = Utf8ToCp932("[NAME]\r\nCRAB_F=カニ\r\nSENIOR_N=センパイ\r\n"
+                                             "HERO_N=ヒーロー\r\nJUNIOR_N=コウハイ\r\n");
+        return Bytes(text.begin(), text.end());
+    }());
+    Bytes global = {0, 0, 1, 1, 1, 1};
+    global.resize(23, 0);
+    global[6 + 2] = 1;
+    global[6 + 5] = 1;
+    run.Write("save/global.sav", global);
+    menu_test::PrepareScenes(kSceneTitle);
+    menu_test::RunFrames(120);
+    ASSERT_EQ(titleScene.state, S::Gallery);
+    std::vector<std::string> titles;
+    for (const auto& call : run.TraceOf("DrawStringToHandle")) {
+        if (call["f"] == 119 && call["a"][1].get<int>() > 70) {
+            titles.push_back(call["a"][2]);
+        }
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"放課後（カニ×センパイ）",
+                                                "放課後（ヒーロー×コウハイ）", "戻る"}));
+}
+
+TEST(MenusTitleGallery, AReplayPlaysItsActAndComesBackToTheGallery) {
+    // Entry 5 is the only one listed; the replayed act has no script here, so the
+    // in-game scene ends it at once and hands back to the title.
+    HeadlessRun run(menu_test::ClickScript({{30, kMainX, MainItemY(1)}, {130, 220, 120}}));
+    Bytes global = {0, 0, 1, 1, 1, 1};
+    global.resize(23, 0);
+    global[6 + 5] = 1;
+    run.Write("save/global.sav", global);
+    menu_test::PrepareScenes(kSceneTitle, true);
+    bool replayed = false;
+    std::vector<S> states;
+    for (int frame = 0; frame < 400 && !replayed; ++frame) {
+        ASSERT_TRUE(RunFrame());
+        if (CurrentScene == kSceneInGame) {
+            replayed = true;
+            EXPECT_EQ(BookmarkSlot, -1);
+            EXPECT_TRUE(ReplayActive);
+            EXPECT_EQ(gameState.diceOption, 0);
+            EXPECT_EQ(gameState.autosaveOption, 0);
+        }
+    }
+    ASSERT_TRUE(replayed);
+    ASSERT_TRUE(RunFrame()); // the in-game scene enters, finds no act and leaves
+    ASSERT_TRUE(RunFrame()); // the title enters again
+    EXPECT_EQ(CurrentScene, kSceneTitle);
+    EXPECT_EQ(gameState.chapter, 5); // the replayed position
+    EXPECT_EQ(gameState.turn, 6);
+    EXPECT_EQ(gameState.act, 1);
+    EXPECT_EQ(titleScene.state, S::Gallery);
+    EXPECT_EQ(titleScene.fade, 1.0f);
+    EXPECT_TRUE(choiceMenu.open);
+    EXPECT_EQ(choiceMenu.boxes.size(), 2u);
+    for (int slot = 0; slot < kBookmarkSlotCount; ++slot) {
+        EXPECT_TRUE(run.Read("save/bookmark0" + std::to_string(slot) + ".sav").empty());
+    }
+}
+
+} // namespace
