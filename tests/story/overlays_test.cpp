@@ -1,0 +1,315 @@
+// Captions, count texts, the help and rule lines, and the in-game overlays played in the
+// real in-game scene: their fades, their answers, the save and the return to the title,
+// and which letter key opens what.
+#include "story/overlays.h"
+
+#include <climits>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "../app/headless_run.h"
+#include "app/app.h"
+#include "app/scene.h"
+#include "conversation/name_table.h"
+#include "effects/dice_roll.h"
+#include "menus/choice_menu.h"
+#include "menus/config_screen.h"
+#include "menus/title_scene.h"
+#include "persistence/records.h"
+#include "platform/platform.h"
+#include "story/captions.h"
+#include "story/in_game_scene.h"
+#include "story/scenario_table.h"
+#include "story/story_flow.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes Cp932(const std::string& utf8) {
+    const std::string text = Utf8ToCp932(utf8);
+    return Bytes(text.begin(), text.end());
+}
+
+void UseNames(const HeadlessRun& run) {
+    run.Write("name.ini", Cp932("[NAME]\r\nHERO_N=ヒーロー\r\nSENIOR_N=センパイ\r\n"));
+    LoadNameTable();
+    BuildScenarioTable();
+}
+
+TEST(StoryOverlaysText, CaptionsAndCounts) {
+    HeadlessRun run;
+    UseNames(run);
+    const std::pair<std::pair<int, int>, const char*> captions[] = {
+        {{1, 5}, "プロローグ"},
+        {{3, 7}, "２巡目　ヒーロー"},
+        {{2, 0}, "１巡目　センパイ"},
+        {{3, 8}, "２巡目"},
+        {{18, 0}, "インタールード"},
+        {{0, 0}, ""},
+        {{-3, 2}, ""},
+        {{99, 2}, ""},
+    };
+    for (const auto& [position, text] : captions) {
+        EXPECT_EQ(Cp932ToUtf8(CaptionText(position.first, position.second)), text)
+            << position.first << "," << position.second;
+    }
+    const std::pair<int, const char*> counts[] = {
+        {0, "　０"},  {9, "　９"},     {10, "１０"}, {19, "１９"},
+        {20, "２０"}, {123, "１２３"}, {-5, "－５"}, {INT_MIN, "－２１４７４８３６４８"},
+    };
+    for (const auto& [value, text] : counts) {
+        EXPECT_EQ(Cp932ToUtf8(CountText(value)), text) << value;
+    }
+}
+
+TEST(StoryOverlaysText, LaterRulesReplaceTheOnesTheyAmend) {
+    struct Case {
+        std::vector<int> revealed;
+        std::vector<int> shown; // display order numbers 1..23 of the lines shown
+    };
+    const Case cases[] = {
+        {{}, {}},           {{21, 0}, {1, 8}},
+        {{8}, {9}},         {{8, 9}, {10}},
+        {{8, 9, 10}, {11}}, {{8, 10}, {11}},
+        {{9}, {10}},        {{7}, {22}},
+        {{7, 22}, {23}},    {{17, 12, 18}, {15, 16, 17}},
+    };
+    // The display order of each index k, to read the expectations above.
+    const int orderOfK[kRuleLineCount] = {1,  2,  3,  4,  5,  6,  7,  22, 9,  10, 11, 12,
+                                          16, 18, 19, 21, 20, 15, 17, 13, 14, 8,  23};
+    HeadlessRun run;
+    // Every line once, in display order, to compare against.
+    GameState all{};
+    for (int k = 0; k < kRuleLineCount; ++k) {
+        all.ruleRevealed[k] = 1;
+    }
+    for (const Case& c : cases) {
+        gameState = GameState{};
+        for (int k : c.revealed) {
+            gameState.ruleRevealed[k] = 1;
+        }
+        const std::vector<std::string> lines = RuleLines();
+        ASSERT_EQ(lines.size(), c.shown.size()) << c.revealed.size();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            // Reveal only the line expected, alone, and compare the texts.
+            gameState = GameState{};
+            int k = 0;
+            while (orderOfK[k] != c.shown[i]) {
+                ++k;
+            }
+            gameState.ruleRevealed[k] = 1;
+            const std::vector<std::string> alone = RuleLines();
+            ASSERT_EQ(alone.size(), 1u);
+            EXPECT_EQ(lines[i], alone[0]);
+        }
+    }
+    gameState = all;
+    EXPECT_EQ(RuleLines().size(), 20u); // lines 9, 10 and 22 are replaced
+    gameState.ruleRevealed[0] = 2;      // only a 1 reveals
+    EXPECT_EQ(RuleLines().size(), 19u);
+    EXPECT_EQ(Cp932ToUtf8(RuleLines()[0]),
+              "・７巡が終わった時点で、最も点数の低い男女１名ずつが、ゲームから脱落する。");
+}
+
+TEST(StoryOverlaysText, HelpListsPAndROnlyOnceUnlocked) {
+    HeadlessRun run;
+    const std::string p = "［Ｐ］…キャラクターの状態を表示します。";
+    const std::string r = "［Ｒ］…開示されているルールを表示します。";
+    struct Case {
+        int score;
+        int rules;
+        std::vector<std::string> extra;
+    };
+    const Case cases[] = {{0, 0, {}}, {1, 0, {p}}, {0, 1, {r}}, {1, 1, {p, r}}};
+    for (const Case& c : cases) {
+        gameState = GameState{};
+        gameState.scoreScreenUnlocked = static_cast<uint8_t>(c.score);
+        gameState.rulesUnlocked = static_cast<uint8_t>(c.rules);
+        std::vector<std::string> expected = {
+            "［左クリック］…決定します。会話を進めます。",
+            "［右クリック］…キャンセルします。会話ウィンドウを消します。",
+            "［マウスホイール（アップロール）］…会話の履歴を表示します。",
+            "［マウスホイール（ダウンロール）］…会話を進めます。",
+            "［Ｅｎｔｅｒ］…会話を進めます。",
+            "［Ｃ］…コンフィグを行います。"};
+        expected.insert(expected.end(), c.extra.begin(), c.extra.end());
+        expected.insert(expected.end(),
+                        {"［Ｓ］…セーブします。", "［Ｅ］…タイトルメニューに戻ります。",
+                         "［Ｃｔｒｌ］…押している状態で、スキップします。"});
+        std::vector<std::string> lines;
+        for (const std::string& line : HelpLines()) {
+            lines.push_back(Cp932ToUtf8(line));
+        }
+        EXPECT_EQ(lines, expected) << c.score << c.rules;
+    }
+}
+
+// The in-game scene at round 1's last turn, whose act waits for a long time, so that the
+// overlays can be opened over a running story.
+class StoryOverlaysPlay : public testing::Test {
+  protected:
+    void Start(const std::string& input) {
+        run_ = std::make_unique<HeadlessRun>(input);
+        run_->Write("script/CMN_R1_TURN08.txt",
+                    Cp932("<WAIT>\r\ntype\t= 時間\r\ntime\t= 5000\r\n</WAIT>\r\n<EOF>\r\n"));
+        UseNames(*run_);
+        ClearRecords();
+        LoadGlobal();
+        SetConfigDefaults();
+        SceneHandlers[kSceneInGame] = InGameScene;
+        SceneHandlers[kSceneTitle] = nullptr;
+        WarpToStory({2, 7, 0}, 0, 0, 0, 1);
+    }
+    void TearDown() override {
+        CloseAllOverlays();
+        CloseDiceRoll();
+        choiceMenu.open = false;
+        ConfigUpdate();
+        run_.reset();
+    }
+    // Runs frames up to and including frame last.
+    void RunTo(int last) {
+        while (frame_ <= last) {
+            ASSERT_TRUE(RunFrame());
+            ++frame_;
+        }
+    }
+    // The overlay open now, by name; "config", or "" for none.
+    static std::string OpenOne() {
+        const std::pair<OverlayKind, const char*> names[] = {{OverlayKind::ReturnToTitle, "return"},
+                                                             {OverlayKind::Save, "save"},
+                                                             {OverlayKind::Status, "status"},
+                                                             {OverlayKind::Rules, "rules"},
+                                                             {OverlayKind::Help, "help"}};
+        std::string open = configScreen.open ? "config" : "";
+        for (const auto& [kind, name] : names) {
+            if (GetOverlay(kind).open) {
+                open += name;
+            }
+        }
+        return open;
+    }
+    std::unique_ptr<HeadlessRun> run_;
+    int frame_ = 0;
+};
+
+TEST_F(StoryOverlaysPlay, SaveFadesInAndOutAndWritesTheActSnapshotOnYes) {
+    // S on frame 5; "はい" clicked on frame 30 blinks until frame 62; the fade-out then
+    // takes 20 ticks.
+    Start("5 key 31\n30 mouse 400 280\n30 click left\n");
+    RunTo(2);
+    gameState.score[0] = 5; // won after the act began: not in the save
+    RunTo(5);
+    EXPECT_EQ(OpenOne(), "save");
+    EXPECT_EQ(GetOverlay(OverlayKind::Save).alpha, 0.0f);
+    RunTo(24);
+    EXPECT_LT(GetOverlay(OverlayKind::Save).alpha, 1.0f);
+    RunTo(25);
+    EXPECT_EQ(GetOverlay(OverlayKind::Save).alpha, 1.0f);
+    RunTo(81);
+    EXPECT_TRUE(GetOverlay(OverlayKind::Save).open);
+    EXPECT_GT(GetOverlay(OverlayKind::Save).alpha, 0.0f);
+    EXPECT_TRUE(run_->Read("save/bookmark01.sav").empty());
+    RunTo(82);
+    EXPECT_EQ(OpenOne(), "");
+    EXPECT_EQ(GetOverlay(OverlayKind::Save).answer, kAnswerYes);
+    const Bytes saved = run_->Read("save/bookmark01.sav");
+    Bytes snapshot(kGameStateSize);
+    GameStateToBytes(ActSnapshot, snapshot.data());
+    EXPECT_EQ(saved, snapshot);
+    ASSERT_EQ(saved.size(), kGameStateSize);
+    EXPECT_EQ(saved[348], 0); // score[0] as the act began
+    EXPECT_EQ(gameState.score[0], 5);
+}
+
+TEST_F(StoryOverlaysPlay, OnlyYesSavesOrLeaves) {
+    struct Case {
+        int key;
+        const char* answer; // the input lines that answer
+        int answerValue;
+        bool saved;
+        bool left;
+    };
+    const Case cases[] = {
+        {31, "30 mouse 400 340\n30 click left\n", kAnswerNo, false, false},
+        {31, "30 click right\n", kAnswerNone, false, false},
+        {31, "12 mouse 400 280\n12 click left\n40 click right\n", kAnswerNone, false, false},
+        {18, "30 mouse 400 340\n30 click left\n", kAnswerNo, false, false},
+        {18, "30 click right\n", kAnswerNone, false, false},
+        {18, "30 mouse 400 280\n30 click left\n", kAnswerYes, false, true},
+    };
+    for (const Case& c : cases) {
+        Start("5 key " + std::to_string(c.key) + "\n" + c.answer);
+        frame_ = 0;
+        for (; frame_ < 120 && CurrentScene == kSceneInGame; ++frame_) {
+            ASSERT_TRUE(RunFrame());
+        }
+        const OverlayKind kind = c.key == 31 ? OverlayKind::Save : OverlayKind::ReturnToTitle;
+        EXPECT_FALSE(GetOverlay(kind).open) << c.answer;
+        EXPECT_EQ(GetOverlay(kind).answer, c.answerValue) << c.answer;
+        EXPECT_EQ(!run_->Read("save/bookmark01.sav").empty(), c.saved) << c.answer;
+        EXPECT_EQ(CurrentScene == kSceneTitle, c.left) << c.answer;
+        TearDown();
+    }
+}
+
+TEST_F(StoryOverlaysPlay, LetterKeysOpenOneThingInTheirOrderWhenAllowed) {
+    struct Case {
+        const char* keys; // input lines at frame 5
+        int chapter;
+        bool unlocked; // scoreScreenUnlocked and rulesUnlocked
+        bool replay;
+        bool diceRolling;
+        const char* open;
+    };
+    const Case cases[] = {
+        {"5 key 35\n5 key 25\n", 2, true, false, false, "help"},
+        {"5 key 46\n5 key 35\n", 2, true, false, false, "config"},
+        {"5 key 25\n", 2, true, false, false, "status"},
+        {"5 key 25\n", 2, false, false, false, ""},
+        {"5 key 25\n", 1, true, false, false, ""},
+        {"5 key 25\n", 20, true, false, false, ""},
+        {"5 key 25\n", 18, true, false, false, "status"},
+        {"5 key 25\n", 2, true, true, false, ""},
+        {"5 key 19\n", 19, true, false, false, "rules"},
+        {"5 key 19\n", 2, true, true, false, ""},
+        {"5 key 25\n5 key 19\n5 key 31\n", 2, false, false, false, "save"},
+        {"5 key 31\n", 2, true, true, false, ""},
+        {"5 key 31\n5 key 18\n", 2, true, true, false, "return"},
+        {"5 key 35\n", 2, true, false, true, ""},
+        {"5 key 46\n", 2, true, false, true, ""},
+    };
+    for (const Case& c : cases) {
+        Start(c.keys);
+        frame_ = 0;
+        RunTo(1);
+        gameState.chapter = c.chapter;
+        gameState.scoreScreenUnlocked = c.unlocked ? 1 : 0;
+        gameState.rulesUnlocked = c.unlocked ? 1 : 0;
+        ReplayActive = c.replay;
+        if (c.diceRolling) {
+            StartDiceRoll(-1, -1, kDiceRandom, 3);
+        }
+        RunTo(6);
+        EXPECT_EQ(OpenOne(), c.open) << c.keys << " chapter " << c.chapter;
+        ReplayActive = false;
+        TearDown();
+    }
+}
+
+TEST_F(StoryOverlaysPlay, ClicksInTheFirst16TicksDoNotCloseTheHelp) {
+    // Opened on frame 5, its menu ignores clicks up to frame 22 (its 16th tick).
+    Start("5 key 35\n15 click left\n22 click left\n30 click left\n");
+    RunTo(29);
+    EXPECT_EQ(OpenOne(), "help");
+    EXPECT_EQ(GetOverlay(OverlayKind::Help).alpha, 1.0f);
+    // Closed by the click on frame 30; the fade-out runs its 20 ticks.
+    RunTo(49);
+    EXPECT_EQ(OpenOne(), "help");
+    RunTo(50);
+    EXPECT_EQ(OpenOne(), "");
+}
+
+} // namespace
