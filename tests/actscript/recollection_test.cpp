@@ -16,8 +16,10 @@ namespace {
 
 // The [NAME] values of the shipped name file, as UTF-8.
 std::map<std::string, std::string> ShippedNames() {
-    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path();
-    std::ifstream file(source / ".." / ".." / "content" / "demo" / "name.ini", std::ios::binary);
+    // Found from the fixtures folder, which the build names by its absolute path, so the
+    // test reads the same file from whatever folder it is run.
+    const std::filesystem::path fixtures = KARUNERA_FIXTURES;
+    std::ifstream file(fixtures / ".." / ".." / "content" / "demo" / "name.ini", std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
     std::map<std::string, std::string> names;
