@@ -104,7 +104,8 @@ std::vector<std::string> FixedPictures() {
     for (int i = 0; i < 4; ++i) {
         paths.push_back("graphic/カットイン/diceroll0" + std::to_string(i) + ".bmp");
     }
-    for (int i = 0; i < 6; ++i) {
+    // The die has ten faces.
+    for (int i = 0; i < 10; ++i) {
         paths.push_back("graphic/カットイン/dice0" + std::to_string(i) + ".bmp");
     }
     for (const char* word : {"don", "zawa", "doki", "gaan", "pika"}) {

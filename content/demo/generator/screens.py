@@ -128,10 +128,15 @@ def _die_face(draw, box, face, colour=(250, 250, 250), pip=(200, 30, 40)):
 
 
 def make_dice_face(face):
-    """dice00..dice05: the face shown once the roll settles, a die on a light disc, 256 x 256."""
+    """dice00..dice09: the face shown once the roll settles, a die on a light disc, 256 x 256.
+    The game's die has ten faces: one to six show pips, seven to ten their numeral."""
     image, draw = canvas(256, 256)
     draw.ellipse((28, 28, 227, 227), fill=(252, 244, 214), outline=(200, 170, 90), width=4)
-    _die_face(draw, (68, 68, 187, 187), face)
+    if face <= 6:
+        _die_face(draw, (68, 68, 187, 187), face)
+    else:
+        draw.rounded_rectangle((68, 68, 187, 187), 119 // 6, fill=(250, 250, 250), outline=INK, width=4)
+        text_centred(draw, (128, 128), str(face), 64, (200, 30, 40))
     return image
 
 
@@ -294,7 +299,7 @@ def write_all(root):
     for name, white, fulfilled in (("card_w", True, False), ("card_wb", True, True),
                                    ("card_b", False, False), ("card_bb", False, True)):
         save(make_card(white, fulfilled), root, "graphic", "カットイン", name + ".bmp")
-    for face in range(1, 7):
+    for face in range(1, 11):
         save(make_dice_face(face), root, "graphic", "カットイン", "dice%02d.bmp" % (face - 1))
     for step in range(4):
         save(make_dice_roll(step), root, "graphic", "カットイン", "diceroll%02d.bmp" % step)
