@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     const std::function<int()> run = tool::AddRunCommand(app);
+    const std::function<int()> lint = tool::AddLintCommand(app);
 
     std::string folder;
     std::string archive;
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     }
     if (app.got_subcommand(pack)) {
         return tool::PackCommand(folder, archive);
+    }
+    if (app.got_subcommand("lint")) {
+        return lint();
     }
     return run();
 }

@@ -18,4 +18,8 @@ int PackCommand(const std::string& folder, const std::string& archive);
 // plays the program as the parsed options ask and returns the exit code.
 std::function<int()> AddRunCommand(CLI::App& app);
 
+// Adds the `lint` subcommand; the function returned checks the content folder, prints one
+// line per problem and returns 1 when there is any, 0 when there is none.
+std::function<int()> AddLintCommand(CLI::App& app);
+
 } // namespace tool

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <span>
+#include <string>
 
 namespace {
 
@@ -452,4 +454,131 @@ ActCommand ReadActBlock(ActTag tag, int file, const WaitState& lastWait) {
     }
     c.endOfFile = !ReadKeyLines(tag, ClosingTag(tag), file, &c);
     return c;
+}
+
+namespace {
+
+// What a key's value must be for the reader to take it.
+enum class KeyValue { Number, Text, Words, Order, Recollection, RuleLabel };
+
+struct KeySpec {
+    ActTag tag;
+    const char* key;
+    KeyValue value;
+    std::span<const Word> words;
+};
+
+constexpr KeySpec kKeySpecs[] = {
+    {ActTag::Act, "act", KeyValue::Order, {}},
+    {ActTag::Act, "uid", KeyValue::Number, {}},
+    {ActTag::Act, "mas_x", KeyValue::Number, {}},
+    {ActTag::Act, "mas_y", KeyValue::Number, {}},
+    {ActTag::Act, "face", KeyValue::Number, {}},
+    {ActTag::Act, "time", KeyValue::Number, {}},
+    {ActTag::Appear, "name", KeyValue::Text, {}},
+    {ActTag::Appear, "type", KeyValue::Words, kControlWords},
+    {ActTag::Appear, "uid", KeyValue::Number, {}},
+    {ActTag::Appear, "mas_x", KeyValue::Number, {}},
+    {ActTag::Appear, "mas_y", KeyValue::Number, {}},
+    {ActTag::Appear, "size_x", KeyValue::Number, {}},
+    {ActTag::Appear, "size_y", KeyValue::Number, {}},
+    {ActTag::Appear, "face", KeyValue::Number, {}},
+    {ActTag::Leave, "uid", KeyValue::Number, {}},
+    {ActTag::Item, "act", KeyValue::Words, kItemWords},
+    {ActTag::Item, "index", KeyValue::Number, {}},
+    {ActTag::Item, "uid", KeyValue::Number, {}},
+    {ActTag::Item, "mas_x", KeyValue::Number, {}},
+    {ActTag::Item, "mas_y", KeyValue::Number, {}},
+    {ActTag::Item, "slide", KeyValue::Number, {}},
+    {ActTag::Effect, "type", KeyValue::Words, kEffectWords},
+    {ActTag::Effect, "state", KeyValue::Words, kEffectStateWords},
+    {ActTag::Fade, "type", KeyValue::Words, kFadeWords},
+    {ActTag::Camera, "act", KeyValue::Words, kCameraWords},
+    {ActTag::Camera, "pos_x", KeyValue::Number, {}},
+    {ActTag::Camera, "pos_y", KeyValue::Number, {}},
+    {ActTag::Camera, "mas_x", KeyValue::Number, {}},
+    {ActTag::Camera, "mas_y", KeyValue::Number, {}},
+    {ActTag::Camera, "time", KeyValue::Number, {}},
+    {ActTag::Camera, "uid", KeyValue::Number, {}},
+    {ActTag::Sound, "act", KeyValue::Words, kAudioWords},
+    {ActTag::Sound, "file", KeyValue::Text, {}},
+    {ActTag::Sound, "loop", KeyValue::Text, {}},
+    {ActTag::Bgm, "act", KeyValue::Words, kAudioWords},
+    {ActTag::Bgm, "file", KeyValue::Text, {}},
+    {ActTag::Bgm, "state", KeyValue::Words, kBgmStateWords},
+    {ActTag::Dice, "type", KeyValue::Text, {}},
+    {ActTag::Dice, "num1", KeyValue::Number, {}},
+    {ActTag::Dice, "num2", KeyValue::Number, {}},
+    {ActTag::Dice, "num3", KeyValue::Number, {}},
+    {ActTag::CutIn, "type", KeyValue::Words, kCutInWords},
+    {ActTag::Roulette, "stop", KeyValue::Words, kRouletteWords},
+    {ActTag::Message, "text", KeyValue::Text, {}},
+    {ActTag::Message, "time", KeyValue::Number, {}},
+    {ActTag::Message, "type", KeyValue::Words, kCaptionWords},
+    {ActTag::Announce, "text", KeyValue::Text, {}},
+    {ActTag::Flag, "type", KeyValue::Words, kFlagWords},
+    {ActTag::Flag, "state", KeyValue::Words, kFlagStateWords},
+    {ActTag::Flag, "para", KeyValue::Words, kColourWords},
+    {ActTag::Flag, "para2", KeyValue::Number, {}},
+    {ActTag::Flag, "memory", KeyValue::Recollection, {}},
+    {ActTag::Rule, "label", KeyValue::RuleLabel, {}},
+    {ActTag::Branch, "num", KeyValue::Number, {}},
+    {ActTag::Branch, "idx", KeyValue::Number, {}},
+    {ActTag::Branch, "file", KeyValue::Text, {}},
+    {ActTag::Continue, "file", KeyValue::Text, {}},
+    {ActTag::Balloon, "type", KeyValue::Words, kBalloonWords},
+    {ActTag::Balloon, "uid", KeyValue::Number, {}},
+    {ActTag::Balloon, "nid", KeyValue::Number, {}},
+    {ActTag::Wait, "type", KeyValue::Words, kWaitWords},
+    {ActTag::Wait, "time", KeyValue::Number, {}},
+    {ActTag::Wait, "uid", KeyValue::Number, {}},
+};
+
+bool IsOrderWord(const char* word) {
+    for (const OrderWord& w : kOrderWords) {
+        if (IsWord(word, w.utf8)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ValueFits(const KeySpec& spec, const char* line) {
+    const std::string format = std::string(spec.key) + "\t= ";
+    int number = 0;
+    char word[kActLineSize];
+    if (spec.value == KeyValue::Number) {
+        return ScanInt(line, (format + "%d").c_str(), &number);
+    }
+    if (!ScanWord(line, (format + "%255s").c_str(), word)) {
+        return false;
+    }
+    switch (spec.value) {
+    case KeyValue::Words:
+        return FindWord(spec.words, word).has_value();
+    case KeyValue::Order:
+        return IsOrderWord(word);
+    case KeyValue::Recollection:
+        return RecollectionSlotOfLabel(word).has_value();
+    case KeyValue::RuleLabel:
+        return RuleOfLabel(word) >= 0;
+    case KeyValue::Number:
+    case KeyValue::Text:
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+ActKeyLine CheckActKeyLine(ActTag tag, const char* line) {
+    // The key is read from the first byte up to a blank or the equals sign.
+    const size_t length = std::strcspn(line, " \t=");
+    for (const KeySpec& spec : kKeySpecs) {
+        if (spec.tag == tag && std::strlen(spec.key) == length &&
+            std::strncmp(spec.key, line, length) == 0) {
+            return ValueFits(spec, line) ? ActKeyLine::Read : ActKeyLine::BadValue;
+        }
+    }
+    return ActKeyLine::UnknownKey;
 }

@@ -186,3 +186,13 @@ ActCommand ReadActBlock(ActTag tag, int file, const WaitState& lastWait = {});
 
 // Reads the next line of an open script into line (kActLineSize bytes); false at the end.
 bool ReadActLine(int file, char* line);
+
+// What the reader makes of one key line inside a block of the tag, for checking content.
+enum class ActKeyLine {
+    Read,       // a key of the block with a value the reader takes
+    UnknownKey, // no key of the block: the reader ignores the line
+    BadValue,   // a key of the block whose value is not a number or not one of its words
+};
+
+// Classifies a key line the way ReadActBlock reads it (not for "<TALK>" sections).
+ActKeyLine CheckActKeyLine(ActTag tag, const char* line);

@@ -1,0 +1,67 @@
+// `karunera-tool lint`: checks a content folder the way the engine reads it and prints
+// one line per problem.
+#include "tool.h"
+
+#include "build_config.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "story/content_lint.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+
+namespace tool {
+namespace {
+
+struct LintArguments {
+    std::string root;
+    std::vector<std::string> scripts; // UTF-8 names under script\ ; empty: the whole story
+};
+
+int Lint(const LintArguments& arguments) {
+    platform::RunOptions options;
+    options.programFolder = arguments.root;
+    options.headless = true;
+    std::string error;
+    if (!platform::ConfigureBackend(options, &error)) {
+        std::fprintf(stderr, "karunera-tool lint: %s\n", error.c_str());
+        return 2;
+    }
+    // The content is read as the game reads it: archives in place of their folders.
+    SetUseArchiveFlag(TRUE);
+    SetArchiveKeyString(kArchiveKey);
+    if (PlatformInit() == -1) {
+        std::fprintf(stderr, "karunera-tool lint: the platform did not start\n");
+        return 2;
+    }
+    std::vector<LintProblem> problems;
+    if (arguments.scripts.empty()) {
+        LintContent(&problems);
+    }
+    for (const std::string& script : arguments.scripts) {
+        LintActScript(Utf8ToCp932(script), &problems);
+    }
+    PlatformEnd();
+    platform::FinishRun();
+    for (const LintProblem& problem : problems) {
+        std::printf("%s\n", FormatLintProblem(problem).c_str());
+    }
+    return problems.empty() ? 0 : 1;
+}
+
+} // namespace
+
+std::function<int()> AddLintCommand(CLI::App& app) {
+    auto arguments = std::make_shared<LintArguments>();
+    CLI::App* lint = app.add_subcommand("lint", "Check a content folder");
+    lint->add_option("--root", arguments->root, "The content folder")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    lint->add_option("--script", arguments->scripts,
+                     "Check only this act script (name under script\\)");
+    return [arguments] { return Lint(*arguments); };
+}
+
+} // namespace tool
