@@ -18,6 +18,7 @@ struct Run {
     WindowSettings settings;
     std::vector<std::pair<int, std::string>> shots;
     int frames = -1;
+    std::function<void(int)> onFrame;
     bool stoppedByFrameLimit = false;
     bool initialized = false;
     int lockFd = -1; // held while this copy runs, when only one copy may run
@@ -67,6 +68,7 @@ bool ConfigureBackend(const RunOptions& options, std::string* error) {
     run.backend = options.headless ? &kHeadlessBackend : &kWindowBackend;
     run.shots = options.shots;
     run.frames = options.frames;
+    run.onFrame = options.onFrame;
     if (!options.programFolder.empty()) {
         SetProgramFolder(options.programFolder);
     }
@@ -119,6 +121,9 @@ void PresentFrame(const Image& back) {
         if (frame == CurrentFrame() && !SavePng(back, file)) {
             std::fprintf(stderr, "cannot write the screenshot %s\n", file.c_str());
         }
+    }
+    if (run.onFrame) {
+        run.onFrame(CurrentFrame());
     }
     AdvanceFrame();
     ApplyInputScript(CurrentFrame());

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,9 @@ struct RunOptions {
     // The random generator's seed. Headless runs use 0 when none is given; the window
     // backend then seeds from the operating system so every game plays differently.
     std::optional<uint64_t> seed;
+    // Called after each frame is presented, with that frame's number: a driver (a test
+    // player, a storyboard) reads the game's state there and queues input with QueueInput.
+    std::function<void(int frame)> onFrame;
 };
 
 // Chooses the backend and resets every platform state (clock, frame count, input,
@@ -30,6 +35,11 @@ struct RunOptions {
 // False when an option cannot be honoured (an input file that does not parse, a trace
 // file that cannot open); error then says why.
 bool ConfigureBackend(const RunOptions& options, std::string* error);
+
+// Adds events in the input-file format to those still to come; an event for a frame that
+// has begun already takes effect before the next frame polls. False with "line N:
+// reason" when a line is wrong (nothing is queued then).
+bool QueueInput(std::string_view events, std::string* error);
 
 // Closes what ConfigureBackend opened (the trace file); called after the game's entry
 // has returned.

@@ -1,9 +1,11 @@
 // Scripted input for headless runs: one event a line, "FRAME VERB ARGS", '#' comments.
+#include "platform/backend.h"
 #include "platform/backend_internal.h"
 #include "platform/platform.h"
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <sstream>
 
 namespace platform {
@@ -158,24 +160,49 @@ void Apply(const InputEvent& event) {
     }
 }
 
-} // namespace
-
-bool LoadInputScript(std::string_view text, std::string* error) {
-    std::vector<InputEvent> events;
+// Reads the lines of an input file into events sorted by frame (stable, so events of one
+// frame keep their order).
+bool ParseEvents(std::string_view text, std::vector<InputEvent>* events, std::string* error) {
     std::istringstream in{std::string(text)};
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
         line = line.substr(0, line.find('#'));
         std::string reason;
-        if (!ParseLine(line, &events, &reason)) {
+        if (!ParseLine(line, events, &reason)) {
             *error = "line " + std::to_string(lineNumber) + ": " + reason;
             return false;
         }
     }
-    std::stable_sort(events.begin(), events.end(),
+    std::stable_sort(events->begin(), events->end(),
                      [](const InputEvent& x, const InputEvent& y) { return x.frame < y.frame; });
+    return true;
+}
+
+} // namespace
+
+bool LoadInputScript(std::string_view text, std::string* error) {
+    std::vector<InputEvent> events;
+    if (!ParseEvents(text, &events, error)) {
+        return false;
+    }
     script = InputScript{std::move(events), 0};
+    return true;
+}
+
+bool QueueInput(std::string_view text, std::string* error) {
+    std::vector<InputEvent> events;
+    if (!ParseEvents(text, &events, error)) {
+        return false;
+    }
+    // The events still to come and the new ones, merged in frame order.
+    std::vector<InputEvent> pending(script.events.begin() + script.next, script.events.end());
+    std::vector<InputEvent> merged;
+    merged.reserve(pending.size() + events.size());
+    std::merge(pending.begin(), pending.end(), events.begin(), events.end(),
+               std::back_inserter(merged),
+               [](const InputEvent& x, const InputEvent& y) { return x.frame < y.frame; });
+    script = InputScript{std::move(merged), 0};
     return true;
 }
 

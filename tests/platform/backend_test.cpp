@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <string>
+#include <vector>
 #include <cmath>
 
 namespace {
@@ -95,6 +97,31 @@ TEST_F(PlatformBackend, AShotIsTheBackScreenAsItsFramePresentsIt) {
         DrawGraph(0, 0, shot, FALSE);
         EXPECT_EQ(platform::BackScreen().pixels[600 * 800 - 1] & 0xFFFFFF, colour);
     }
+}
+
+TEST_F(PlatformBackend, ADriverSeesEachFrameAndItsQueuedInputArrivesOnTheNextFrame) {
+    platform::RunOptions options;
+    options.inputFile = root_.path() + "/input.txt";
+    root_.Write("input.txt", "3 keydown 46\n");
+    std::vector<int> seen;
+    options.onFrame = [&seen](int frame) {
+        seen.push_back(frame);
+        std::string error;
+        if (frame == 0) {
+            // Queued behind the file's event, and in frame order among themselves.
+            EXPECT_TRUE(platform::QueueInput("2 keyup 28\n1 keydown 28\n", &error)) << error;
+        }
+        EXPECT_FALSE(platform::QueueInput("5 jump\n", &error));
+        EXPECT_EQ(error, "line 1: unknown event jump");
+    };
+    Configure(options);
+    std::vector<std::pair<int, int>> keys; // Enter, C as each frame polls them
+    for (int frame = 0; frame < 4; ++frame) {
+        keys.emplace_back(CheckHitKey(kKeyEnter), CheckHitKey(kKeyC));
+        ScreenFlip();
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 0}, {0, 1}}));
 }
 
 TEST_F(PlatformBackend, GetRandIsUniformOverItsWholeRangeAndFollowsTheSeed) {
