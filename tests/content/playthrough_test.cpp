@@ -1,51 +1,66 @@
-// The demo story played headless through `karunera-tool run`, one route per ending and per
-// interlude: every throw of the dice picks the same way of throwing, which with the
-// story's candidates steers the route to its goal. Each run asserts from the trace that
-// every file the route opens exists and that the goal's script was opened.
+// The demo story played headless from the title to an ending and back, one run per
+// interlude and per ending. A player drives the game by what it sees: it holds Ctrl to
+// skip, clicks through pages, throws the way its route asks in each chapter, presses the
+// dice button where a roll waits for it, and quits from the title once the ending is
+// over. Each run asserts from the trace that every file the route opens exists and that
+// the route's interlude and epilogue were played, in order, before the title came back.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
+
+#include "app/app.h"
+#include "app/scene.h"
+#include "effects/dice_roll.h"
+#include "persistence/game_state.h"
+#include "platform/backend.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Boxes of the menus the input clicks (menus of the title, the dice choice, the title's
-// "おわる"). The dice boxes span x 200..600, the title's 250..550: a click at x 220 picks
-// a way of throwing in game and touches nothing on the title.
+// Where the player clicks: the ways of throwing (boxes from y 240, 60 apart), the dice
+// button, and a spot that turns pages in game and is "おわる" on the title.
 constexpr int kThrowX = 220;
 int ThrowY(int box) {
     return 240 + 60 * box;
 }
-constexpr int kQuitX = 400;
-constexpr int kQuitY = 472;
+constexpr int kButtonX = 400;
+constexpr int kButtonY = 300;
+constexpr int kPageX = 400;
+constexpr int kPageY = 472;
 constexpr int kLeftCtrl = 29;
 
 struct Route {
     const char* name;
-    // Empty: from the notice through the title into a new game (dice "選択", prologue
-    // skipped). Otherwise the --warp position the run starts at.
-    const char* warp;
-    int throwBox;     // the way of throwing picked at every roll
-    const char* goal; // the script the route must open
-    bool ending;      // an ending returns to the title; an interlude goes on to round 4
-    int frames;       // the cap on the run
+    // The way of throwing picked at every roll of a chapter; chapters not named: 0.
+    std::map<int, int> throws;
+    bool watchPrologue;    // play the prologue instead of skipping it
+    const char* interlude; // the scripts the route must open, in this order
+    const char* epilogue;
+    int frames; // the cap on the run
 };
 
+void PrintTo(const Route& route, std::ostream* out) {
+    *out << route.name;
+}
+
 // Opens a new game from the notice: the notice click, "はじめる", bookmark slot Ⅰ, "選択",
-// "別視点なし", "手動でセーブする", "プロローグをスキップする". Each click waits out the menu's
-// delay, its blink and the title's fades; the game begins at about frame 1000.
-constexpr int kGameStartFrame = 1000;
-std::string TitleInput() {
-    const int clicks[][3] = {{200, 400, 300}, {400, 400, 352}, {520, 400, 120}, {620, 400, 300},
-                             {720, 400, 240}, {820, 400, 300}, {920, 400, 300}};
+// "別視点なし", "手動でセーブする", then the prologue choice. Each click waits out the
+// menu's delay, its blink and the title's fades.
+std::string TitleInput(bool watchPrologue) {
+    const int clicks[][3] = {{200, 400, 300},
+                             {400, 400, 352},
+                             {520, 400, 120},
+                             {620, 400, 300},
+                             {720, 400, 240},
+                             {820, 400, 300},
+                             {920, 400, watchPrologue ? 240 : 300}};
     std::ostringstream input;
     for (const auto& [frame, x, y] : clicks) {
         input << frame << " mouse " << x << ' ' << y << '\n' << frame << " click left\n";
@@ -53,31 +68,46 @@ std::string TitleInput() {
     return input.str();
 }
 
-// Holds Ctrl (skipping what can be skipped) and clicks, in turn, the chosen way of
-// throwing and the title's "おわる", which ends the program once an ending is over.
-std::string GameInput(int from, int to, int throwBox) {
-    std::ostringstream input;
-    input << from << " keydown " << kLeftCtrl << '\n';
-    for (int frame = from + 2; frame < to; frame += 4) {
-        input << frame << " mouse " << kThrowX << ' ' << ThrowY(throwBox) << '\n'
-              << frame << " click left\n"
-              << frame + 2 << " mouse " << kQuitX << ' ' << kQuitY << '\n'
-              << frame + 2 << " click left\n";
-    }
-    return input.str();
-}
+// Every fourth frame, once the game has begun, a click where the screen asks for one.
+class Player {
+  public:
+    explicit Player(const Route& route) : route_(route) {}
 
-// The story throws faces up to 10, but the game folder has face pictures only for 1 to 6
-// (dice00..dice05) so far; the rolls of 7 to 10 run without their face. Known and
-// reported; the only files the check lets pass.
-bool IsUndrawnDiceFace(const std::string& path) {
-    for (int file = 6; file <= 9; ++file) {
-        if (path == "graphic/カットイン/dice0" + std::to_string(file) + ".bmp") {
-            return true;
+    void OnFrame(int frame) {
+        if (CurrentScene == kSceneInGame && !inGame_) {
+            inGame_ = true;
+            Queue(std::to_string(frame + 1) + " keydown " + std::to_string(kLeftCtrl) + "\n");
         }
+        if (!inGame_ || frame % 4 != 0) {
+            return;
+        }
+        int x = kPageX;
+        int y = kPageY;
+        const DiceRoll& roll = GetDiceRoll();
+        if (CurrentScene == kSceneInGame && DiceRollActive()) {
+            if (roll.phase == kDicePhaseChoice) {
+                const auto box = route_.throws.find(gameState.chapter);
+                x = kThrowX;
+                y = ThrowY(box == route_.throws.end() ? 0 : box->second);
+            } else if (roll.phase == kDicePhaseButton) {
+                x = kButtonX;
+                y = kButtonY;
+            }
+        }
+        const std::string next = std::to_string(frame + 1);
+        Queue(next + " mouse " + std::to_string(x) + ' ' + std::to_string(y) + '\n' + next +
+              " click left\n");
     }
-    return false;
-}
+
+  private:
+    static void Queue(const std::string& events) {
+        std::string error;
+        ASSERT_TRUE(platform::QueueInput(events, &error)) << error;
+    }
+
+    const Route& route_;
+    bool inGame_ = false;
+};
 
 class ContentPlaythrough : public testing::TestWithParam<Route> {
   protected:
@@ -94,17 +124,26 @@ class ContentPlaythrough : public testing::TestWithParam<Route> {
                  fs::copy_options::recursive | fs::copy_options::skip_symlinks);
     }
     void TearDown() override {
+        platform::FinishRun();
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
-    int Run(const std::string& input, const std::string& extra) {
-        std::ofstream(root_ / "input.txt") << input;
-        const std::string command =
-            std::string(KARUNERA_TOOL) + " run --root " + (root_ / "game").string() + " --input " +
-            (root_ / "input.txt").string() + " --trace " + (root_ / "trace.jsonl").string() +
-            " --trace-ops FileRead_open,LoadGraph,LoadSoundMem " + extra + " > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Plays the route; the program's exit code, or -1 when the frame cap stopped it.
+    int Play(const Route& route) {
+        Player player(route);
+        platform::RunOptions options;
+        options.headless = true;
+        options.programFolder = (root_ / "game").string();
+        options.traceFile = (root_ / "trace.jsonl").string();
+        options.traceOps = {"FileRead_open", "LoadGraph", "LoadSoundMem"};
+        options.frames = route.frames;
+        options.onFrame = [&player](int frame) { player.OnFrame(frame); };
+        std::string error;
+        EXPECT_TRUE(platform::ConfigureBackend(options, &error)) << error;
+        EXPECT_TRUE(platform::QueueInput(TitleInput(route.watchPrologue), &error)) << error;
+        const int code = GameMain(StartOptions{});
+        platform::FinishRun();
+        return platform::StoppedByFrameLimit() ? -1 : code;
     }
     std::vector<nlohmann::json> Trace() const {
         std::vector<nlohmann::json> calls;
@@ -117,84 +156,62 @@ class ContentPlaythrough : public testing::TestWithParam<Route> {
     fs::path root_;
 };
 
-TEST_P(ContentPlaythrough, RouteReachesItsGoalWithEveryFilePresent) {
+TEST_P(ContentPlaythrough, RouteReachesItsEndingAndTheTitleWithEveryFilePresent) {
     const Route& route = GetParam();
-    std::string input;
-    std::string extra = "--frames " + std::to_string(route.frames);
-    int gameStart = 0;
-    if (route.warp[0] == '\0') {
-        input = TitleInput();
-        gameStart = kGameStartFrame;
-    } else {
-        extra += std::string(" --warp ") + route.warp + " --options 1,0,0";
-    }
-    input += GameInput(gameStart, route.frames, route.throwBox);
-    const int code = Run(input, extra);
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Play(route), 0) << "the run did not quit from the title within its frames";
 
-    const std::string goal = std::string("script/") + route.goal;
     const std::string titlePicture = "graphic/メニュー/タイトル画面１.bmp";
+    const std::string goals[] = {std::string("script/") + route.interlude,
+                                 std::string("script/") + route.epilogue, titlePicture};
+    size_t reached = 0;
+    bool prologue = false;
     std::string missing;
     std::string scripts; // the route's acts, for the failure message
-    int goalFrame = -1;
-    int titleAfterGoal = -1;
-    int nextRoundAfterGoal = -1;
     for (const auto& call : Trace()) {
         const std::string path = call["a"][0];
         const int result = call["r"];
-        const int frame = call["f"];
         // Bookmark files that do not exist yet are empty slots, not missing content.
-        if (path.rfind("save/", 0) != 0 && (result == -1 || result == 0) &&
-            !IsUndrawnDiceFace(path)) {
+        if (path.rfind("save/", 0) != 0 && (result == -1 || result == 0)) {
             missing += "\n  " + call["op"].get<std::string>() + " " + path;
         }
         if (call["op"] == "FileRead_open" && path.rfind("script/", 0) == 0) {
             scripts += " " + path.substr(7);
+            prologue = prologue || path.rfind("script/PRLG_", 0) == 0;
         }
-        if (path == goal && goalFrame < 0) {
-            goalFrame = frame;
-        }
-        if (goalFrame >= 0 && path == titlePicture && titleAfterGoal < 0) {
-            titleAfterGoal = frame;
-        }
-        if (goalFrame >= 0 && path == "script/RUT_A1_R4_TURN01.txt") {
-            nextRoundAfterGoal = frame;
+        if (reached < std::size(goals) && path == goals[reached]) {
+            ++reached;
         }
     }
     EXPECT_EQ(missing, "") << "files the route opened that failed";
-    ASSERT_GE(goalFrame, 0) << route.goal << " never opened; acts played:" << scripts;
-    if (route.ending) {
-        EXPECT_GE(titleAfterGoal, 0) << "no return to the title after " << route.goal;
-    } else {
-        EXPECT_GE(nextRoundAfterGoal, 0) << route.goal << " did not go on to round 4";
-    }
+    EXPECT_EQ(prologue, route.watchPrologue);
+    EXPECT_EQ(reached, std::size(goals))
+        << "reached only up to " << (reached == 0 ? "the start" : goals[reached - 1])
+        << "; acts played:" << scripts;
 }
 
-// Frame caps: an ending quits through the title's "おわる" well before its cap; an
-// interlude run is cut off by its cap a little after round 4 begins. Endings start at
-// the chapter of their last deciding throw, as playing every round before it would take
-// minutes under the sanitizers; the interludes play from the first round, one of them
-// from the notice and the title.
+// The deciding throws: the hero's in rounds 1 to 3 (chapters 2 to 4) pick the interlude
+// by their sum (0: A, 3: B, 6: C, 1: D); round 4's (chapter 5) a 2, 3 or 5 for route H
+// (way 0) or another face for route A (way 1); route A's round 5 (chapter 6) a 1 to stay
+// (way 0) or route C (way 1); its round 6 (chapter 7) an 8 for route B (way 0) or its own
+// round 7 (way 1); route H's round 5 (chapter 11) way 2 for route J, and its round 6
+// (chapter 12) a 9 for route I (way 0) or its own round 7 (way 1).
 const Route kRoutes[] = {
-    // The throws of the last turns of rounds 1 to 3 pick boxes 0 + 0 + 0: interlude A;
-    // 1 + 1 + 1: B; 2 + 2 + 2: C.
-    {"InterludeA", "", 0, "INTER_A.txt", false, 2800},
-    {"InterludeB", "2,0,0", 1, "INTER_B.txt", false, 1700},
-    {"InterludeC", "2,0,0", 2, "INTER_C.txt", false, 1700},
-    // Warped into round 2, round 1's throw counts as none: -1 + 1 + 1 → interlude D.
-    {"InterludeD", "3,0,0", 1, "INTER_D.txt", false, 1300},
-    // Round 6, a throw of 2 on the last turn: round 7 of route A.
-    {"EndingA", "7,0,0", 1, "EPLG_A.txt", true, 3000},
-    // Round 6, a throw of 8: route B.
-    {"EndingB", "7,0,0", 0, "EPLG_B.txt", true, 3000},
-    // Round 5, a throw of 4: route C.
-    {"EndingC", "6,0,0", 1, "EPLG_C.txt", true, 3000},
-    // Route H's round 6, a throw of 4: its round 7.
-    {"EndingH", "12,0,0", 1, "EPLG_H.txt", true, 3000},
-    // Route H's round 6, a throw of 9: route I.
-    {"EndingI", "12,0,0", 0, "EPLG_I.txt", true, 3000},
-    // Route J (route H's round 5, the third way of throwing) is left out: its act
-    // RUT_J1_R6_TURN06_ACT3 does not end, so the route never reaches its epilogue.
+    {"InterludeA_EndingA", {{5, 1}, {7, 1}}, true, "INTER_A.txt", "EPLG_A.txt", 16000},
+    {"InterludeB_EndingB",
+     {{2, 1}, {3, 1}, {4, 1}, {5, 1}},
+     false,
+     "INTER_B.txt",
+     "EPLG_B.txt",
+     16000},
+    {"InterludeC_EndingC",
+     {{2, 2}, {3, 2}, {4, 2}, {5, 1}, {6, 1}},
+     false,
+     "INTER_C.txt",
+     "EPLG_C.txt",
+     16000},
+    {"InterludeD_EndingH", {{4, 1}, {12, 1}}, false, "INTER_D.txt", "EPLG_H.txt", 16000},
+    {"InterludeA_EndingI", {}, false, "INTER_A.txt", "EPLG_I.txt", 16000},
+    {"InterludeA_EndingJ", {{11, 2}}, false, "INTER_A.txt", "EPLG_J.txt", 16000},
 };
 
 INSTANTIATE_TEST_SUITE_P(Routes, ContentPlaythrough, testing::ValuesIn(kRoutes),

@@ -245,14 +245,14 @@ def make_title(second):
     base = np.stack([30 + 70 * glow, 24 + 56 * glow, 40 + 40 * glow], axis=-1)
     image = Image.fromarray(base.astype(np.uint8), "RGB")
     draw = ImageDraw.Draw(image)
-    # table and board in perspective
+    # table and board in perspective; the players' tokens sit below the menu's last line
     draw.polygon([(120, 600), (680, 600), (590, 360), (210, 360)], fill=(110, 72, 44), outline=INK)
     draw.polygon([(230, 560), (570, 560), (520, 400), (280, 400)], fill=(40, 92, 60), outline=INK)
     draw.polygon([(250, 548), (550, 548), (507, 412), (293, 412)], outline=(220, 200, 120))
     for i, member in enumerate(CAST[:8]):
         t = i / 7
         px = 300 + t * 200
-        draw.ellipse((px - 9, 470 - 9, px + 9, 470 + 9), fill=member[1], outline=INK)
+        draw.ellipse((px - 9, 524 - 9, px + 9, 524 + 9), fill=member[1], outline=INK)
     _die_face(draw, (600, 470, 650, 520), 6)
     _die_face(draw, (150, 500, 196, 546), 3)
     if not second:

@@ -307,8 +307,9 @@ write_act(OUT, "PRLG_ACT10.txt", [
     effect("点灯"),
     wait("時間", time=60),
     effect("点灯", "終了"),
+    # Held black never completes, so its pause is timed; clearing it completes at once.
     fade("暗転"),
-    wait("フェード"),
+    wait("時間", time=40),
     fade("明転"),
     wait("フェード"),
     fade_to_black(),
