@@ -115,6 +115,15 @@ bool StoppedByFrameLimit() {
     return run.stoppedByFrameLimit;
 }
 
+LiveHandles GetLiveHandles() {
+    LiveHandles live;
+    CountLivePictures(&live.pictures, &live.screens);
+    live.fonts = LiveFonts();
+    live.sounds = LiveSounds();
+    live.openFiles = LiveOpenFiles();
+    return live;
+}
+
 void PresentFrame(const Image& back) {
     run.backend->Present(back);
     for (const auto& [frame, file] : run.shots) {

@@ -1,6 +1,7 @@
 // How a program entry chooses and configures the platform backend before the game runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -47,5 +48,25 @@ void FinishRun();
 
 // True when the run was ended by RunOptions::frames rather than by the program.
 bool StoppedByFrameLimit();
+
+// How many handles of each kind are alive: made and not yet deleted. Long runs compare
+// these at moments that should always look the same, to find what the game forgets to free.
+struct LiveHandles {
+    int pictures = 0;  // LoadGraph and other pictures
+    int screens = 0;   // MakeScreen
+    int fonts = 0;     // CreateFontToHandle
+    int sounds = 0;    // LoadSoundMem
+    int openFiles = 0; // FileRead_open
+    bool operator==(const LiveHandles&) const = default;
+};
+LiveHandles GetLiveHandles();
+
+// For tests of saving: before each write into a file that WriteFileAtomic is replacing,
+// the hook is told how many bytes are in already and how many are left, and returns how
+// many this write may take (at most what is left); 0 fails the write as a full disk
+// would. The hook may also end the process there, as a crash or a power cut would. An
+// empty hook (the default) lets every write through whole.
+using WriteFaultHook = std::function<size_t(size_t written, size_t left)>;
+void SetWriteFaultHook(WriteFaultHook hook);
 
 } // namespace platform

@@ -96,5 +96,7 @@ void DetachAudioDevice();
 void MixAudio(float* out, int frames);
 // Stops and frees every sound, waiting for decodes still under way.
 void ReleaseAllSounds();
+// The sounds LoadSoundMem loaded and DeleteSoundMem has not yet deleted.
+int LiveSounds();
 
 } // namespace platform

@@ -53,6 +53,10 @@ void ResetFiles() {
     ResetArchives();
 }
 
+int LiveOpenFiles() {
+    return int(fileTable.files.size());
+}
+
 } // namespace platform
 
 bool ReadContentFile(const char* path, std::vector<unsigned char>* bytes) {

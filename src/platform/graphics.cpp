@@ -20,6 +20,8 @@ struct Graphics {
     // Handle h is pictures[h - 1]; a deleted handle leaves an empty slot so that its
     // number is never given to another picture.
     std::vector<std::unique_ptr<Picture>> pictures;
+    int livePictures = 0; // alive in pictures, not counting screens
+    int liveScreens = 0;
     int target = kScreenBack;
     int areaX1 = 0;
     int areaY1 = 0;
@@ -83,7 +85,9 @@ Picture* FindPicture(int handle) {
 }
 
 int AddPicture(Picture picture) {
-    std::vector<std::unique_ptr<Picture>>& pictures = State().pictures;
+    Graphics& g = State();
+    ++(picture.screen ? g.liveScreens : g.livePictures);
+    std::vector<std::unique_ptr<Picture>>& pictures = g.pictures;
     pictures.push_back(std::make_unique<Picture>(std::move(picture)));
     return int(pictures.size());
 }
@@ -107,6 +111,11 @@ bool BeginPaint(Paint* paint) {
     return paint->x1 < paint->x2 && paint->y1 < paint->y2 && paint->alpha != 0;
 }
 
+void CountLivePictures(int* pictures, int* screens) {
+    *pictures = State().livePictures;
+    *screens = State().liveScreens;
+}
+
 uint32_t TransColor() {
     return State().transColor;
 }
@@ -114,6 +123,8 @@ uint32_t TransColor() {
 void ResetGraphics() {
     Graphics& g = State();
     g.pictures.clear();
+    g.livePictures = 0;
+    g.liveScreens = 0;
     std::fill(g.back.pixels.begin(), g.back.pixels.end(), kOpaqueBlack);
     g.target = kScreenBack;
     g.areaX1 = 0;
@@ -315,9 +326,12 @@ int DeleteGraph(int handle) {
     if (TraceEnabled("DeleteGraph")) {
         TraceCall("DeleteGraph", TraceArgs::array({handle}));
     }
-    if (FindPicture(handle) == nullptr) {
+    const Picture* picture = FindPicture(handle);
+    if (picture == nullptr) {
         return -1;
     }
-    State().pictures[handle - 1].reset();
+    Graphics& g = State();
+    --(picture->screen ? g.liveScreens : g.livePictures);
+    g.pictures[handle - 1].reset();
     return 0;
 }

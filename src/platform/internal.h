@@ -48,6 +48,8 @@ const Image& BackScreen();
 // Frees every picture and screen, restarts handle numbering, clears the back screen to
 // black and restores the default draw settings: a fresh start for each run.
 void ResetGraphics();
+// The live pictures and screens.
+void CountLivePictures(int* pictures, int* screens);
 // Writes a picture as a PNG file; false on failure.
 bool SavePng(const Image& image, const std::string& hostPath);
 // Draws a coverage mask (0 transparent .. 255 opaque, width * height bytes, rows top to
@@ -70,6 +72,8 @@ size_t Cp932WholeLength(std::string_view text);
 // --- text (text files) ---
 // Deletes every font and numbers fonts from the start again, for a fresh start of each run.
 void ResetText();
+// The fonts made by CreateFontToHandle and not yet deleted.
+int LiveFonts();
 
 // --- files (file layer) ---
 // Sets the folder that plays the part of the program's folder (a host path) and makes it
@@ -86,6 +90,8 @@ std::string JoinParts(const std::vector<std::string>& parts, size_t first);
 // Closes every open file, forgets open archives and the archive settings, and numbers
 // files from the start again, for a fresh start of each run.
 void ResetFiles();
+// The files FileRead_open opened and FileRead_close has not yet closed.
+int LiveOpenFiles();
 // The working folder as a host path.
 const std::string& WorkingFolder();
 // True when the host path names a folder.

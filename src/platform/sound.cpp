@@ -91,6 +91,10 @@ void ReleaseAllSounds() {
     sounds = Sounds{};
 }
 
+int LiveSounds() {
+    return int(sounds.handles.size());
+}
+
 } // namespace platform
 
 using platform::sounds;

@@ -285,6 +285,11 @@ void ResetText() {
     text.defaultFont = -1;
 }
 
+int LiveFonts() {
+    // The font DrawFormatString makes for itself is the platform's own, not the game's.
+    return int(text.fonts.size()) - (text.fonts.count(text.defaultFont) != 0 ? 1 : 0);
+}
+
 } // namespace platform
 
 int CreateFontToHandle(const char* face, int size, int thickness, int type) {
