@@ -1,6 +1,7 @@
 // Paths, the program's folder and the working folder, and loose files: save files are
 // read whole and replaced atomically. Game paths use '\' and code page 932 names; they
 // are confined to the working folder.
+#include "platform/backend.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -27,6 +30,7 @@ struct Folders {
 };
 
 Folders folders;
+WriteFaultHook writeFault;
 
 // The folder and name of the running executable, until SetProgramFolder says otherwise.
 void KnowFolders() {
@@ -60,8 +64,17 @@ std::string WindowsProgramPath() {
 // Writes all bytes to fd; false on any failure.
 bool WriteAll(int fd, const void* bytes, size_t size) {
     const auto* next = static_cast<const unsigned char*>(bytes);
+    size_t done = 0;
     while (size > 0) {
-        const ssize_t written = write(fd, next, size);
+        size_t chunk = size;
+        if (writeFault) {
+            chunk = std::min(writeFault(done, size), size);
+            if (chunk == 0) {
+                errno = ENOSPC;
+                return false;
+            }
+        }
+        const ssize_t written = write(fd, next, chunk);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -69,12 +82,17 @@ bool WriteAll(int fd, const void* bytes, size_t size) {
             return false;
         }
         next += written;
+        done += static_cast<size_t>(written);
         size -= static_cast<size_t>(written);
     }
     return true;
 }
 
 } // namespace
+
+void SetWriteFaultHook(WriteFaultHook hook) {
+    writeFault = std::move(hook);
+}
 
 bool SplitContentPath(const char* path, std::vector<std::string>* parts) {
     parts->clear();

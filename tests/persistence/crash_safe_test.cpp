@@ -1,0 +1,179 @@
+// Saving that is cut short: the program is killed or exits in the middle of writing a
+// bookmark, the global record or the configuration, or the write fails part-way. The
+// file saved before must still be whole and load through the game's own reader.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "../app/headless_run.h"
+#include "persistence/game_state.h"
+#include "persistence/records.h"
+#include "platform/backend.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+namespace fs = std::filesystem;
+
+constexpr int kSlot = 2;
+constexpr int kStoppedExitCode = 42;
+
+// A record kind as the game saves and loads it: the file, how it is saved from memory,
+// how the saved state is put in memory, and whether the game's reader loads the file
+// back as that state.
+struct Saver {
+    const char* name;
+    const char* file; // under the program folder
+    size_t size;
+    std::function<void(uint8_t fill)> set; // puts a recognisable state in memory
+    std::function<bool()> save;            // false when the save reports failure
+    std::function<bool(uint8_t fill)> loadsAs;
+};
+
+GameState Bookmark(uint8_t fill) {
+    GameState record;
+    std::memset(&record, fill, sizeof record);
+    record.chapter = 3;
+    record.turn = 2;
+    record.act = fill % 10;
+    return record;
+}
+
+bool SameBytes(const void* a, const void* b, size_t size) {
+    return std::memcmp(a, b, size) == 0;
+}
+
+std::vector<Saver> Savers() {
+    static GameState bookmark;
+    return {
+        {"bookmark", "save/bookmark02.sav", kGameStateSize,
+         [](uint8_t fill) { bookmark = Bookmark(fill); },
+         [] { return WriteBookmark(bookmark, kSlot); },
+         [](uint8_t fill) {
+             GameState read{};
+             const GameState expected = Bookmark(fill);
+             return ReadBookmark(read, kSlot) && SameBytes(&read, &expected, sizeof read);
+         }},
+        {"global record", "save/global.sav", sizeof(GlobalRecord),
+         [](uint8_t fill) { std::memset(&globalRecord, fill, sizeof globalRecord); },
+         [] { return SaveGlobal(); },
+         [](uint8_t fill) {
+             ClearRecords();
+             LoadGlobal();
+             GlobalRecord expected;
+             std::memset(&expected, fill, sizeof expected);
+             return SameBytes(&globalRecord, &expected, sizeof expected);
+         }},
+        {"configuration", "save/config.sav", sizeof(ConfigRecord),
+         [](uint8_t fill) { std::memset(&configRecord, fill, sizeof configRecord); },
+         [] {
+             SaveConfig();
+             return true; // the game does not hear of a failed configuration save
+         },
+         [](uint8_t fill) {
+             ClearRecords();
+             ConfigRecord expected;
+             std::memset(&expected, fill, sizeof expected);
+             return LoadConfig() && SameBytes(&configRecord, &expected, sizeof expected);
+         }},
+    };
+}
+
+enum class Stop { Kill, Exit, Fail };
+
+// The write of the file lets `after` bytes in, then the process is killed (as by a
+// crash), exits at once (as by a power cut, for the file's sake), or the write fails.
+void StopWritesAfter(size_t after, Stop stop) {
+    platform::SetWriteFaultHook([after, stop](size_t written, size_t left) -> size_t {
+        if (written < after) {
+            return std::min(after - written, left);
+        }
+        if (stop == Stop::Kill) {
+            raise(SIGKILL);
+        } else if (stop == Stop::Exit) {
+            _exit(kStoppedExitCode);
+        }
+        return 0;
+    });
+}
+
+std::vector<size_t> StopPoints(size_t size) {
+    return {0, 1, size / 2, size - 1};
+}
+
+TEST(PersistenceCrashSafe, AStoppedSaveLeavesThePreviousFileWholeAndLoadable) {
+    for (const Saver& saver : Savers()) {
+        for (const Stop stop : {Stop::Kill, Stop::Exit}) {
+            for (const size_t after : StopPoints(saver.size)) {
+                SCOPED_TRACE(std::string(saver.name) + (stop == Stop::Kill ? " killed" : " exited") +
+                             " after " + std::to_string(after) + " bytes");
+                HeadlessRun run;
+                saver.set(0x11);
+                ASSERT_TRUE(saver.save());
+                const Bytes before = run.Read(saver.file);
+                ASSERT_EQ(before.size(), saver.size);
+
+                const pid_t child = fork();
+                ASSERT_NE(child, -1);
+                if (child == 0) {
+                    StopWritesAfter(after, stop);
+                    saver.set(0x22);
+                    saver.save();
+                    _exit(0); // the save went through: the parent sees a clean exit
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                if (stop == Stop::Kill) {
+                    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+                } else {
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kStoppedExitCode);
+                }
+                EXPECT_EQ(run.Read(saver.file), before);
+                EXPECT_TRUE(saver.loadsAs(0x11));
+
+                // What the stopped save left behind does not get in the next one's way.
+                saver.set(0x33);
+                EXPECT_TRUE(saver.save());
+                EXPECT_TRUE(saver.loadsAs(0x33));
+            }
+        }
+    }
+}
+
+TEST(PersistenceCrashSafe, AWriteThatFailsPartWayKeepsThePreviousFileAndLeavesNoDebris) {
+    for (const Saver& saver : Savers()) {
+        for (const size_t after : StopPoints(saver.size)) {
+            SCOPED_TRACE(std::string(saver.name) + " failing after " + std::to_string(after) +
+                         " bytes");
+            HeadlessRun run;
+            saver.set(0x11);
+            ASSERT_TRUE(saver.save());
+            const Bytes before = run.Read(saver.file);
+
+            StopWritesAfter(after, Stop::Fail);
+            saver.set(0x22);
+            const bool saved = saver.save();
+            platform::SetWriteFaultHook(nullptr);
+            if (std::string(saver.name) != "configuration") {
+                EXPECT_FALSE(saved);
+            }
+            EXPECT_EQ(run.Read(saver.file), before);
+            EXPECT_TRUE(saver.loadsAs(0x11));
+            size_t files = 0;
+            for (const auto& entry : fs::directory_iterator(run.Folder() / "save")) {
+                EXPECT_EQ(entry.path(), run.Folder() / saver.file);
+                ++files;
+            }
+            EXPECT_EQ(files, 1u);
+        }
+    }
+}
+
+} // namespace
