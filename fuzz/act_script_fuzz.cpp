@@ -1,25 +1,18 @@
-// Act scripts: any bytes opened as the act's script and played by the act runner for a
-// bounded number of ticks, carrying out whatever blocks they hold.
-#include "actscript/act_runner.h"
-#include "fuzz_root.h"
-#include "persistence/game_state.h"
-#include "stage/actors.h"
-#include "stage/stage_map.h"
+// The act script reader on any bytes, without carrying anything out: the content check
+// reads the script block by block and line by line with the engine's own readers (tags,
+// blocks, key lines, conversation sections) and reports what it finds.
+#include "fuzz_support.h"
 
-#include <sys/stat.h>
+#include "story/content_lint.h"
+
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool made = mkdir((FuzzRoot() + "/script").c_str(), 0700) == 0;
-    (void)made;
-    WriteFuzzFile("script/act.txt", data, size);
-    InitGameState(gameState, 0, 0, 0, 0);
-    ReleaseStage();
-    ClearActorOrders();
-    if (OpenActScript("act.txt")) {
-        // Scripts may jump to themselves or wait for ever: a bounded number of ticks.
-        for (int tick = 0; tick < 200 && UpdateActRunner(); ++tick) {
-        }
+    WriteFuzzFile("script/act.txt", FuzzBytes(data, size));
+    std::vector<LintProblem> problems;
+    LintActScript("act.txt", &problems);
+    for (const LintProblem& problem : problems) {
+        FuzzCheck(!FormatLintProblem(problem).empty(), "a problem is reported as text");
     }
-    CloseActScript();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Archive opening on arbitrary bytes: the file stands in for the top folder "graphic".
-#include "fuzz_root.h"
+#include "build_config.h"
+#include "fuzz_support.h"
 #include "platform/platform.h"
 
 #include <vector>
@@ -9,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // size and time stamp.
     platform::ResetArchives();
     SetUseArchiveFlag(TRUE);
-    SetArchiveKeyString("mokuriza");
-    WriteFuzzFile("graphic.arc", data, size);
+    SetArchiveKeyString(kArchiveKey);
+    WriteFuzzFile("graphic.arc", FuzzBytes(data, size));
     std::vector<unsigned char> bytes;
     ReadContentFile("graphic\\a.png", &bytes);
     const int handle = FileRead_open(".\\graphic\\sub\\b.txt");

@@ -1,10 +1,10 @@
 // The content file reader: lines with FileRead_gets and formatted scans with
 // FileRead_scanf, mixed the way the script and map readers mix them.
-#include "fuzz_root.h"
+#include "fuzz_support.h"
 #include "platform/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    WriteFuzzFile("input.txt", data, size);
+    WriteFuzzFile("input.txt", FuzzBytes(data, size));
     const int handle = FileRead_open("input.txt");
     char line[256];
     char word[260];
