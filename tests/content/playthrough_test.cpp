@@ -74,6 +74,7 @@ class Player {
     explicit Player(const Route& route) : route_(route) {}
 
     void OnFrame(int frame) {
+        Count();
         if (CurrentScene == kSceneInGame && !inGame_) {
             inGame_ = true;
             Queue(std::to_string(frame + 1) + " keydown " + std::to_string(kLeftCtrl) + "\n");
@@ -99,7 +100,28 @@ class Player {
               " click left\n");
     }
 
+    // What is alive each time the title begins, and each time an act begins.
+    std::vector<platform::LiveHandles> titles;
+    std::vector<std::pair<std::string, platform::LiveHandles>> acts;
+
   private:
+    void Count() {
+        if (CurrentScene == kSceneTitle && scene_ != kSceneTitle) {
+            titles.push_back(platform::GetLiveHandles());
+        }
+        const std::string position = std::to_string(gameState.chapter) + "," +
+                                     std::to_string(gameState.turn) + "," +
+                                     std::to_string(gameState.act);
+        // The in-game scene loads its first act in the frame after it is entered.
+        if (CurrentScene == kSceneInGame) {
+            if (scene_ == kSceneInGame && position != position_) {
+                acts.emplace_back(position, platform::GetLiveHandles());
+            }
+            position_ = scene_ == kSceneInGame ? position : "";
+        }
+        scene_ = CurrentScene;
+    }
+
     static void Queue(const std::string& events) {
         std::string error;
         ASSERT_TRUE(platform::QueueInput(events, &error)) << error;
@@ -107,6 +129,8 @@ class Player {
 
     const Route& route_;
     bool inGame_ = false;
+    int scene_ = kSceneNone;
+    std::string position_;
 };
 
 class ContentPlaythrough : public testing::TestWithParam<Route> {
@@ -142,6 +166,8 @@ class ContentPlaythrough : public testing::TestWithParam<Route> {
         EXPECT_TRUE(platform::ConfigureBackend(options, &error)) << error;
         EXPECT_TRUE(platform::QueueInput(TitleInput(route.watchPrologue), &error)) << error;
         const int code = GameMain(StartOptions{});
+        titles_ = player.titles;
+        acts_ = player.acts;
         platform::FinishRun();
         return platform::StoppedByFrameLimit() ? -1 : code;
     }
@@ -154,6 +180,8 @@ class ContentPlaythrough : public testing::TestWithParam<Route> {
         return calls;
     }
     fs::path root_;
+    std::vector<platform::LiveHandles> titles_;
+    std::vector<std::pair<std::string, platform::LiveHandles>> acts_;
 };
 
 TEST_P(ContentPlaythrough, RouteReachesItsEndingAndTheTitleWithEveryFilePresent) {
@@ -187,6 +215,21 @@ TEST_P(ContentPlaythrough, RouteReachesItsEndingAndTheTitleWithEveryFilePresent)
     EXPECT_EQ(reached, std::size(goals))
         << "reached only up to " << (reached == 0 ? "the start" : goals[reached - 1])
         << "; acts played:" << scripts;
+
+    // Nothing piles up from act to act: an act holds its own script open and no other
+    // file, and what it loads stays within what one act needs (a handle lost per act would
+    // pass these bounds over the sixty-odd acts of a route). The title closes every file.
+    for (const auto& [position, live] : acts_) {
+        SCOPED_TRACE("act " + position);
+        EXPECT_EQ(live.openFiles, 1);
+        EXPECT_LE(live.pictures, 40);
+        EXPECT_LE(live.screens, 4);
+        EXPECT_LE(live.fonts, 6);
+        EXPECT_LE(live.sounds, 12);
+    }
+    ASSERT_EQ(titles_.size(), 2u) << "the title before and after the game";
+    EXPECT_EQ(titles_.back().openFiles, 0);
+    EXPECT_EQ(titles_.back().screens, titles_.front().screens);
 }
 
 // The deciding throws: the hero's in rounds 1 to 3 (chapters 2 to 4) pick the interlude
