@@ -205,16 +205,15 @@ void ReadActOrderLine(const char* line, ActCommand* c) {
         return;
     }
     const int kind = *c->orderKind;
-    const bool takesCell = kind == kOrderWalk || kind == kOrderBackOff || kind == kOrderPlace;
     int value = 0;
     if (ScanInt(line, "uid\t= %d", &value)) {
         c->orderUid = value;
     } else if (ScanInt(line, "mas_x\t= %d", &value)) {
-        if (takesCell) {
+        if (OrderKindTakesKey(kind, "mas_x")) {
             c->orderP1 = value;
         }
     } else if (ScanInt(line, "mas_y\t= %d", &value)) {
-        if (takesCell) {
+        if (OrderKindTakesKey(kind, "mas_y")) {
             c->orderP2 = value;
         }
     } else if (ScanInt(line, "face\t= %d", &value)) {
@@ -224,7 +223,7 @@ void ReadActOrderLine(const char* line, ActCommand* c) {
             c->orderP3 = value;
         }
     } else if (ScanInt(line, "time\t= %d", &value)) {
-        if (kind == kOrderPause) {
+        if (OrderKindTakesKey(kind, "time")) {
             c->orderP1 = value;
         }
     }
@@ -397,16 +396,39 @@ bool ReadKeyLines(ActTag tag, const char* closing, int file, ActCommand* c) {
     return false;
 }
 
-const char* ClosingTag(ActTag tag) {
+const TagName* FindTag(ActTag tag) {
     for (const TagName& t : kTags) {
         if (t.tag == tag) {
-            return t.close;
+            return &t;
         }
     }
-    return "";
+    return nullptr;
 }
 
 } // namespace
+
+const char* ActTagOpening(ActTag tag) {
+    const TagName* t = FindTag(tag);
+    return t != nullptr ? t->open : "";
+}
+
+const char* ActTagClosing(ActTag tag) {
+    const TagName* t = FindTag(tag);
+    return t != nullptr ? t->close : "";
+}
+
+bool OrderKindTakesKey(int kind, std::string_view key) {
+    if (key == "uid") {
+        return true;
+    }
+    if (key == "mas_x" || key == "mas_y") {
+        return kind == kOrderWalk || kind == kOrderBackOff || kind == kOrderPlace;
+    }
+    if (key == "face") {
+        return kind == kOrderTurn || kind == kOrderPlace;
+    }
+    return key == "time" && kind == kOrderPause;
+}
 
 ActTag ActTagOfLine(const char* line) {
     for (const TagName& t : kTags) {
@@ -452,7 +474,7 @@ ActCommand ReadActBlock(ActTag tag, int file, const WaitState& lastWait) {
     default:
         break;
     }
-    c.endOfFile = !ReadKeyLines(tag, ClosingTag(tag), file, &c);
+    c.endOfFile = !ReadKeyLines(tag, ActTagClosing(tag), file, &c);
     return c;
 }
 
@@ -534,16 +556,16 @@ constexpr KeySpec kKeySpecs[] = {
     {ActTag::Wait, "uid", KeyValue::Number, {}},
 };
 
-bool IsOrderWord(const char* word) {
+std::optional<int> OrderKindOfWord(const char* word) {
     for (const OrderWord& w : kOrderWords) {
         if (IsWord(word, w.utf8)) {
-            return true;
+            return w.kind;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
-bool ValueFits(const KeySpec& spec, const char* line) {
+bool ValueFits(const KeySpec& spec, const char* line, int* wordCode) {
     const std::string format = std::string(spec.key) + "\t= ";
     int number = 0;
     char word[kActLineSize];
@@ -555,9 +577,14 @@ bool ValueFits(const KeySpec& spec, const char* line) {
     }
     switch (spec.value) {
     case KeyValue::Words:
-        return FindWord(spec.words, word).has_value();
-    case KeyValue::Order:
-        return IsOrderWord(word);
+    case KeyValue::Order: {
+        const std::optional<int> code =
+            spec.value == KeyValue::Order ? OrderKindOfWord(word) : FindWord(spec.words, word);
+        if (code && wordCode != nullptr) {
+            *wordCode = *code;
+        }
+        return code.has_value();
+    }
     case KeyValue::Recollection:
         return RecollectionSlotOfLabel(word).has_value();
     case KeyValue::RuleLabel:
@@ -571,13 +598,13 @@ bool ValueFits(const KeySpec& spec, const char* line) {
 
 } // namespace
 
-ActKeyLine CheckActKeyLine(ActTag tag, const char* line) {
+ActKeyLine CheckActKeyLine(ActTag tag, const char* line, int* wordCode) {
     // The key is read from the first byte up to a blank or the equals sign.
     const size_t length = std::strcspn(line, " \t=");
     for (const KeySpec& spec : kKeySpecs) {
         if (spec.tag == tag && std::strlen(spec.key) == length &&
             std::strncmp(spec.key, line, length) == 0) {
-            return ValueFits(spec, line) ? ActKeyLine::Read : ActKeyLine::BadValue;
+            return ValueFits(spec, line, wordCode) ? ActKeyLine::Read : ActKeyLine::BadValue;
         }
     }
     return ActKeyLine::UnknownKey;

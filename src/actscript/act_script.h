@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Lines of a script are read into buffers of this size (at most 255 bytes and a NUL).
@@ -39,6 +40,9 @@ enum class ActTag {
 ActTag ActTagOfLine(const char* line);
 // True when the line is the end marker "<EOF>".
 bool IsActEndLine(const char* line);
+// The opening and closing lines of a tag ("<FADE>", "</FADE>"); empty for ActTag::None.
+const char* ActTagOpening(ActTag tag);
+const char* ActTagClosing(ActTag tag);
 
 // Kinds of wait; the numbers are the ones the act runner tests.
 inline constexpr int kWaitTime = 0;
@@ -194,5 +198,10 @@ enum class ActKeyLine {
     BadValue,   // a key of the block whose value is not a number or not one of its words
 };
 
-// Classifies a key line the way ReadActBlock reads it (not for "<TALK>" sections).
-ActKeyLine CheckActKeyLine(ActTag tag, const char* line);
+// Classifies a key line the way ReadActBlock reads it (not for "<TALK>" sections). For a
+// word key that is read, wordCode (when given) receives the code of its word.
+ActKeyLine CheckActKeyLine(ActTag tag, const char* line, int* wordCode = nullptr);
+
+// True when an "<ACT>" order of the kind keeps the key ("uid", "mas_x" ...); the others
+// are read and dropped.
+bool OrderKindTakesKey(int kind, std::string_view key);

@@ -22,9 +22,6 @@ constexpr std::array<std::string_view, kNameCount> kNameKeys = {
     "BOSS_F",          "BOSS_N",       "BOSS_RF",        "BOSS_RN",
 };
 
-constexpr char kNameFile[] = ".\\name.ini";
-constexpr char kNameSection[] = "NAME";
-constexpr std::string_view kDicePlaceholder = "&DICE";
 constexpr int kProfileBufferSize = 256;
 
 // "失敗" (failure): what a missing name or an unusable dice result shows.

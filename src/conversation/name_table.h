@@ -7,7 +7,10 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int kNameCount = 34;        // keys of the [NAME] section
+inline constexpr int kNameCount = 34;              // keys of the [NAME] section
+inline constexpr char kNameFile[] = ".\\name.ini"; // read as a loose file, never from an archive
+inline constexpr char kNameSection[] = "NAME";
+inline constexpr std::string_view kDicePlaceholder = "&DICE"; // the last dice result
 inline constexpr size_t kTextCapacity = 255; // bytes a text buffer holds, NUL excluded
 
 // One display name (code page 932, at most 255 bytes) per key, in substitution order.

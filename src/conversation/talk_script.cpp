@@ -2,35 +2,48 @@
 // onomatopoeia blocks, with the standing pictures carried from page to page.
 #include "conversation/talk_script.h"
 
+#include "actscript/words.h"
 #include "conversation/name_table.h"
 #include "platform/platform.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <span>
 
 namespace {
 
-// The symbolic words of the section, in code page 932 as the scripts hold them.
-struct TalkWords {
-    std::string appear = Utf8ToCp932("登場");
-    std::string leave = Utf8ToCp932("退場");
-    std::string keep = Utf8ToCp932("据置");
-    std::string switchPicture = Utf8ToCp932("切替");
-    std::string existing = Utf8ToCp932("既存");
-    std::string yes = Utf8ToCp932("あり");
-    std::string left = Utf8ToCp932("左");
-    std::string speech = Utf8ToCp932("発話");
-    std::string shout = Utf8ToCp932("叫び");
-    std::string thought = Utf8ToCp932("思案");
-    std::string start = Utf8ToCp932("開始");
-    std::string stop = Utf8ToCp932("終了");
+// The symbolic words of the section and their codes.
+constexpr Word kStandActWords[] = {
+    {"登場", static_cast<int>(StandAct::Appear)},   {"退場", static_cast<int>(StandAct::Leave)},
+    {"据置", static_cast<int>(StandAct::Keep)},     {"切替", static_cast<int>(StandAct::Switch)},
+    {"既存", static_cast<int>(StandAct::Existing)},
+};
+constexpr Word kBalloonWords[] = {
+    {"発話", static_cast<int>(BalloonKind::Speech)},
+    {"叫び", static_cast<int>(BalloonKind::Shout)},
+    {"思案", static_cast<int>(BalloonKind::Thought)},
+};
+constexpr Word kOnomatopoeiaStateWords[] = {{"開始", 0}, {"終了", 1}};
+// "turn" mirrors with this word and "pos" goes left with that one; any other word counts.
+constexpr const char* kMirrorWord = "あり";
+constexpr const char* kLeftWord = "左";
+
+struct TalkBlockName {
+    TalkBlock block;
+    const char* open;
+    const char* close;
 };
 
-const TalkWords& Words() {
-    static const TalkWords words;
-    return words;
-}
+constexpr TalkBlockName kTalkBlocks[] = {
+    {TalkBlock::StandClear, "<#STAND_CLEAR>", ""},
+    {TalkBlock::Stand, "<STAND>", "</STAND>"},
+    {TalkBlock::Text, "<TEXT>", "</TEXT>"},
+    {TalkBlock::Speaker, "<SPEEKER>", "</SPEEKER>"},
+    {TalkBlock::Sound, "<SE>", ""},
+    {TalkBlock::Onomatopoeia, "<ONOMATO>", "</ONOMATO>"},
+};
 
 // Reads the next line into line; false at the end of the file.
 bool ReadLine(int file, char (&line)[kTalkLineSize]) {
@@ -76,22 +89,13 @@ void MarkCharacterLeaving(TalkPage& page, int32_t uid) {
 
 // One key line of a "<STAND>" block; the first format that matches wins.
 void ReadStandKey(const char* line, StandEntry& entry, TalkPage& page) {
-    const TalkWords& words = Words();
     std::string word;
     if (ScanInt(line, "uid\t= %d\n", entry.uid)) {
         return;
     }
     if (ScanWord(line, "act\t= %255s\n", word)) {
-        if (word == words.appear) {
-            entry.act = StandAct::Appear;
-        } else if (word == words.leave) {
-            entry.act = StandAct::Leave;
-        } else if (word == words.keep) {
-            entry.act = StandAct::Keep;
-        } else if (word == words.switchPicture) {
-            entry.act = StandAct::Switch;
-        } else if (word == words.existing) {
-            entry.act = StandAct::Existing;
+        if (const std::optional<int> act = FindWord(kStandActWords, word.c_str())) {
+            entry.act = static_cast<StandAct>(*act);
         }
         // A leaving entry takes its character's pictures with it, so the uid line has
         // to come before the act line.
@@ -104,7 +108,7 @@ void ReadStandKey(const char* line, StandEntry& entry, TalkPage& page) {
         return;
     }
     if (ScanWord(line, "turn\t= %255s\n", word)) {
-        entry.mirrored = word == words.yes ? 1 : 0;
+        entry.mirrored = IsWord(word.c_str(), kMirrorWord) ? 1 : 0;
         return;
     }
     if (ScanInt(line, "pos_x\t= %d\n", entry.xOffset) ||
@@ -112,7 +116,7 @@ void ReadStandKey(const char* line, StandEntry& entry, TalkPage& page) {
         return;
     }
     if (ScanWord(line, "pos\t= %255s\n", word)) {
-        entry.xOffset = word == words.left ? -240 : 240;
+        entry.xOffset = IsWord(word.c_str(), kLeftWord) ? -240 : 240;
     }
 }
 
@@ -121,7 +125,7 @@ void ReadStandKey(const char* line, StandEntry& entry, TalkPage& page) {
 bool ReadStandBlock(int file, char (&line)[kTalkLineSize], TalkPage& page) {
     StandEntry entry;
     bool more = false;
-    while ((more = ReadLine(file, line)) && !LineIs(line, "</STAND>")) {
+    while ((more = ReadLine(file, line)) && !LineIs(line, TalkBlockClosing(TalkBlock::Stand))) {
         ReadStandKey(line, entry, page);
     }
     if (entry.act == StandAct::Switch) {
@@ -134,25 +138,20 @@ bool ReadStandBlock(int file, char (&line)[kTalkLineSize], TalkPage& page) {
 
 // One key line of a "<TEXT>" block; later lines override earlier ones.
 void ReadTextKey(const char* line, TalkPage& page) {
-    const TalkWords& words = Words();
     std::string word;
     if (ScanWord(line, "baloon\t= %255s\n", word)) {
-        if (word == words.speech) {
-            page.balloonKind = BalloonKind::Speech;
-        } else if (word == words.shout) {
-            page.balloonKind = BalloonKind::Shout;
-        } else if (word == words.thought) {
-            page.balloonKind = BalloonKind::Thought;
+        if (const std::optional<int> kind = FindWord(kBalloonWords, word.c_str())) {
+            page.balloonKind = static_cast<BalloonKind>(*kind);
         }
     }
     ScanInt(line, "pos_x\t= %d\n", page.balloonX);
     if (ScanWord(line, "pos\t= %255s\n", word)) {
-        const bool left = word == words.left;
+        const bool left = IsWord(word.c_str(), kLeftWord);
         page.balloonX = left ? -320 : 320;
         page.mirrored = left ? 0 : 1;
     }
     if (ScanWord(line, "turn\t= %255s\n", word)) {
-        page.mirrored = word == words.yes ? 1 : 0;
+        page.mirrored = IsWord(word.c_str(), kMirrorWord) ? 1 : 0;
     }
     if (ScanWord(line, "text\t= %255s\n", word)) {
         ReplaceNames(word);
@@ -171,7 +170,7 @@ void ResetBalloon(TalkPage& page) {
 bool ReadTextBlock(int file, char (&line)[kTalkLineSize], TalkPage& page) {
     ResetBalloon(page);
     bool more = false;
-    while ((more = ReadLine(file, line)) && !LineIs(line, "</TEXT>")) {
+    while ((more = ReadLine(file, line)) && !LineIs(line, TalkBlockClosing(TalkBlock::Text))) {
         ReadTextKey(line, page);
     }
     return more;
@@ -182,22 +181,18 @@ bool ReadTextBlock(int file, char (&line)[kTalkLineSize], TalkPage& page) {
 bool ReadSpeakerBlock(int file, char (&line)[kTalkLineSize], TalkPage& page) {
     ResetBalloon(page);
     bool more = false;
-    while ((more = ReadLine(file, line)) && !LineIs(line, "</SPEEKER>")) {
+    while ((more = ReadLine(file, line)) && !LineIs(line, TalkBlockClosing(TalkBlock::Speaker))) {
     }
     page.stands.push_back(StandEntry{});
     return more;
 }
 
 void ReadOnomatopoeiaKey(const char* line, TalkPage& page) {
-    const TalkWords& words = Words();
     std::string word;
     ScanInt(line, "uid\t= %d\n", page.onomatopoeiaUid);
     if (ScanWord(line, "state\t= %255s\n", word)) {
-        if (word == words.start) {
-            page.onomatopoeiaState = 0;
-        } else if (word == words.stop) {
-            page.onomatopoeiaState = 1;
-        }
+        page.onomatopoeiaState =
+            FindWord(kOnomatopoeiaStateWords, word.c_str()).value_or(page.onomatopoeiaState);
     }
     ScanWord(line, "file\t= %255s", page.onomatopoeiaFile);
     ScanInt(line, "num\t= %d\n", page.num);
@@ -211,7 +206,8 @@ void ReadOnomatopoeiaKey(const char* line, TalkPage& page) {
 bool ReadOnomatopoeiaBlock(int file, char (&line)[kTalkLineSize], TalkPage& page) {
     page.hasOnomatopoeia = 1;
     bool more = false;
-    while ((more = ReadLine(file, line)) && !LineIs(line, "</ONOMATO>")) {
+    while ((more = ReadLine(file, line)) &&
+           !LineIs(line, TalkBlockClosing(TalkBlock::Onomatopoeia))) {
         ReadOnomatopoeiaKey(line, page);
     }
     return more;
@@ -230,22 +226,71 @@ void ReadSoundKey(int file, TalkPage& page) {
 
 // Handles one line inside a page; false when the end of the file closed a block.
 bool ReadPageLine(int file, char (&line)[kTalkLineSize], TalkPage& page) {
-    if (LineIs(line, "<#STAND_CLEAR>")) {
+    switch (TalkBlockOfLine(line)) {
+    case TalkBlock::StandClear:
         for (StandEntry& stand : page.stands) {
             stand.act = StandAct::Leave;
         }
-    } else if (LineIs(line, "<STAND>")) {
+        return true;
+    case TalkBlock::Stand:
         return ReadStandBlock(file, line, page);
-    } else if (LineIs(line, "<TEXT>")) {
+    case TalkBlock::Text:
         return ReadTextBlock(file, line, page);
-    } else if (LineIs(line, "<SPEEKER>")) {
+    case TalkBlock::Speaker:
         return ReadSpeakerBlock(file, line, page);
-    } else if (LineIs(line, "<SE>")) {
+    case TalkBlock::Sound:
         ReadSoundKey(file, page);
-    } else if (LineIs(line, "<ONOMATO>")) {
+        return true;
+    case TalkBlock::Onomatopoeia:
         return ReadOnomatopoeiaBlock(file, line, page);
+    case TalkBlock::None:
+        return true;
     }
     return true;
+}
+
+// What a key's value must be for the reader to take it.
+enum class TalkValue { Number, Text, Words };
+
+struct TalkKeySpec {
+    TalkBlock block;
+    const char* key;
+    TalkValue value;
+    std::span<const Word> words;
+};
+
+constexpr TalkKeySpec kTalkKeySpecs[] = {
+    {TalkBlock::Stand, "uid", TalkValue::Number, {}},
+    {TalkBlock::Stand, "act", TalkValue::Words, kStandActWords},
+    {TalkBlock::Stand, "file", TalkValue::Text, {}},
+    {TalkBlock::Stand, "turn", TalkValue::Text, {}},
+    {TalkBlock::Stand, "pos_x", TalkValue::Number, {}},
+    {TalkBlock::Stand, "pos_y", TalkValue::Number, {}},
+    {TalkBlock::Stand, "pos", TalkValue::Text, {}},
+    {TalkBlock::Text, "baloon", TalkValue::Words, kBalloonWords},
+    {TalkBlock::Text, "pos_x", TalkValue::Number, {}},
+    {TalkBlock::Text, "pos", TalkValue::Text, {}},
+    {TalkBlock::Text, "turn", TalkValue::Text, {}},
+    {TalkBlock::Text, "text", TalkValue::Text, {}},
+    {TalkBlock::Sound, "file", TalkValue::Text, {}},
+    {TalkBlock::Onomatopoeia, "uid", TalkValue::Number, {}},
+    {TalkBlock::Onomatopoeia, "state", TalkValue::Words, kOnomatopoeiaStateWords},
+    {TalkBlock::Onomatopoeia, "file", TalkValue::Text, {}},
+    {TalkBlock::Onomatopoeia, "num", TalkValue::Number, {}},
+    {TalkBlock::Onomatopoeia, "inter", TalkValue::Number, {}},
+    {TalkBlock::Onomatopoeia, "ctr_x", TalkValue::Number, {}},
+    {TalkBlock::Onomatopoeia, "ctr_y", TalkValue::Number, {}},
+    {TalkBlock::Onomatopoeia, "width", TalkValue::Number, {}},
+    {TalkBlock::Onomatopoeia, "height", TalkValue::Number, {}},
+};
+
+const TalkBlockName* FindBlock(TalkBlock block) {
+    for (const TalkBlockName& b : kTalkBlocks) {
+        if (b.block == block) {
+            return &b;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -254,7 +299,7 @@ void ReadTalkPages(int file, TalkScript& pages) {
     char line[kTalkLineSize] = {};
     bool more = ReadLine(file, line);
     while (more && !LineIs(line, "</TALK>")) {
-        if (LineIs(line, "<SET>")) {
+        if (LineIs(line, kTalkPageOpening)) {
             more = ReadTalkPage(file, line, pages);
         } else {
             more = ReadLine(file, line);
@@ -274,7 +319,7 @@ bool ReadTalkPage(int file, char (&line)[kTalkLineSize], TalkScript& pages) {
         }
     }
     bool more = ReadLine(file, line);
-    while (more && !LineIs(line, "</SET>")) {
+    while (more && !LineIs(line, kTalkPageClosing)) {
         more = ReadPageLine(file, line, page) && ReadLine(file, line);
     }
     // The end of the file closes the page like its closing line.
@@ -297,4 +342,55 @@ void SwitchStand(const StandEntry& entry, TalkPage& page) {
     incoming.uid = Character(old->uid) * 10 + (old->uid % 2 == 0 ? 1 : 0);
     old->act = StandAct::Leave;
     page.stands.push_back(incoming);
+}
+
+TalkBlock TalkBlockOfLine(const char* line) {
+    for (const TalkBlockName& b : kTalkBlocks) {
+        if (LineIs(line, b.open)) {
+            return b.block;
+        }
+    }
+    return TalkBlock::None;
+}
+
+const char* TalkBlockOpening(TalkBlock block) {
+    const TalkBlockName* b = FindBlock(block);
+    return b != nullptr ? b->open : "";
+}
+
+const char* TalkBlockClosing(TalkBlock block) {
+    const TalkBlockName* b = FindBlock(block);
+    return b != nullptr ? b->close : "";
+}
+
+TalkKeyLine CheckTalkKeyLine(TalkBlock block, const char* line, int* wordCode) {
+    // The key is read from the first byte up to a blank or the equals sign.
+    const size_t length = std::strcspn(line, " \t=");
+    for (const TalkKeySpec& spec : kTalkKeySpecs) {
+        if (spec.block != block || std::strlen(spec.key) != length ||
+            std::strncmp(spec.key, line, length) != 0) {
+            continue;
+        }
+        const std::string format = std::string(spec.key) + "\t= ";
+        int32_t number = 0;
+        std::string word;
+        if (spec.value == TalkValue::Number) {
+            return ScanInt(line, (format + "%d").c_str(), number) ? TalkKeyLine::Read
+                                                                  : TalkKeyLine::BadValue;
+        }
+        if (!ScanWord(line, (format + "%255s").c_str(), word)) {
+            return TalkKeyLine::BadValue;
+        }
+        if (spec.value == TalkValue::Words) {
+            const std::optional<int> code = FindWord(spec.words, word.c_str());
+            if (!code) {
+                return TalkKeyLine::BadValue;
+            }
+            if (wordCode != nullptr) {
+                *wordCode = *code;
+            }
+        }
+        return TalkKeyLine::Read;
+    }
+    return TalkKeyLine::UnknownKey;
 }

@@ -71,3 +71,29 @@ bool ReadTalkPage(int file, char (&line)[kTalkLineSize], TalkScript& pages);
 // leaves and the character's other variant appears in its place. Nothing happens when
 // the character has no picture on the page.
 void SwitchStand(const StandEntry& entry, TalkPage& page);
+
+// The lines that open and close a page.
+inline constexpr char kTalkPageOpening[] = "<SET>";
+inline constexpr char kTalkPageClosing[] = "</SET>";
+
+// The lines a page recognises besides its closing line: blocks of key lines, the single line
+// "<#STAND_CLEAR>" and "<SE>", whose one key line follows it.
+enum class TalkBlock { None, StandClear, Stand, Text, Speaker, Sound, Onomatopoeia };
+
+// The page line the line is, or TalkBlock::None for any other line.
+TalkBlock TalkBlockOfLine(const char* line);
+// The opening line of a block and its closing line (empty for the single lines).
+const char* TalkBlockOpening(TalkBlock block);
+const char* TalkBlockClosing(TalkBlock block);
+
+// What the reader makes of one key line inside a page block, for checking content.
+enum class TalkKeyLine {
+    Read,       // a key of the block with a value the reader takes
+    UnknownKey, // no key of the block: the reader skips the line
+    BadValue,   // a key of the block whose value is not a number or not one of its words
+};
+
+// Classifies a key line of a "<STAND>", "<TEXT>", "<ONOMATO>" or "<SE>" block the way the
+// reader takes it; for a word key that is read, wordCode (when given) receives its code
+// (a StandAct, a BalloonKind, 0 start or 1 end).
+TalkKeyLine CheckTalkKeyLine(TalkBlock block, const char* line, int* wordCode = nullptr);

@@ -174,7 +174,7 @@ void StartDiceRoll(int num3, int num2, int mode, int num1) {
     dice.faces[1] = num2;
     dice.faces[2] = num3;
     dice.chosen = 0;
-    dice.count = num2 == -1 ? 1 : (num3 == -1 ? 2 : 3);
+    dice.count = DiceCandidateCount(num2, num3);
     LoadPictures();
     const std::string face = Utf8ToCp932("ＭＳ 明朝");
     dice.largeFont = CreateFontToHandle(face.c_str(), 24, 2, kFontAntialiased);
@@ -246,4 +246,11 @@ bool DiceRollActive() {
 
 const DiceRoll& GetDiceRoll() {
     return dice;
+}
+
+int DiceCandidateCount(int num2, int num3) {
+    if (num2 == -1) {
+        return 1;
+    }
+    return num3 == -1 ? 2 : 3;
 }

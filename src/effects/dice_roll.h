@@ -38,6 +38,9 @@ struct DiceRoll {
 // one candidate, num3 -1 two) decided by mode. Opens the choice menu for the button and
 // choice modes.
 void StartDiceRoll(int num3, int num2, int mode, int num1);
+// The number of candidates a roll of num1, num2, num3 has: 1 when num2 is -1, 2 when num3
+// is, else 3.
+int DiceCandidateCount(int num2, int num3);
 // One in-game tick: the menu's outcome, the rolling sound, the end (tick 800, or a click,
 // Enter or Ctrl in the in-game scene's input from tick 200) and the writing of the result.
 void UpdateDiceRoll(const InputState& input);

@@ -88,30 +88,32 @@ bool ReadBuildPieces(int file, std::vector<BuildPiece>* pieces) {
 }
 
 // Reads the map file in its fixed order and stops at the first part that does not fit;
-// what was read before stays. The tileset name is left empty when it was not read.
-void ReadMapFile(int file, StageMap* stage, char* chip) {
+// what was read before stays. Returns the opening tag of that part, or empty when the
+// whole file fitted. The tileset name is left empty when it was not read.
+std::string ReadMapFile(int file, StageMap* stage, char* chip) {
     static const char* const kLayerTags[3][2] = {
         {"<LAYER1>", "</LAYER1>"}, {"<LAYER2>", "</LAYER2>"}, {"<LAYER3>", "</LAYER3>"}};
     if (!ReadTag(file, "<STATUS>") || !ReadSize(file, "X\t= %d\n", &stage->width) ||
         !ReadSize(file, "Y\t= %d\n", &stage->height) ||
         FileRead_scanf(file, "CHIP\t= %259s\n", chip) != 1 || !ReadTag(file, "</STATUS>")) {
-        return;
+        return "<STATUS>";
     }
     const int cells = stage->width * stage->height;
     for (int layer = 0; layer < 3; ++layer) {
         if (!ReadTag(file, kLayerTags[layer][0]) ||
             !ReadCells(file, cells, &stage->layers[layer]) ||
             !ReadTag(file, kLayerTags[layer][1])) {
-            return;
+            return kLayerTags[layer][0];
         }
     }
     if (!ReadTag(file, "<COLLISION>") || !ReadCells(file, cells, &stage->collision) ||
         !ReadTag(file, "</COLLISION>")) {
-        return;
+        return "<COLLISION>";
     }
-    if (ReadTag(file, "<BUILD>")) {
-        ReadBuildPieces(file, &stage->buildPieces);
+    if (!ReadTag(file, "<BUILD>") || !ReadBuildPieces(file, &stage->buildPieces)) {
+        return "<BUILD>";
     }
+    return "";
 }
 
 void DeletePicture(int* handle) {
@@ -150,19 +152,27 @@ int ClampCell(long long cell) {
     return static_cast<int>(std::clamp<long long>(cell, -kCellLimit, kCellLimit));
 }
 
+std::string StageMapPath(const char* name) {
+    // Paths are held to the 259 bytes a path buffer takes.
+    char path[260];
+    std::snprintf(path, sizeof path, ".\\map\\%s", name);
+    return path;
+}
+
 bool LoadStageMap(const char* name) {
     EmptyMapContents(&gStage);
     gStage.width = 0;
     gStage.height = 0;
+    gStage.chip.clear();
+    gStage.unreadPart.clear();
 
-    char path[260];
-    std::snprintf(path, sizeof path, ".\\map\\%s", name);
-    const int file = FileRead_open(path);
+    const int file = FileRead_open(StageMapPath(name).c_str());
     if (file == 0) {
         return false;
     }
     char chip[260] = {};
-    ReadMapFile(file, &gStage, chip);
+    gStage.unreadPart = ReadMapFile(file, &gStage, chip);
+    gStage.chip = chip;
     FileRead_close(file);
 
     // Cells the file did not give are empty and free, so drawing and collision never

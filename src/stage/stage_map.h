@@ -40,8 +40,14 @@ struct StageMap {
     std::vector<ActorOrder> orders;
     std::vector<ScreenEffect> effects;
     int cameraX = 0, cameraY = 0; // map pixel shown at the screen centre
+    // What the file said and where reading stopped, for checking content: the tileset's
+    // file name and the opening tag of the first part that did not fit (empty: none).
+    std::string chip;
+    std::string unreadPart;
 };
 
+// The content path of the map file name (code page 932): ".\map\<name>".
+std::string StageMapPath(const char* name);
 // The stage as it stands.
 const StageMap& CurrentStage();
 // Reads ".\map\<name>"; false only when the file cannot be opened (the stage is then
