@@ -1,14 +1,16 @@
 // `karunera-tool lint`: checks a content folder the way the engine reads it and prints
-// one line per problem.
+// one line per problem and a summary, or the same as JSON.
 #include "tool.h"
 
 #include "build_config.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "conversation/name_table.h"
 #include "story/content_lint.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -18,6 +20,7 @@ namespace {
 struct LintArguments {
     std::string root;
     std::vector<std::string> scripts; // UTF-8 names under script\ ; empty: the whole story
+    bool json = false;
 };
 
 int Lint(const LintArguments& arguments) {
@@ -39,16 +42,27 @@ int Lint(const LintArguments& arguments) {
     std::vector<LintProblem> problems;
     if (arguments.scripts.empty()) {
         LintContent(&problems);
-    }
-    for (const std::string& script : arguments.scripts) {
-        LintActScript(Utf8ToCp932(script), &problems);
+    } else {
+        LoadNameTable();
+        for (const std::string& script : arguments.scripts) {
+            LintActScript(Utf8ToCp932(script), &problems);
+        }
+        SortLintProblems(&problems);
     }
     PlatformEnd();
     platform::FinishRun();
-    for (const LintProblem& problem : problems) {
-        std::printf("%s\n", FormatLintProblem(problem).c_str());
+    if (arguments.json) {
+        std::printf("%s\n", LintProblemsJson(problems).c_str());
+    } else {
+        for (const LintProblem& problem : problems) {
+            std::printf("%s\n", FormatLintProblem(problem).c_str());
+        }
+        std::printf("%s\n", LintSummary(problems).c_str());
     }
-    return problems.empty() ? 0 : 1;
+    const bool errors = std::any_of(problems.begin(), problems.end(), [](const LintProblem& p) {
+        return p.severity == LintSeverity::Error;
+    });
+    return errors ? 1 : 0;
 }
 
 } // namespace
@@ -56,11 +70,19 @@ int Lint(const LintArguments& arguments) {
 std::function<int()> AddLintCommand(CLI::App& app) {
     auto arguments = std::make_shared<LintArguments>();
     CLI::App* lint = app.add_subcommand("lint", "Check a content folder");
-    lint->add_option("--root", arguments->root, "The content folder")
-        ->required()
-        ->check(CLI::ExistingDirectory);
+    CLI::Option* folder = lint->add_option("FOLDER", arguments->root, "The content folder")
+                              ->check(CLI::ExistingDirectory);
+    lint->add_option("--root", arguments->root, "The content folder (in place of FOLDER)")
+        ->check(CLI::ExistingDirectory)
+        ->excludes(folder);
     lint->add_option("--script", arguments->scripts,
                      "Check only this act script (name under script\\)");
+    lint->add_flag("--json", arguments->json, "Print the problems as JSON");
+    lint->callback([lint] {
+        if (lint->count("FOLDER") + lint->count("--root") == 0) {
+            throw CLI::RequiredError("FOLDER or --root");
+        }
+    });
     return [arguments] { return Lint(*arguments); };
 }
 

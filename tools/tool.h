@@ -19,7 +19,7 @@ int PackCommand(const std::string& folder, const std::string& archive);
 std::function<int()> AddRunCommand(CLI::App& app);
 
 // Adds the `lint` subcommand; the function returned checks the content folder, prints one
-// line per problem and returns 1 when there is any, 0 when there is none.
+// line per problem and a summary and returns 1 when there is an error, else 0.
 std::function<int()> AddLintCommand(CLI::App& app);
 
 } // namespace tool

@@ -1,75 +1,28 @@
-// Checking content: act scripts line by line as the reader takes them, then the files
-// their blocks and conversations name, then what the scenario table names.
+// Checking a whole story: what the scenario table names and what that reaches, the name
+// file, and the helpers every check shares (line bytes, shown texts, output forms).
 #include "story/content_lint.h"
 
-#include "actscript/act_script.h"
-#include "conversation/talk_script.h"
+#include "conversation/name_table.h"
+#include "conversation/talk_player.h"
 #include "platform/platform.h"
 #include "stage/stage_map.h"
+#include "story/lint_internal.h"
 #include "story/scenario_table.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <deque>
+#include <limits>
 #include <set>
 
+namespace lint {
 namespace {
 
 // The longest line the readers take whole (their buffers hold 255 bytes and a NUL).
-constexpr size_t kMaxLineBytes = kActLineSize - 1;
-
-struct TagText {
-    ActTag tag;
-    const char* open;
-    const char* close;
-};
-
-// Tag spellings for messages and for finding closing lines.
-constexpr TagText kTagTexts[] = {
-    {ActTag::Act, "<ACT>", "</ACT>"},
-    {ActTag::Balloon, "<BALOON>", "</BALOON>"},
-    {ActTag::Effect, "<EFFECT>", "</EFFECT>"},
-    {ActTag::Talk, "<TALK>", "</TALK>"},
-    {ActTag::Wait, "<WAIT>", "</WAIT>"},
-    {ActTag::Appear, "<APPEAR>", "</APPEAR>"},
-    {ActTag::Leave, "<LEAVE>", "</LEAVE>"},
-    {ActTag::Item, "<ITEM>", "</ITEM>"},
-    {ActTag::Fade, "<FADE>", "</FADE>"},
-    {ActTag::Camera, "<CAMERA>", "</CAMERA>"},
-    {ActTag::Sound, "<SOUND>", "</SOUND>"},
-    {ActTag::Bgm, "<BGM>", "</BGM>"},
-    {ActTag::Dice, "<DICE>", "</DICE>"},
-    {ActTag::CutIn, "<CUTIN>", "</CUTIN>"},
-    {ActTag::Roulette, "<ROULETTE>", "</ROULETTE>"},
-    {ActTag::Message, "<MESSAGE>", "</MESSAGE>"},
-    {ActTag::Announce, "<ANNOUNCE>", "</ANNOUNCE>"},
-    {ActTag::Flag, "<FLAG>", "</FLAG>"},
-    {ActTag::Rule, "<RULE>", "</RULE>"},
-    {ActTag::Branch, "<BRANCH>", "</BRANCH>"},
-    {ActTag::Continue, "<CONTINUE>", "</CONTINUE>"},
-};
-
-const TagText& TextOf(ActTag tag) {
-    for (const TagText& t : kTagTexts) {
-        if (t.tag == tag) {
-            return t;
-        }
-    }
-    return kTagTexts[0];
-}
-
-// Keys without which the runner drops the block.
-struct RequiredKey {
-    ActTag tag;
-    const char* key;
-};
-
-constexpr RequiredKey kRequiredKeys[] = {
-    {ActTag::Act, "act"},      {ActTag::Act, "uid"},       {ActTag::Appear, "name"},
-    {ActTag::Appear, "type"},  {ActTag::Appear, "uid"},    {ActTag::Appear, "mas_x"},
-    {ActTag::Appear, "mas_y"}, {ActTag::Appear, "face"},   {ActTag::Leave, "uid"},
-    {ActTag::Effect, "type"},  {ActTag::Fade, "type"},     {ActTag::CutIn, "type"},
-    {ActTag::Message, "text"}, {ActTag::Announce, "text"}, {ActTag::Continue, "file"},
-    {ActTag::Flag, "type"},
-};
+constexpr size_t kMaxLineBytes = kTextCapacity;
 
 // True when every byte sequence is a code page 932 character: ASCII, a half-width kana,
 // or a lead byte followed by a valid trail byte.
@@ -91,46 +44,52 @@ bool IsCp932Text(const std::string& text) {
     return true;
 }
 
-std::string Trimmed(const std::string& line) {
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return "";
+// True when the lines hold bytes above ASCII and all of them form UTF-8 sequences: a
+// file saved in the wrong encoding rather than a stray byte.
+bool IsUtf8(const std::vector<RawLine>& lines) {
+    bool wide = false;
+    for (const RawLine& line : lines) {
+        const std::string& t = line.text;
+        for (size_t i = 0; i < t.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(t[i]);
+            if (byte < 0x80) {
+                continue;
+            }
+            wide = true;
+            const size_t extra = byte >= 0xF0 && byte <= 0xF4   ? 3
+                                 : byte >= 0xE0 && byte <= 0xEF ? 2
+                                 : byte >= 0xC2 && byte <= 0xDF ? 1
+                                                                : 0;
+            if (extra == 0 || i + extra >= t.size()) {
+                return false;
+            }
+            for (size_t k = 1; k <= extra; ++k) {
+                if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) {
+                    return false;
+                }
+            }
+            i += extra;
+        }
     }
-    return line.substr(first, line.find_last_not_of(" \t") - first + 1);
+    return wide;
 }
 
-std::string KeyOf(const std::string& line) {
-    return line.substr(0, line.find_first_of(" \t="));
+// Where each placeholder starts: '&' and a capital letter or underscore.
+bool StartsPlaceholder(const std::string& text, size_t at) {
+    return text[at] == '&' && at + 1 < text.size() &&
+           ((text[at + 1] >= 'A' && text[at + 1] <= 'Z') || text[at + 1] == '_');
 }
 
-// The first word after the equals sign, as the reader's word scan takes it.
-std::string ValueOf(const std::string& line) {
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos) {
-        return "";
+bool IsKnownPlaceholder(std::string_view rest, bool isPage) {
+    for (int slot = 0; slot < kNameCount; ++slot) {
+        if (rest.substr(1).starts_with(NameKey(slot))) {
+            return true;
+        }
     }
-    const size_t start = line.find_first_not_of(" \t", equals + 1);
-    if (start == std::string::npos) {
-        return "";
-    }
-    return line.substr(start, line.find_first_of(" \t", start) - start);
+    return isPage && rest.starts_with(kDicePlaceholder);
 }
 
-bool ContentFileExists(const std::string& path) {
-    const int file = FileRead_open(path.c_str());
-    if (file == 0) {
-        return false;
-    }
-    FileRead_close(file);
-    return true;
-}
-
-// Splits the bytes into lines; each keeps whether it ended in CR LF.
-struct RawLine {
-    std::string text;
-    bool crlf = false;
-    bool lineBreak = false;
-};
+} // namespace
 
 std::vector<RawLine> SplitLines(const std::vector<unsigned char>& bytes) {
     std::vector<RawLine> lines;
@@ -154,265 +113,217 @@ std::vector<RawLine> SplitLines(const std::vector<unsigned char>& bytes) {
     return lines;
 }
 
-class ScriptChecker {
-  public:
-    ScriptChecker(std::string shown, std::vector<LintProblem>* problems)
-        : shown_(std::move(shown)), problems_(problems) {}
-
-    void Check(const std::vector<RawLine>& lines) {
-        for (size_t i = 0; i < lines.size() && !ended_; ++i) {
-            const int number = static_cast<int>(i) + 1;
-            CheckBytes(lines[i], number);
-            Structure(lines[i].text, number);
-        }
-        if (block_ != ActTag::None) {
-            Add(openLine_, std::string(TextOf(block_).open) + " is not closed");
-        }
-        if (!ended_) {
-            Add(static_cast<int>(lines.size()), "no \"<EOF>\" line");
-        }
+void CheckLineBytes(const std::vector<RawLine>& lines, Reporter* report) {
+    int firstLf = 0;
+    int lfLines = 0;
+    const bool utf8 = IsUtf8(lines);
+    if (utf8) {
+        report->Error(1, "the file is UTF-8; the game reads code page 932 (Shift-JIS)");
     }
-
-    // The line of each block in file order, as the reader meets them.
-    const std::vector<int>& BlockLines() const { return blockLines_; }
-
-  private:
-    void Add(int line, const std::string& message) {
-        problems_->push_back({shown_, line, message});
-    }
-
-    void CheckBytes(const RawLine& line, int number) {
-        if (!line.crlf) {
-            Add(number, line.lineBreak ? "line ends in LF, not CR LF" : "last line has no CR LF");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const RawLine& line = lines[i];
+        const int number = static_cast<int>(i) + 1;
+        if (line.lineBreak && !line.crlf) {
+            firstLf = firstLf == 0 ? number : firstLf;
+            ++lfLines;
+        } else if (!line.lineBreak) {
+            report->Error(number, "the last line has no CR LF");
         }
         if (line.text.size() > kMaxLineBytes) {
-            Add(number, "line is " + std::to_string(line.text.size()) +
-                            " bytes; the reader cuts it at 255");
+            report->Error(number, "the line is " + std::to_string(line.text.size()) +
+                                      " bytes; the reader cuts it at 255");
         }
-        if (!IsCp932Text(line.text)) {
-            Add(number, "bytes that are not code page 932 text");
-        }
-    }
-
-    void Structure(const std::string& line, int number) {
-        if (block_ == ActTag::None) {
-            TopLevel(line, number);
-            return;
-        }
-        const TagText& open = TextOf(block_);
-        if (line == open.close) {
-            CloseBlock(number);
-            return;
-        }
-        const std::string trimmed = Trimmed(line);
-        if (trimmed == open.close) {
-            Add(number, "blanks around " + trimmed + " : the block does not close here");
-            return;
-        }
-        if (!nestedReported_ &&
-            (ActTagOfLine(trimmed.c_str()) != ActTag::None || IsActEndLine(trimmed.c_str()))) {
-            // The reader reads on for the closing line and takes this as a key line.
-            Add(number, trimmed + " inside " + open.open + " of line " + std::to_string(openLine_) +
-                            ", which is not closed before it");
-            nestedReported_ = true;
-            return;
-        }
-        if (block_ == ActTag::Talk || trimmed.empty()) {
-            return;
-        }
-        KeyLine(line, number);
-    }
-
-    void TopLevel(const std::string& line, int number) {
-        if (IsActEndLine(line.c_str())) {
-            ended_ = true;
-            return;
-        }
-        const ActTag tag = ActTagOfLine(line.c_str());
-        if (tag != ActTag::None) {
-            block_ = tag;
-            openLine_ = number;
-            nestedReported_ = false;
-            keys_.clear();
-            blockLines_.push_back(number);
-            return;
-        }
-        const std::string trimmed = Trimmed(line);
-        if (trimmed.empty()) {
-            return;
-        }
-        if (trimmed != line &&
-            (ActTagOfLine(trimmed.c_str()) != ActTag::None || IsActEndLine(trimmed.c_str()))) {
-            Add(number, "blanks around the tag " + trimmed + ": the reader ignores the line");
-        } else if (trimmed.front() == '<') {
-            Add(number, "unknown tag " + trimmed);
-        } else {
-            Add(number, "text outside any block is ignored");
+        if (!utf8 && !IsCp932Text(line.text)) {
+            report->Error(number, "bytes that are not code page 932 text");
         }
     }
-
-    void KeyLine(const std::string& line, int number) {
-        const std::string key = KeyOf(line);
-        switch (CheckActKeyLine(block_, line.c_str())) {
-        case ActKeyLine::Read:
-            keys_.insert(key);
-            if (key == "act") {
-                actWord_ = ValueOf(line);
-            }
-            break;
-        case ActKeyLine::UnknownKey:
-            Add(number, "\"" + Cp932ToUtf8(key) + "\" is not a key of " + TextOf(block_).open);
-            break;
-        case ActKeyLine::BadValue:
-            Add(number, "\"" + Cp932ToUtf8(ValueOf(line)) + "\" is not a value of \"" + key +
-                            "\" in " + TextOf(block_).open);
-            keys_.insert(key);
-            break;
-        }
+    if (lfLines > 0) {
+        report->Error(firstLf, std::to_string(lfLines) +
+                                   " lines end in LF, not CR LF: the reader joins them");
     }
-
-    void CloseBlock(int number) {
-        for (const RequiredKey& required : kRequiredKeys) {
-            if (required.tag == block_ && !keys_.contains(required.key)) {
-                Add(openLine_, std::string(TextOf(block_).open) + " has no \"" + required.key +
-                                   "\": the block does nothing");
-            }
-        }
-        // Playing sound or music needs a file; stopping does not.
-        const bool plays = actWord_.empty() || actWord_ != Utf8ToCp932("停止");
-        if ((block_ == ActTag::Sound || block_ == ActTag::Bgm) && plays &&
-            !keys_.contains("file")) {
-            Add(openLine_, std::string(TextOf(block_).open) + " plays but has no \"file\"");
-        }
-        (void)number;
-        block_ = ActTag::None;
-        actWord_.clear();
-    }
-
-    std::string shown_;
-    std::vector<LintProblem>* problems_;
-    ActTag block_ = ActTag::None;
-    int openLine_ = 0;
-    bool nestedReported_ = false;
-    bool ended_ = false;
-    std::set<std::string> keys_;
-    std::string actWord_;
-    std::vector<int> blockLines_;
-};
-
-// Reads the script again with the engine's own readers and checks the files its blocks
-// and conversations name. blockLines gives the line of each block for the messages.
-void CheckNamedFiles(const std::string& path, const std::string& shown,
-                     const std::vector<int>& blockLines, std::vector<LintProblem>* problems) {
-    const int file = FileRead_open(path.c_str());
-    if (file == 0) {
-        return;
-    }
-    size_t block = 0;
-    auto need = [&](int line, const std::string& contentPath, const char* what) {
-        if (!ContentFileExists(contentPath)) {
-            problems->push_back(
-                {shown, line,
-                 std::string(what) + " \"" + Cp932ToUtf8(contentPath) + "\" does not exist"});
-        }
-    };
-    char line[kActLineSize];
-    while (ReadActLine(file, line) && !IsActEndLine(line)) {
-        const ActTag tag = ActTagOfLine(line);
-        if (tag == ActTag::None) {
-            continue;
-        }
-        const int at = block < blockLines.size() ? blockLines[block] : 0;
-        ++block;
-        if (tag == ActTag::Talk) {
-            TalkScript pages;
-            ReadTalkPages(file, pages);
-            for (const TalkPage& page : pages) {
-                for (const StandEntry& stand : page.stands) {
-                    if (!stand.file.empty()) {
-                        need(at, Utf8ToCp932(".\\graphic\\立ち絵\\") + stand.file, "stand picture");
-                    }
-                }
-                if (!page.sound.empty()) {
-                    need(at, ".\\sound\\" + page.sound, "sound");
-                }
-                if (page.hasOnomatopoeia && page.onomatopoeiaState == 0 &&
-                    !page.onomatopoeiaFile.empty()) {
-                    need(at, Utf8ToCp932(".\\graphic\\擬音\\") + page.onomatopoeiaFile,
-                         "onomatopoeia picture");
-                }
-            }
-            continue;
-        }
-        const ActCommand c = ReadActBlock(tag, file);
-        if (tag == ActTag::Continue && c.file) {
-            need(at, "script\\" + *c.file, "script");
-        } else if (tag == ActTag::Branch) {
-            for (const auto* table : {&c.numTable, &c.idxTable}) {
-                for (const BranchEntry& entry : *table) {
-                    need(at, "script\\" + entry.file, "branch script");
-                }
-            }
-        } else if (tag == ActTag::Sound && c.file && c.audioAct == kAudioPlay) {
-            need(at, ".\\sound\\" + *c.file, "sound");
-        } else if (tag == ActTag::Bgm && c.file && c.audioAct == kAudioPlay) {
-            need(at, ".\\bgm\\" + *c.file, "music");
-        } else if (tag == ActTag::Appear && c.name) {
-            need(at, Utf8ToCp932(".\\graphic\\キャラチップ\\") + *c.name + ".bmp", "chip");
-        }
-        if (c.endOfFile) {
-            break;
-        }
-    }
-    FileRead_close(file);
 }
 
-} // namespace
-
-void LintActScript(const std::string& name, std::vector<LintProblem>* problems) {
-    const std::string path = "script\\" + name;
-    const std::string shown = "script/" + Cp932ToUtf8(name);
-    std::vector<unsigned char> bytes;
-    if (!ReadContentFile(path.c_str(), &bytes)) {
-        problems->push_back({shown, 0, "the script does not exist"});
+void CheckShownText(const std::string& text, bool isPage, int line, Reporter* report) {
+    for (size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+            ++at; // the trail byte of a double-byte character is never '&'
+            continue;
+        }
+        if (!StartsPlaceholder(text, at) || IsKnownPlaceholder(text.substr(at), isPage)) {
+            continue;
+        }
+        size_t end = at + 1;
+        while (end < text.size() &&
+               (std::isupper(static_cast<unsigned char>(text[end])) ||
+                std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '_')) {
+            ++end;
+        }
+        const std::string placeholder = text.substr(at, end - at);
+        report->Error(
+            line,
+            "unknown placeholder " + placeholder +
+                (placeholder == kDicePlaceholder ? " (only conversation pages replace it)" : ""));
+    }
+    std::string shown = text;
+    ReplaceNames(shown, std::numeric_limits<size_t>::max());
+    if (shown.size() > kTextCapacity) {
+        report->Error(line, "the text is " + std::to_string(shown.size()) +
+                                " bytes once the names are put in; it is cut at 255");
+    }
+    if (!isPage) {
         return;
     }
-    ScriptChecker checker(shown, problems);
-    checker.Check(SplitLines(bytes));
-    CheckNamedFiles(path, shown, checker.BlockLines(), problems);
+    const std::u16string wide = Cp932ToUtf16(shown);
+    const auto breaks = std::count(wide.begin(), wide.end(), kLineBreak);
+    if (breaks >= kTalkLineCount) {
+        report->Error(line, "the page has " + std::to_string(breaks + 1) +
+                                " lines; the window shows " + std::to_string(kTalkLineCount) +
+                                " and the last one takes the rest");
+    }
+}
+
+std::string Trimmed(const std::string& line) {
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return "";
+    }
+    return line.substr(first, line.find_last_not_of(" \t") - first + 1);
+}
+
+std::string KeyOf(const std::string& line) {
+    return line.substr(0, line.find_first_of(" \t="));
+}
+
+std::string ValueOf(const std::string& line) {
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+        return "";
+    }
+    const size_t start = line.find_first_not_of(" \t", equals + 1);
+    if (start == std::string::npos) {
+        return "";
+    }
+    return line.substr(start, line.find_first_of(" \t", start) - start);
+}
+
+bool ContentFileExists(const std::string& path) {
+    const int file = FileRead_open(path.c_str());
+    if (file == 0) {
+        return false;
+    }
+    FileRead_close(file);
+    return true;
+}
+
+std::string Missing(const char* what, const std::string& path) {
+    return std::string(what) + " \"" + Cp932ToUtf8(path) + "\" does not exist";
+}
+
+} // namespace lint
+
+void LintNameFile(std::vector<LintProblem>* problems) {
+    lint::Reporter report("name.ini", problems);
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(kNameFile, &bytes)) {
+        report.Error(0, "the name file does not exist: every name shows as \"失敗\"");
+        return;
+    }
+    // A value no name file holds tells a missing key from an empty one.
+    constexpr char kAbsent[] = "\x01";
+    for (int slot = 0; slot < kNameCount; ++slot) {
+        const std::string key(NameKey(slot));
+        char value[kTextCapacity + 1] = {};
+        GetPrivateProfileStringA(kNameSection, key.c_str(), kAbsent, value, sizeof value,
+                                 kNameFile);
+        if (std::strcmp(value, kAbsent) == 0) {
+            report.Error(0, "no key " + key + " in [" + kNameSection +
+                                "]: the game shows \"失敗\" for &" + key);
+        }
+    }
 }
 
 void LintContent(std::vector<LintProblem>* problems) {
     BuildScenarioTable();
-    std::set<std::string> scripts;
+    LoadNameTable();
+    LintNameFile(problems);
     std::set<std::string> maps;
+    std::deque<std::string> scripts;
+    std::set<std::string> seen;
     for (int chapter = 0; chapter < kChapterCount; ++chapter) {
         for (int turn = 0; turn < kTurnCount; ++turn) {
             for (int act = 0; act < kActCount; ++act) {
                 const ScenarioEntry& entry = ScenarioAt(chapter, turn, act);
-                if (!entry.scriptFile.empty()) {
-                    scripts.insert(entry.scriptFile);
-                }
                 if (!entry.mapFile.empty()) {
                     maps.insert(entry.mapFile);
+                }
+                if (!entry.scriptFile.empty() && seen.insert(entry.scriptFile).second) {
+                    scripts.push_back(entry.scriptFile);
                 }
             }
         }
     }
     for (const std::string& map : maps) {
-        const std::string shown = "map/" + Cp932ToUtf8(map);
-        if (!LoadStageMap(map.c_str())) {
-            problems->push_back({shown, 0, "the map does not exist"});
-        } else if (CurrentStage().width == 0 || CurrentStage().height == 0) {
-            problems->push_back({shown, 0, "the map has no size"});
-        }
+        LintStageMap(map, problems);
     }
     ReleaseStage();
-    for (const std::string& script : scripts) {
-        LintActScript(script, problems);
+    // Scripts reached by jumps and branches are part of the story too.
+    while (!scripts.empty()) {
+        std::vector<std::string> named;
+        LintActScript(scripts.front(), problems, &named);
+        scripts.pop_front();
+        for (const std::string& name : named) {
+            if (seen.insert(name).second) {
+                scripts.push_back(name);
+            }
+        }
     }
+    SortLintProblems(problems);
 }
 
+void SortLintProblems(std::vector<LintProblem>* problems) {
+    std::stable_sort(problems->begin(), problems->end(),
+                     [](const LintProblem& a, const LintProblem& b) {
+                         return a.path != b.path ? a.path < b.path : a.line < b.line;
+                     });
+}
+
+namespace {
+
+const char* SeverityWord(LintSeverity severity) {
+    return severity == LintSeverity::Error ? "error" : "warning";
+}
+
+size_t CountOf(const std::vector<LintProblem>& problems, LintSeverity severity) {
+    return static_cast<size_t>(
+        std::count_if(problems.begin(), problems.end(),
+                      [&](const LintProblem& p) { return p.severity == severity; }));
+}
+
+} // namespace
+
 std::string FormatLintProblem(const LintProblem& problem) {
-    return problem.path + ":" + std::to_string(problem.line) + ": " + problem.message;
+    return problem.path + ":" + std::to_string(problem.line) + ": " +
+           SeverityWord(problem.severity) + ": " + problem.message;
+}
+
+std::string LintSummary(const std::vector<LintProblem>& problems) {
+    const size_t errors = CountOf(problems, LintSeverity::Error);
+    const size_t warnings = CountOf(problems, LintSeverity::Warning);
+    return std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") +
+           std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+}
+
+std::string LintProblemsJson(const std::vector<LintProblem>& problems) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const LintProblem& p : problems) {
+        list.push_back({{"file", p.path},
+                        {"line", p.line},
+                        {"severity", SeverityWord(p.severity)},
+                        {"message", p.message}});
+    }
+    const nlohmann::json document = {{"problems", list},
+                                     {"errors", CountOf(problems, LintSeverity::Error)},
+                                     {"warnings", CountOf(problems, LintSeverity::Warning)}};
+    return document.dump(2);
 }

@@ -1,24 +1,47 @@
-// Checking a content folder the way the engine reads it: the files the scenario table
-// names and the act scripts line by line. Reads through the platform's content files, so
-// the backend must be configured with the folder first.
+// Checking a content folder the way the engine reads it: the act scripts and their
+// conversations line by line, the files they name, the maps and the name file. Reads
+// through the platform's content files, so the backend must be configured with the
+// folder first.
 #pragma once
 
 #include <string>
 #include <vector>
+
+// An error is something the game will do differently from what was written (a block
+// dropped, a key lost, a file missing); a warning is something it ignores or never uses.
+enum class LintSeverity { Error, Warning };
 
 // One problem found: the file (content-relative, UTF-8), its line (0: the whole file) and
 // what is wrong.
 struct LintProblem {
     std::string path;
     int line = 0;
+    LintSeverity severity = LintSeverity::Error;
     std::string message;
 };
 
 // Checks the act script "script\<name>" (name in code page 932) and appends its problems.
-void LintActScript(const std::string& name, std::vector<LintProblem>* problems);
+// The scripts it jumps or branches to that exist are appended to namedScripts.
+void LintActScript(const std::string& name, std::vector<LintProblem>* problems,
+                   std::vector<std::string>* namedScripts = nullptr);
 
-// Checks every map and act script the scenario table names, each once.
+// Checks the map file "map\<name>" (code page 932): its parts, sizes, tiles and build
+// pieces against its tileset.
+void LintStageMap(const std::string& name, std::vector<LintProblem>* problems);
+
+// Checks that name.ini gives every key of its [NAME] section.
+void LintNameFile(std::vector<LintProblem>* problems);
+
+// Checks the whole story: name.ini, every map and act script the scenario table names and
+// every script those reach, each once; the problems come sorted.
 void LintContent(std::vector<LintProblem>* problems);
 
-// "path:line: message", the form the tool prints.
+// Orders problems by file, then line, keeping the order of each line's problems.
+void SortLintProblems(std::vector<LintProblem>* problems);
+
+// "path:line: error: message", the form the tool prints.
 std::string FormatLintProblem(const LintProblem& problem);
+// The line after the problems: how many errors and warnings there are.
+std::string LintSummary(const std::vector<LintProblem>& problems);
+// The problems and their counts as one JSON document.
+std::string LintProblemsJson(const std::vector<LintProblem>& problems);

@@ -1,0 +1,60 @@
+// Helpers shared by the content checks: the lines of a file as the bytes lie, the checks
+// of a single line's bytes and of a text shown to the player.
+#pragma once
+
+#include "story/content_lint.h"
+
+#include <string>
+#include <vector>
+
+namespace lint {
+
+// One line of a file; crlf tells whether it ended in CR LF, lineBreak whether it ended
+// at all (the last line may not).
+struct RawLine {
+    std::string text;
+    bool crlf = false;
+    bool lineBreak = false;
+};
+
+std::vector<RawLine> SplitLines(const std::vector<unsigned char>& bytes);
+
+// Adds problems to the list under one file's name.
+class Reporter {
+  public:
+    Reporter(std::string shown, std::vector<LintProblem>* problems)
+        : shown_(std::move(shown)), problems_(problems) {}
+
+    void Error(int line, const std::string& message) {
+        problems_->push_back({shown_, line, LintSeverity::Error, message});
+    }
+    void Warning(int line, const std::string& message) {
+        problems_->push_back({shown_, line, LintSeverity::Warning, message});
+    }
+
+  private:
+    std::string shown_;
+    std::vector<LintProblem>* problems_;
+};
+
+// Reports, once for the file, lines that do not end in CR LF and lines the readers cut;
+// then, line by line, bytes that are not code page 932 (or once, when the file is UTF-8).
+void CheckLineBytes(const std::vector<RawLine>& lines, Reporter* report);
+
+// A text shown to the player (a conversation page, a caption, an announcement): unknown
+// placeholders, a length over the line buffer once the names are put in and, for pages,
+// more line breaks than the window has lines. text is code page 932.
+void CheckShownText(const std::string& text, bool isPage, int line, Reporter* report);
+
+// The line without the blanks and TABs around it.
+std::string Trimmed(const std::string& line);
+// The key of a key line: from the first byte to a blank, TAB or '='.
+std::string KeyOf(const std::string& line);
+// The first word after the equals sign, as the readers' word scan takes it.
+std::string ValueOf(const std::string& line);
+// True when the content file exists (loose or in an archive).
+bool ContentFileExists(const std::string& path);
+// "what \"path\" does not exist", with the path in UTF-8.
+std::string Missing(const char* what, const std::string& path);
+
+} // namespace lint

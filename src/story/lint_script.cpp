@@ -1,0 +1,557 @@
+// Checking act scripts: every line as the act reader and the conversation reader take it,
+// then every block again through the engine's own reader for the files it names and the
+// branches that follow a roll.
+#include "story/content_lint.h"
+
+#include "actscript/act_script.h"
+#include "conversation/talk_script.h"
+#include "effects/dice_roll.h"
+#include "platform/platform.h"
+#include "story/lint_internal.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+namespace {
+
+using lint::Reporter;
+
+// Keys without which the runner drops the block.
+struct RequiredKey {
+    ActTag tag;
+    const char* key;
+};
+
+constexpr RequiredKey kRequiredKeys[] = {
+    {ActTag::Act, "act"},      {ActTag::Act, "uid"},       {ActTag::Appear, "name"},
+    {ActTag::Appear, "type"},  {ActTag::Appear, "uid"},    {ActTag::Appear, "mas_x"},
+    {ActTag::Appear, "mas_y"}, {ActTag::Appear, "face"},   {ActTag::Leave, "uid"},
+    {ActTag::Effect, "type"},  {ActTag::Fade, "type"},     {ActTag::CutIn, "type"},
+    {ActTag::Message, "text"}, {ActTag::Announce, "text"}, {ActTag::Continue, "file"},
+    {ActTag::Flag, "type"},
+};
+
+std::string Quoted(const std::string& cp932) {
+    return "\"" + Cp932ToUtf8(cp932) + "\"";
+}
+
+bool IsActStructureLine(const std::string& line) {
+    return ActTagOfLine(line.c_str()) != ActTag::None || IsActEndLine(line.c_str());
+}
+
+// Walks the lines as the readers meet them: the act reader at the top level and in
+// blocks, the conversation reader inside "<TALK>".
+class ScriptChecker {
+  public:
+    explicit ScriptChecker(Reporter* report) : report_(report) {}
+
+    void Check(const std::vector<lint::RawLine>& lines) {
+        for (size_t i = 0; i < lines.size() && !ended_; ++i) {
+            const int number = static_cast<int>(i) + 1;
+            if (block_ == ActTag::Talk) {
+                TalkLine(lines[i].text, number);
+            } else {
+                Structure(lines[i].text, number);
+            }
+        }
+        if (block_ != ActTag::None) {
+            report_->Error(openLine_,
+                           std::string(ActTagOpening(block_)) + " is not closed before the end");
+        }
+        if (!ended_) {
+            report_->Error(static_cast<int>(lines.size()), "no \"<EOF>\" line");
+        }
+    }
+
+    // The line of each block in file order, as the reader meets them.
+    const std::vector<int>& BlockLines() const { return blockLines_; }
+
+  private:
+    void Structure(const std::string& line, int number) {
+        if (block_ == ActTag::None) {
+            TopLevel(line, number);
+            return;
+        }
+        if (line == ActTagClosing(block_)) {
+            CloseBlock();
+            return;
+        }
+        const std::string trimmed = lint::Trimmed(line);
+        if (trimmed == ActTagClosing(block_)) {
+            report_->Error(number, "blanks around " + trimmed + ": the block does not close here");
+            return;
+        }
+        if (IsActStructureLine(trimmed)) {
+            NotClosed(trimmed, number);
+            return;
+        }
+        if (pendingSelector_ != 0) {
+            SelectorFile(line, number);
+            return;
+        }
+        if (!trimmed.empty()) {
+            KeyLine(line, trimmed, number);
+        }
+    }
+
+    // The reader reads on for the closing line and takes this one as a key line.
+    void NotClosed(const std::string& trimmed, int number) {
+        if (!nestedReported_) {
+            report_->Error(number, trimmed + " inside " + ActTagOpening(block_) + " of line " +
+                                       std::to_string(openLine_) +
+                                       ", which is not closed before it");
+            nestedReported_ = true;
+        }
+    }
+
+    void TopLevel(const std::string& line, int number) {
+        if (IsActEndLine(line.c_str())) {
+            ended_ = true;
+            return;
+        }
+        const ActTag tag = ActTagOfLine(line.c_str());
+        if (tag != ActTag::None) {
+            OpenBlock(tag, number);
+            return;
+        }
+        const std::string trimmed = lint::Trimmed(line);
+        if (trimmed.empty()) {
+            return;
+        }
+        if (IsActStructureLine(trimmed)) {
+            report_->Error(number,
+                           "blanks around the tag " + trimmed + ": the reader ignores the line");
+        } else if (trimmed.starts_with("</")) {
+            report_->Warning(number, "closing tag " + Cp932ToUtf8(trimmed) + " with no block open");
+        } else if (trimmed.front() == '<') {
+            report_->Error(number, "unknown tag " + Cp932ToUtf8(trimmed));
+        } else {
+            report_->Warning(number, "text outside any block is ignored");
+        }
+    }
+
+    void OpenBlock(ActTag tag, int number) {
+        block_ = tag;
+        openLine_ = number;
+        nestedReported_ = false;
+        keys_.clear();
+        orderKind_.reset();
+        audioStops_ = false;
+        waitUidLine_ = 0;
+        pendingSelector_ = 0;
+        blockLines_.push_back(number);
+    }
+
+    void KeyLine(const std::string& line, const std::string& trimmed, int number) {
+        const std::string key = lint::KeyOf(line);
+        int code = -1;
+        switch (CheckActKeyLine(block_, line.c_str(), &code)) {
+        case ActKeyLine::Read:
+            keys_.insert(key);
+            KeptOrDropped(line, key, code, number);
+            break;
+        case ActKeyLine::UnknownKey:
+            if (trimmed != line &&
+                CheckActKeyLine(block_, trimmed.c_str()) != ActKeyLine::UnknownKey) {
+                report_->Error(number, "blanks before the key: the reader ignores the line");
+            } else {
+                report_->Error(number, Quoted(key) + " is not a key of " + ActTagOpening(block_));
+            }
+            break;
+        case ActKeyLine::BadValue:
+            report_->Error(number, Quoted(lint::ValueOf(line)) + " is not a value of \"" + key +
+                                       "\" in " + ActTagOpening(block_));
+            keys_.insert(key);
+            break;
+        }
+    }
+
+    // Keys the block reads but loses, and what the values of the read ones say.
+    void KeptOrDropped(const std::string& line, const std::string& key, int code, int number) {
+        if (block_ == ActTag::Act) {
+            if (key == "act") {
+                orderKind_ = code;
+            } else if (!orderKind_) {
+                report_->Error(number, "\"" + key + "\" before the act line: the reader drops it");
+            } else if (!OrderKindTakesKey(*orderKind_, key)) {
+                report_->Warning(number, "\"" + key + "\" does nothing for this act word");
+            }
+        } else if (block_ == ActTag::Wait) {
+            if (key == "uid") {
+                waitUidLine_ = number;
+            } else if (key == "type" && code == kWaitAction && waitUidLine_ != 0) {
+                report_->Error(waitUidLine_, "\"uid\" before the type line: that type sets the "
+                                             "uid back to -1 (every actor)");
+            }
+        } else if ((block_ == ActTag::Sound || block_ == ActTag::Bgm) && key == "act") {
+            audioStops_ = code == kAudioStop;
+        } else if (block_ == ActTag::Branch && (key == "num" || key == "idx")) {
+            pendingSelector_ = number;
+        } else if ((block_ == ActTag::Message || block_ == ActTag::Announce) && key == "text") {
+            lint::CheckShownText(lint::ValueOf(line), false, number, report_);
+        }
+        WarnTextAfterValue(line, number);
+    }
+
+    // The line after a selector is its file line, whatever it holds.
+    void SelectorFile(const std::string& line, int number) {
+        if (lint::KeyOf(line) != "file" ||
+            CheckActKeyLine(ActTag::Branch, line.c_str()) != ActKeyLine::Read) {
+            report_->Error(pendingSelector_, "the selector is not followed by its file line: the "
+                                             "entry is dropped and line " +
+                                                 std::to_string(number) + " with it");
+        }
+        pendingSelector_ = 0;
+    }
+
+    void CloseBlock() {
+        if (pendingSelector_ != 0) {
+            report_->Error(pendingSelector_, "the selector is not followed by its file line: the "
+                                             "entry is dropped");
+        }
+        for (const RequiredKey& required : kRequiredKeys) {
+            if (required.tag == block_ && !keys_.contains(required.key)) {
+                report_->Error(openLine_, std::string(ActTagOpening(block_)) + " has no \"" +
+                                              required.key + "\": the block does nothing");
+            }
+        }
+        if ((block_ == ActTag::Sound || block_ == ActTag::Bgm) && !audioStops_ &&
+            !keys_.contains("file")) {
+            report_->Error(openLine_,
+                           std::string(ActTagOpening(block_)) + " plays but has no \"file\"");
+        }
+        block_ = ActTag::None;
+    }
+
+    // A conversation section, as the conversation reader takes it.
+    void TalkLine(const std::string& line, int number) {
+        const std::string trimmed = lint::Trimmed(line);
+        if (talkBlock_ != TalkBlock::None) {
+            InTalkBlock(line, trimmed, number);
+        } else if (soundLine_ != 0) {
+            SoundFile(line, number);
+        } else if (pageLine_ != 0) {
+            InPage(line, trimmed, number);
+        } else {
+            InSection(line, trimmed, number);
+        }
+    }
+
+    bool IsTalkStructureLine(const std::string& trimmed) const {
+        return trimmed == kTalkPageOpening || trimmed == kTalkPageClosing ||
+               TalkBlockOfLine(trimmed.c_str()) != TalkBlock::None || IsActStructureLine(trimmed) ||
+               trimmed == ActTagClosing(ActTag::Talk);
+    }
+
+    void InSection(const std::string& line, const std::string& trimmed, int number) {
+        if (line == ActTagClosing(ActTag::Talk)) {
+            block_ = ActTag::None;
+        } else if (line == kTalkPageOpening) {
+            pageLine_ = number;
+        } else if (trimmed.empty()) {
+            return;
+        } else if (trimmed == kTalkPageOpening || trimmed == ActTagClosing(ActTag::Talk)) {
+            report_->Error(number, "blanks around " + trimmed + ": the reader skips the line");
+        } else if (IsTalkStructureLine(trimmed)) {
+            report_->Error(number, trimmed + " outside a " + kTalkPageOpening + " page is skipped");
+        } else if (trimmed.front() == '<') {
+            report_->Error(number, "unknown tag " + Cp932ToUtf8(trimmed) + " in a conversation");
+        } else {
+            report_->Warning(number, "text outside a page is skipped");
+        }
+    }
+
+    void InPage(const std::string& line, const std::string& trimmed, int number) {
+        if (line == kTalkPageClosing) {
+            pageLine_ = 0;
+            pageReported_ = false;
+            return;
+        }
+        const TalkBlock block = TalkBlockOfLine(line.c_str());
+        if (block == TalkBlock::Sound) {
+            soundLine_ = number;
+        } else if (block != TalkBlock::None && block != TalkBlock::StandClear) {
+            OpenTalkBlock(block, number);
+        } else if (block == TalkBlock::StandClear || trimmed.empty()) {
+            return;
+        } else if (trimmed == kTalkPageClosing ||
+                   TalkBlockOfLine(trimmed.c_str()) != TalkBlock::None) {
+            report_->Error(number, "blanks around " + trimmed + ": the reader skips the line");
+        } else if (IsTalkStructureLine(trimmed)) {
+            if (!pageReported_) {
+                report_->Error(number, trimmed + " inside the " + kTalkPageOpening + " of line " +
+                                           std::to_string(pageLine_) +
+                                           ", which is not closed before it");
+                pageReported_ = true;
+            }
+        } else if (trimmed.front() == '<') {
+            report_->Error(number, "unknown tag " + Cp932ToUtf8(trimmed) + " in a page");
+        } else {
+            report_->Warning(number, "text in a page outside its blocks is skipped");
+        }
+    }
+
+    // The line after "<SE>" is read as its file line, whatever it holds.
+    void SoundFile(const std::string& line, int number) {
+        if (lint::KeyOf(line) != "file" ||
+            CheckTalkKeyLine(TalkBlock::Sound, line.c_str()) != TalkKeyLine::Read) {
+            report_->Error(soundLine_,
+                           std::string(TalkBlockOpening(TalkBlock::Sound)) +
+                               " is not followed by its file line: the page has no sound");
+            soundLine_ = 0;
+            InPage(line, lint::Trimmed(line), number);
+            return;
+        }
+        const std::string sound = ".\\sound\\" + lint::ValueOf(line);
+        if (!lint::ContentFileExists(sound)) {
+            report_->Error(number, lint::Missing("sound", sound));
+        }
+        soundLine_ = 0;
+    }
+
+    void OpenTalkBlock(TalkBlock block, int number) {
+        talkBlock_ = block;
+        talkBlockLine_ = number;
+        talkBlockReported_ = false;
+        standUid_ = false;
+        onomatopoeiaEnds_ = false;
+        onomatopoeiaFile_.clear();
+    }
+
+    void InTalkBlock(const std::string& line, const std::string& trimmed, int number) {
+        const char* closing = TalkBlockClosing(talkBlock_);
+        if (line == closing) {
+            CloseTalkBlock();
+            return;
+        }
+        if (trimmed == closing) {
+            report_->Error(number, "blanks around " + trimmed + ": the block does not close here");
+            return;
+        }
+        if (IsTalkStructureLine(trimmed)) {
+            if (!talkBlockReported_) {
+                report_->Error(number, trimmed + " inside " + TalkBlockOpening(talkBlock_) +
+                                           " of line " + std::to_string(talkBlockLine_) +
+                                           ", which is not closed before it");
+                talkBlockReported_ = true;
+            }
+            return;
+        }
+        if (talkBlock_ == TalkBlock::Speaker || trimmed.empty()) {
+            return; // a speaker block's lines are skipped
+        }
+        TalkKey(line, number);
+    }
+
+    void TalkKey(const std::string& line, int number) {
+        const std::string key = lint::KeyOf(line);
+        const std::string value = lint::ValueOf(line);
+        const char* opening = TalkBlockOpening(talkBlock_);
+        int code = -1;
+        switch (CheckTalkKeyLine(talkBlock_, line.c_str(), &code)) {
+        case TalkKeyLine::UnknownKey:
+            report_->Error(number, Quoted(key) + " is not a key of " + opening);
+            return;
+        case TalkKeyLine::BadValue:
+            report_->Error(number,
+                           Quoted(value) + " is not a value of \"" + key + "\" in " + opening);
+            return;
+        case TalkKeyLine::Read:
+            break;
+        }
+        WarnTextAfterValue(line, number);
+        if (talkBlock_ == TalkBlock::Stand) {
+            if (key == "uid") {
+                standUid_ = true;
+            } else if (key == "act" && code == static_cast<int>(StandAct::Leave) && !standUid_) {
+                report_->Error(number, "the leaving act comes before \"uid\": the pictures of "
+                                       "uid 0 to 9 leave instead");
+            } else if (key == "file" && !lint::ContentFileExists(StandPicturePath(value))) {
+                report_->Error(number, lint::Missing("stand picture", StandPicturePath(value)));
+            }
+        } else if (talkBlock_ == TalkBlock::Text && key == "text") {
+            lint::CheckShownText(value, true, number, report_);
+        } else if (talkBlock_ == TalkBlock::Onomatopoeia) {
+            if (key == "state") {
+                onomatopoeiaEnds_ = code == 1;
+            } else if (key == "file") {
+                onomatopoeiaFile_ = value;
+                onomatopoeiaFileLine_ = number;
+            }
+        }
+    }
+
+    void CloseTalkBlock() {
+        // Only a starting onomatopoeia shows its picture.
+        if (talkBlock_ == TalkBlock::Onomatopoeia && !onomatopoeiaEnds_ &&
+            !onomatopoeiaFile_.empty()) {
+            const std::string path = Utf8ToCp932(".\\graphic\\擬音\\") + onomatopoeiaFile_;
+            if (!lint::ContentFileExists(path)) {
+                report_->Error(onomatopoeiaFileLine_, lint::Missing("onomatopoeia picture", path));
+            }
+        }
+        talkBlock_ = TalkBlock::None;
+    }
+
+    static std::string StandPicturePath(const std::string& file) {
+        return Utf8ToCp932(".\\graphic\\立ち絵\\") + file;
+    }
+
+    // The word scan stops at the first blank; a text written with blanks loses the rest.
+    void WarnTextAfterValue(const std::string& line, int number) {
+        const size_t equals = line.find('=');
+        const size_t start =
+            line.find_first_not_of(" \t", equals == std::string::npos ? line.size() : equals + 1);
+        const size_t end = start == std::string::npos ? start : line.find_first_of(" \t", start);
+        if (end != std::string::npos && line.find_first_not_of(" \t", end) != std::string::npos) {
+            report_->Warning(number, "what follows the blank after the value is ignored");
+        }
+    }
+
+    Reporter* report_;
+    ActTag block_ = ActTag::None;
+    int openLine_ = 0;
+    bool nestedReported_ = false;
+    bool ended_ = false;
+    std::set<std::string> keys_;
+    std::optional<int> orderKind_; // the "<ACT>" kind once its act line is read
+    bool audioStops_ = false;
+    int waitUidLine_ = 0;
+    int pendingSelector_ = 0; // line of a "<BRANCH>" selector waiting for its file line
+    std::vector<int> blockLines_;
+
+    int pageLine_ = 0;  // line of the open "<SET>"; 0 outside pages
+    int soundLine_ = 0; // line of an "<SE>" whose file line comes next
+    bool pageReported_ = false;
+    TalkBlock talkBlock_ = TalkBlock::None;
+    int talkBlockLine_ = 0;
+    bool talkBlockReported_ = false;
+    bool standUid_ = false;
+    bool onomatopoeiaEnds_ = false;
+    std::string onomatopoeiaFile_;
+    int onomatopoeiaFileLine_ = 0;
+};
+
+// The candidates of the last roll before a branch.
+struct Roll {
+    int line = 0;
+    int faces[3] = {-1, -1, -1};
+    int count = 0;
+};
+
+std::string FacesText(const Roll& roll) {
+    std::string text;
+    for (int i = 0; i < roll.count; ++i) {
+        text += (i == 0 ? "" : ", ") + std::to_string(roll.faces[i]);
+    }
+    return text;
+}
+
+// Entries of a branch that the roll before it can never select: a face it has no
+// candidate for, a candidate index beyond its count, or a candidate whose face a num
+// entry takes first.
+void CheckBranchReach(const ActCommand& branch, const Roll& roll, int at, Reporter* report) {
+    const std::string from =
+        " (the roll of line " + std::to_string(roll.line) + " gives " + FacesText(roll) + ")";
+    const auto* facesEnd = roll.faces + roll.count;
+    for (const BranchEntry& entry : branch.numTable) {
+        if (std::find(roll.faces, facesEnd, entry.number) == facesEnd) {
+            report->Warning(at, "num " + std::to_string(entry.number) + " is never taken" + from);
+        }
+    }
+    for (const BranchEntry& entry : branch.idxTable) {
+        if (entry.number < 0 || entry.number >= roll.count) {
+            report->Warning(at, "idx " + std::to_string(entry.number) + " is never taken" + from);
+            continue;
+        }
+        const int face = roll.faces[entry.number];
+        if (std::any_of(branch.numTable.begin(), branch.numTable.end(),
+                        [&](const BranchEntry& e) { return e.number == face; })) {
+            report->Warning(at, "idx " + std::to_string(entry.number) + " is never taken: num " +
+                                    std::to_string(face) + " takes that throw first");
+        }
+    }
+}
+
+// Reads the script again with the engine's own reader: the files its blocks name and the
+// branches after its rolls. blockLines gives the line of each block for the messages.
+void CheckBlocks(const std::string& path, const std::vector<int>& blockLines, Reporter* report,
+                 std::vector<std::string>* namedScripts) {
+    const int file = FileRead_open(path.c_str());
+    if (file == 0) {
+        return;
+    }
+    size_t block = 0;
+    std::optional<Roll> roll;
+    auto need = [&](int line, const std::string& contentPath, const char* what) {
+        const bool exists = lint::ContentFileExists(contentPath);
+        if (!exists) {
+            report->Error(line, lint::Missing(what, contentPath));
+        }
+        return exists;
+    };
+    auto script = [&](int line, const std::string& name, const char* what) {
+        if (need(line, "script\\" + name, what) && namedScripts != nullptr) {
+            namedScripts->push_back(name);
+        }
+    };
+    char line[kActLineSize];
+    while (ReadActLine(file, line) && !IsActEndLine(line)) {
+        const ActTag tag = ActTagOfLine(line);
+        if (tag == ActTag::None) {
+            continue;
+        }
+        const int at = block < blockLines.size() ? blockLines[block] : 0;
+        ++block;
+        if (tag == ActTag::Talk) {
+            // Conversations were checked line by line; this only moves past the section.
+            TalkScript pages;
+            ReadTalkPages(file, pages);
+            continue;
+        }
+        const ActCommand c = ReadActBlock(tag, file);
+        if (tag == ActTag::Continue && c.file) {
+            script(at, *c.file, "script");
+        } else if (tag == ActTag::Branch) {
+            for (const auto* table : {&c.numTable, &c.idxTable}) {
+                for (const BranchEntry& entry : *table) {
+                    script(at, entry.file, "branch script");
+                }
+            }
+            if (roll) {
+                CheckBranchReach(c, *roll, at, report);
+            }
+        } else if (tag == ActTag::Dice) {
+            roll = Roll{at, {c.num1, c.num2, c.num3}, DiceCandidateCount(c.num2, c.num3)};
+        } else if (tag == ActTag::Sound && c.file && c.audioAct == kAudioPlay) {
+            need(at, ".\\sound\\" + *c.file, "sound");
+        } else if (tag == ActTag::Bgm && c.file && c.audioAct == kAudioPlay) {
+            need(at, ".\\bgm\\" + *c.file, "music");
+        } else if (tag == ActTag::Appear && c.name) {
+            need(at, Utf8ToCp932(".\\graphic\\キャラチップ\\") + *c.name + ".bmp", "chip");
+        }
+        if (c.endOfFile) {
+            break;
+        }
+    }
+    FileRead_close(file);
+}
+
+} // namespace
+
+void LintActScript(const std::string& name, std::vector<LintProblem>* problems,
+                   std::vector<std::string>* namedScripts) {
+    const std::string path = "script\\" + name;
+    Reporter report("script/" + Cp932ToUtf8(name), problems);
+    std::vector<unsigned char> bytes;
+    if (!ReadContentFile(path.c_str(), &bytes)) {
+        report.Error(0, "the script does not exist");
+        return;
+    }
+    const std::vector<lint::RawLine> lines = lint::SplitLines(bytes);
+    lint::CheckLineBytes(lines, &report);
+    ScriptChecker checker(&report);
+    checker.Check(lines);
+    CheckBlocks(path, checker.BlockLines(), &report, namedScripts);
+}
