@@ -19,6 +19,7 @@ struct Run {
     std::vector<std::pair<int, std::string>> shots;
     int frames = -1;
     std::function<void(int)> onFrame;
+    const Image* presented = nullptr; // the back screen while onFrame runs
     bool stoppedByFrameLimit = false;
     bool initialized = false;
     int lockFd = -1; // held while this copy runs, when only one copy may run
@@ -124,6 +125,19 @@ LiveHandles GetLiveHandles() {
     return live;
 }
 
+bool CopyPresentedScreen(std::vector<uint32_t>* pixels) {
+    if (run.presented == nullptr) {
+        return false;
+    }
+    *pixels = run.presented->pixels;
+    return true;
+}
+
+bool WritePng(const std::string& hostPath, int width, int height,
+              const std::vector<uint32_t>& pixels) {
+    return SavePng(Image{width, height, pixels}, hostPath);
+}
+
 void PresentFrame(const Image& back) {
     run.backend->Present(back);
     for (const auto& [frame, file] : run.shots) {
@@ -132,7 +146,9 @@ void PresentFrame(const Image& back) {
         }
     }
     if (run.onFrame) {
+        run.presented = &back;
         run.onFrame(CurrentFrame());
+        run.presented = nullptr;
     }
     AdvanceFrame();
     ApplyInputScript(CurrentFrame());

@@ -69,4 +69,12 @@ LiveHandles GetLiveHandles();
 using WriteFaultHook = std::function<size_t(size_t written, size_t left)>;
 void SetWriteFaultHook(WriteFaultHook hook);
 
+// Inside RunOptions::onFrame: copies the back screen as that frame presented it
+// (0xAARRGGBB, rows from the top) into pixels; false (pixels left alone) elsewhere.
+bool CopyPresentedScreen(std::vector<uint32_t>* pixels);
+// Writes pixels (0xAARRGGBB, rows from the top) as an opaque PNG file at a path of the
+// host; false when it cannot.
+bool WritePng(const std::string& hostPath, int width, int height,
+              const std::vector<uint32_t>& pixels);
+
 } // namespace platform
