@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
 
     const std::function<int()> run = tool::AddRunCommand(app);
     const std::function<int()> lint = tool::AddLintCommand(app);
+    const std::function<int()> storyboard = tool::AddStoryboardCommand(app);
 
     std::string folder;
     std::string archive;
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     }
     if (app.got_subcommand("lint")) {
         return lint();
+    }
+    if (app.got_subcommand("storyboard")) {
+        return storyboard();
     }
     return run();
 }

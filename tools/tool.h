@@ -22,4 +22,9 @@ std::function<int()> AddRunCommand(CLI::App& app);
 // line per problem and a summary and returns 1 when there is an error, else 0.
 std::function<int()> AddLintCommand(CLI::App& app);
 
+// Adds the `storyboard` subcommand; the function returned plays one act headless, writes
+// its contact sheet and returns 0, or 1 when the act did not end or the sheet could not
+// be written.
+std::function<int()> AddStoryboardCommand(CLI::App& app);
+
 } // namespace tool

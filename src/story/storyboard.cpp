@@ -1,0 +1,326 @@
+// The storyboard: watches the game after each frame, moves the act on as a reader would
+// (Enter once a page is whole, the button or the first way of throwing for the dice, Enter
+// once a roulette or a roll has come to rest) and keeps the pictures worth a panel.
+#include "story/storyboard.h"
+
+#include "actscript/act_runner.h"
+#include "app/scene.h"
+#include "conversation/talk_player.h"
+#include "effects/cutin.h"
+#include "effects/dice_roll.h"
+#include "effects/roulette.h"
+#include "persistence/game_state.h"
+#include "platform/backend.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+// Waits longer than this many ticks (a second) get a panel when they end.
+constexpr int kLongWaitTicks = 60;
+// Frames between two inputs, so a key is up again before the next press.
+constexpr int kInputGap = 4;
+// The roll's face is fully shown from this tick of rolling; the roulette's hand rests
+// from this one. Enter then ends them instead of waiting for their own end.
+constexpr int kDiceFaceShownTick = 330;
+constexpr int kRouletteRestTick = 1030;
+// A cut-in fades out before it ends; its panel is the picture once it has faded in.
+constexpr int kCutInShownTick = 20;
+// Where to click: the dice button, and the first way of throwing.
+constexpr int kDiceButtonY = 300;
+constexpr int kDiceFirstChoiceY = 240;
+constexpr int kEnterKey = 28;
+
+// Thumbnails: a quarter of the screen, four to a row, with a gap around each.
+constexpr int kShrink = 4;
+constexpr int kThumbWidth = kScreenWidth / kShrink;
+constexpr int kThumbHeight = kScreenHeight / kShrink;
+constexpr int kColumns = 4;
+constexpr int kGap = 6;
+constexpr uint32_t kSheetBackground = 0xFF202020;
+constexpr uint32_t kLabelBackground = 0xFF000000;
+constexpr uint32_t kLabelInk = 0xFFFFFFFF;
+
+// Digits 0-9, five columns by seven rows, the high bit of the five the left column.
+constexpr std::array<std::array<uint8_t, 7>, 10> kDigits = {{
+    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E},
+    {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
+    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F},
+    {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
+    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02},
+    {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
+    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E},
+    {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
+    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E},
+    {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
+}};
+constexpr int kDigitScale = 2;
+
+// What was running after a frame: the effects whose end makes a panel.
+struct Running {
+    bool roll = false;
+    bool roulette = false;
+    bool cutIn = false;
+    bool longWait = false;
+    int waitTicks = 0; // ticks left of the runner's time wait
+};
+
+struct Storyboard {
+    int chapter = 0;
+    int turn = 0;
+    int act = 0;
+    bool started = false; // the act has been entered
+    bool ended = false;
+    Running last;
+    std::vector<uint32_t> previous; // the last frame's picture while something runs
+    std::vector<uint32_t> cutIn;    // the running cut-in, fully faded in
+    bool talkActive = false;
+    int pageShown = -1; // the page of the running conversation already taken
+    int nextInputFrame = 0;
+    std::vector<StoryboardPanel> panels;
+};
+
+Storyboard board;
+
+void Queue(const std::string& events) {
+    std::string error;
+    platform::QueueInput(events, &error);
+}
+
+void Press(int frame) {
+    Queue(std::to_string(frame + 1) + " key " + std::to_string(kEnterKey));
+    board.nextInputFrame = frame + kInputGap;
+}
+
+void Click(int frame, int y) {
+    const std::string at = std::to_string(frame + 1);
+    Queue(at + " mouse 400 " + std::to_string(y) + "\n" + at + " click left");
+    board.nextInputFrame = frame + kInputGap;
+}
+
+void AddPanel(PanelKind kind, int frame, std::vector<uint32_t> pixels) {
+    board.panels.push_back({kind, frame, std::move(pixels)});
+}
+
+std::vector<uint32_t> CurrentPicture() {
+    std::vector<uint32_t> pixels;
+    platform::CopyPresentedScreen(&pixels);
+    return pixels;
+}
+
+Running Observe() {
+    const ActRunner& runner = GetActRunner();
+    Running now;
+    now.roll = GetDiceRoll().active;
+    now.roulette = GetRoulette().active;
+    now.cutIn = GetCutIn().active;
+    const bool timeWait = runner.waiting && runner.wait.kind == kWaitTime;
+    now.waitTicks = timeWait ? runner.wait.time : 0;
+    // A wait stays long from its start to its end, even in its last second.
+    const bool sameWait =
+        board.last.longWait && now.waitTicks > 0 && now.waitTicks < board.last.waitTicks;
+    now.longWait = timeWait && (now.waitTicks > kLongWaitTicks || sameWait);
+    return now;
+}
+
+// Panels for what ended since the last frame: its last picture is the last frame's.
+void TakeEnded(const Running& now, int frame) {
+    const Running& was = board.last;
+    const std::pair<bool, PanelKind> ended[] = {
+        {was.roll && !now.roll, PanelKind::Roll},
+        {was.roulette && !now.roulette, PanelKind::Roulette},
+        {was.cutIn && !now.cutIn, PanelKind::CutIn},
+        {was.longWait && !(now.longWait && now.waitTicks < was.waitTicks), PanelKind::Wait},
+    };
+    for (const auto& [over, kind] : ended) {
+        const std::vector<uint32_t>& picture =
+            kind == PanelKind::CutIn && !board.cutIn.empty() ? board.cutIn : board.previous;
+        if (over && !picture.empty()) {
+            AddPanel(kind, frame - 1, picture);
+        }
+    }
+}
+
+// The conversation: a panel when a page is fully shown, then Enter to go on.
+void FollowTalk(int frame) {
+    const TalkPlayer& talk = talkPlayer;
+    if (talk.active && !board.talkActive) {
+        board.pageShown = -1;
+    }
+    board.talkActive = talk.active;
+    if (!talk.active || talk.state != TalkState::Showing) {
+        return;
+    }
+    const bool shown = talk.textCursor >= talk.pageText.size();
+    if (shown && board.pageShown != talk.pageIndex) {
+        AddPanel(PanelKind::Page, frame, CurrentPicture());
+        board.pageShown = talk.pageIndex;
+    }
+    // The text reveals itself; Enter only once it is whole, so every page is taken.
+    if (shown && frame >= board.nextInputFrame) {
+        Press(frame);
+    }
+}
+
+// The effects that wait for the reader: the dice's menus, and Enter once a roll or a
+// roulette has come to rest.
+void FollowEffects(int frame) {
+    if (frame < board.nextInputFrame) {
+        return;
+    }
+    const DiceRoll& dice = GetDiceRoll();
+    const Roulette& roulette = GetRoulette();
+    if (dice.active && dice.phase == kDicePhaseButton) {
+        Click(frame, kDiceButtonY);
+    } else if (dice.active && dice.phase == kDicePhaseChoice) {
+        Click(frame, kDiceFirstChoiceY);
+    } else if (dice.active && dice.counter >= kDiceFaceShownTick) {
+        Press(frame);
+    } else if (roulette.active && roulette.counter >= kRouletteRestTick) {
+        Press(frame);
+    }
+}
+
+} // namespace
+
+void StoryboardStart(int chapter, int turn, int act) {
+    board = Storyboard{};
+    board.chapter = chapter;
+    board.turn = turn;
+    board.act = act;
+}
+
+void StoryboardFrame(int frame) {
+    if (board.ended) {
+        return;
+    }
+    const bool atAct = CurrentScene == kSceneInGame && gameState.chapter == board.chapter &&
+                       gameState.turn == board.turn && gameState.act == board.act;
+    if (!board.started) {
+        board.started = atAct;
+        if (!atAct) {
+            return;
+        }
+    }
+    const Running now = Observe();
+    TakeEnded(now, frame);
+    if (!atAct) {
+        // The story has moved on: the act is over.
+        board.ended = true;
+        Queue(std::to_string(frame + 1) + " close");
+        return;
+    }
+    FollowTalk(frame);
+    FollowEffects(frame);
+    board.last = now;
+    if (now.cutIn && GetCutIn().counter <= kCutInShownTick) {
+        platform::CopyPresentedScreen(&board.cutIn);
+    } else if (!now.cutIn) {
+        board.cutIn.clear();
+    }
+    // Only frames that may be the last of something are kept.
+    if (now.roll || now.roulette || now.cutIn || now.longWait) {
+        platform::CopyPresentedScreen(&board.previous);
+    } else {
+        board.previous.clear();
+    }
+}
+
+bool StoryboardActEnded() {
+    return board.ended;
+}
+
+const std::vector<StoryboardPanel>& StoryboardPanels() {
+    return board.panels;
+}
+
+const char* PanelKindName(PanelKind kind) {
+    switch (kind) {
+    case PanelKind::Page:
+        return "page";
+    case PanelKind::Roll:
+        return "roll";
+    case PanelKind::Roulette:
+        return "roulette";
+    case PanelKind::CutIn:
+        return "cut-in";
+    case PanelKind::Wait:
+        return "wait";
+    }
+    return "";
+}
+
+namespace {
+
+void FillBox(SheetImage* sheet, int x, int y, int width, int height, uint32_t colour) {
+    for (int row = std::max(y, 0); row < std::min(y + height, sheet->height); ++row) {
+        std::fill_n(sheet->pixels.begin() + row * sheet->width + x, width, colour);
+    }
+}
+
+// The screen shrunk by averaging each kShrink x kShrink block.
+void DrawThumbnail(SheetImage* sheet, int left, int top, const std::vector<uint32_t>& screen) {
+    if (screen.size() != static_cast<size_t>(kScreenWidth) * kScreenHeight) {
+        return;
+    }
+    for (int y = 0; y < kThumbHeight; ++y) {
+        for (int x = 0; x < kThumbWidth; ++x) {
+            uint32_t sum[3] = {0, 0, 0};
+            for (int dy = 0; dy < kShrink; ++dy) {
+                for (int dx = 0; dx < kShrink; ++dx) {
+                    const uint32_t p = screen[(y * kShrink + dy) * kScreenWidth + x * kShrink + dx];
+                    sum[0] += (p >> 16) & 0xFF;
+                    sum[1] += (p >> 8) & 0xFF;
+                    sum[2] += p & 0xFF;
+                }
+            }
+            constexpr uint32_t kCount = kShrink * kShrink;
+            sheet->pixels[(top + y) * sheet->width + left + x] =
+                0xFF000000 | (sum[0] / kCount) << 16 | (sum[1] / kCount) << 8 | sum[2] / kCount;
+        }
+    }
+}
+
+// The panel's number in white on a black box.
+void DrawNumber(SheetImage* sheet, int left, int top, int number) {
+    const std::string digits = std::to_string(number);
+    constexpr int kCell = 6 * kDigitScale;
+    FillBox(sheet, left, top, static_cast<int>(digits.size()) * kCell + 2 * kDigitScale,
+            9 * kDigitScale, kLabelBackground);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        const auto& glyph = kDigits[static_cast<size_t>(digits[i] - '0')];
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                if ((glyph[static_cast<size_t>(row)] >> (4 - column) & 1) != 0) {
+                    FillBox(
+                        sheet,
+                        left + 2 * kDigitScale + static_cast<int>(i) * kCell + column * kDigitScale,
+                        top + kDigitScale + row * kDigitScale, kDigitScale, kDigitScale, kLabelInk);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+SheetImage MakeContactSheet(const std::vector<StoryboardPanel>& panels) {
+    const int count = static_cast<int>(panels.size());
+    const int columns = std::clamp(count, 1, kColumns);
+    const int rows = std::max(1, (count + kColumns - 1) / kColumns);
+    SheetImage sheet;
+    sheet.width = kGap + columns * (kThumbWidth + kGap);
+    sheet.height = kGap + rows * (kThumbHeight + kGap);
+    sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, kSheetBackground);
+    for (int i = 0; i < count; ++i) {
+        const int left = kGap + (i % kColumns) * (kThumbWidth + kGap);
+        const int top = kGap + (i / kColumns) * (kThumbHeight + kGap);
+        DrawThumbnail(&sheet, left, top, panels[static_cast<size_t>(i)].pixels);
+        DrawNumber(&sheet, left, top, i + 1);
+    }
+    return sheet;
+}

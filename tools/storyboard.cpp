@@ -1,0 +1,95 @@
+// `karunera-tool storyboard`: plays one act headless by itself and writes a contact sheet
+// of what it shows, so a writer sees the whole act on one picture.
+#include "tool.h"
+
+#include "app/app.h"
+#include "platform/backend.h"
+#include "story/story_flow.h"
+#include "story/storyboard.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+namespace tool {
+namespace {
+
+struct StoryboardArguments {
+    std::string root;
+    std::vector<int> warp; // chapter, turn, act
+    std::string out;
+    int frames = 36000; // ten minutes of play
+};
+
+int Storyboard(const StoryboardArguments& arguments) {
+    const StoryCursor cursor{arguments.warp[0], arguments.warp[1], arguments.warp[2]};
+    if (!IsStoryPosition(cursor)) {
+        std::fprintf(stderr,
+                     "karunera-tool storyboard: --warp: chapter 0-26, turn 0-7, act 0-19\n");
+        return 2;
+    }
+    platform::RunOptions options;
+    options.programFolder = arguments.root;
+    options.headless = true;
+    options.frames = arguments.frames;
+    options.onFrame = StoryboardFrame;
+    // The first way of throwing is taken wherever the dice ask for one.
+    StartOptions start;
+    start.warp = true;
+    start.chapter = cursor.chapter;
+    start.turn = cursor.turn;
+    start.act = cursor.act;
+    start.diceOption = 1;
+
+    std::string error;
+    if (!platform::ConfigureBackend(options, &error)) {
+        std::fprintf(stderr, "karunera-tool storyboard: %s\n", error.c_str());
+        return 2;
+    }
+    StoryboardStart(cursor.chapter, cursor.turn, cursor.act);
+    GameMain(start);
+    platform::FinishRun();
+
+    const std::vector<StoryboardPanel>& panels = StoryboardPanels();
+    for (size_t i = 0; i < panels.size(); ++i) {
+        std::printf("%zu: frame %d, %s\n", i + 1, panels[i].frame, PanelKindName(panels[i].kind));
+    }
+    const SheetImage sheet = MakeContactSheet(panels);
+    if (!platform::WritePng(arguments.out, sheet.width, sheet.height, sheet.pixels)) {
+        std::fprintf(stderr, "karunera-tool storyboard: cannot write %s\n", arguments.out.c_str());
+        return 1;
+    }
+    std::printf("%zu panels in %s\n", panels.size(), arguments.out.c_str());
+    if (!StoryboardActEnded()) {
+        std::fprintf(stderr,
+                     "karunera-tool storyboard: the act did not end within %d frames; the sheet "
+                     "shows it up to there\n",
+                     arguments.frames);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::function<int()> AddStoryboardCommand(CLI::App& app) {
+    auto arguments = std::make_shared<StoryboardArguments>();
+    CLI::App* storyboard =
+        app.add_subcommand("storyboard", "Play one act by itself and draw its contact sheet");
+    storyboard->add_option("--root", arguments->root, "The game folder")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    storyboard->add_option("--warp", arguments->warp, "CHAPTER,TURN,ACT: the act to play")
+        ->required()
+        ->delimiter(',')
+        ->expected(3);
+    storyboard->add_option("--out", arguments->out, "The contact sheet to write (.png)")
+        ->required();
+    storyboard->add_option("--frames", arguments->frames, "Give up after this many frames")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    return [arguments] { return Storyboard(*arguments); };
+}
+
+} // namespace tool
