@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -237,6 +238,35 @@ TEST_F(LintScript, ReportsMissingNameKeys) {
     LintNameFile(&problems);
     EXPECT_EQ(Listed(problems, "name.ini"),
               "0: error: no key HERO_F in [NAME]: the game shows \"失敗\" for &HERO_F\n");
+}
+
+// The guide's script examples read as the guide says: nothing to report but the files
+// they name, which this folder does not have.
+TEST_F(LintScript, GuideExamplesHaveNoOtherProblems) {
+    std::ifstream guide(std::string(KARUNERA_FIXTURES) + "/../../docs/writing-stories.md");
+    ASSERT_TRUE(guide.is_open());
+    std::vector<std::string> examples;
+    bool inside = false;
+    for (std::string line; std::getline(guide, line);) {
+        if (line == "```act") {
+            inside = true;
+            examples.emplace_back();
+        } else if (inside && line == "```") {
+            inside = false;
+        } else if (inside) {
+            examples.back() += line + "\n";
+        }
+    }
+    ASSERT_FALSE(examples.empty());
+    for (const std::string& example : examples) {
+        WriteScript("s.txt", example);
+        std::vector<LintProblem> problems;
+        LintActScript("s.txt", &problems);
+        for (const LintProblem& p : problems) {
+            EXPECT_NE(p.message.find("does not exist"), std::string::npos)
+                << example << FormatLintProblem(p);
+        }
+    }
 }
 
 // Maps against their declared size and their tileset (64 x 64 pixels: 4 tiles).
