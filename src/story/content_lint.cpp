@@ -16,10 +16,15 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace lint {
 namespace {
+
+// While a whole story is checked, each file is looked for once: opening a file of an
+// archive decrypts and inflates all of it, and the same music is named again and again.
+std::map<std::string, bool>* gExists = nullptr;
 
 // The longest line the readers take whole (their buffers hold 255 bytes and a NUL).
 constexpr size_t kMaxLineBytes = kTextCapacity;
@@ -208,12 +213,19 @@ std::string ValueOf(const std::string& line) {
 }
 
 bool ContentFileExists(const std::string& path) {
-    const int file = FileRead_open(path.c_str());
-    if (file == 0) {
-        return false;
+    if (gExists != nullptr) {
+        if (const auto found = gExists->find(path); found != gExists->end()) {
+            return found->second;
+        }
     }
-    FileRead_close(file);
-    return true;
+    const int file = FileRead_open(path.c_str());
+    if (file != 0) {
+        FileRead_close(file);
+    }
+    if (gExists != nullptr) {
+        gExists->emplace(path, file != 0);
+    }
+    return file != 0;
 }
 
 std::string Missing(const char* what, const std::string& path) {
@@ -244,6 +256,8 @@ void LintNameFile(std::vector<LintProblem>* problems) {
 }
 
 void LintContent(std::vector<LintProblem>* problems) {
+    std::map<std::string, bool> exists;
+    lint::gExists = &exists;
     BuildScenarioTable();
     LoadNameTable();
     LintNameFile(problems);
@@ -279,6 +293,7 @@ void LintContent(std::vector<LintProblem>* problems) {
         }
     }
     SortLintProblems(problems);
+    lint::gExists = nullptr;
 }
 
 void SortLintProblems(std::vector<LintProblem>* problems) {
