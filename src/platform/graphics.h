@@ -60,6 +60,33 @@ inline uint32_t Mix(uint32_t colour, uint32_t dst, uint32_t alpha) {
     return (a << 24) | rb | g;
 }
 
+// Eight pixels or weights at once, for the loops that blend runs of pixels: the same
+// arithmetic as Mix in each lane, which the compiler turns into vector instructions.
+using Pixels8 = uint32_t __attribute__((vector_size(32)));
+using Bytes8 = uint8_t __attribute__((vector_size(8)));
+
+// Always inlined: the values never cross a call, so GCC's note that 32-byte vectors are
+// passed differently with and without AVX does not apply.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+[[gnu::always_inline]] inline Pixels8 Mix8(Pixels8 colour, Pixels8 dst, Pixels8 alpha) {
+    const Pixels8 rest = 255 - alpha;
+    Pixels8 rb = (colour & 0xFF00FF) * alpha + (dst & 0xFF00FF) * rest + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    Pixels8 g = (colour & 0xFF00) * alpha + (dst & 0xFF00) * rest + 0x8000;
+    g = ((g + ((g >> 8) & 0xFF00)) >> 8) & 0xFF00;
+    Pixels8 a = (dst >> 24) * rest + 128;
+    a = alpha + ((a + (a >> 8)) >> 8);
+    return (a << 24) | rb | g;
+}
+
+// Div255 in each lane.
+[[gnu::always_inline]] inline Pixels8 Div255x8(Pixels8 value) {
+    value += 128;
+    return (value + (value >> 8)) >> 8;
+}
+#pragma GCC diagnostic pop
+
 // Draws colour (0xRRGGBB) with weight alpha onto one pixel.
 inline void Put(uint32_t* dst, uint32_t colour, uint32_t alpha) {
     if (alpha >= 255) {

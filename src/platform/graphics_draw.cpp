@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+// The vector loops below use Mix8 (see there): GCC's ABI note on its 32-byte vectors does
+// not concern values that never cross a call.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace platform {
 namespace {
@@ -157,15 +162,55 @@ void ThickLine(const Paint& paint, int x1, int y1, int x2, int y2, int thickness
     }
 }
 
-// Draws n source pixels (stepping by kStep, -1 for mirrored) onto a row. With the key the
-// picture's alpha decides each pixel, and keyed pixels, which come in runs, are skipped by
-// a branch; without it every pixel gets the same weight and the loop has no branch, so
-// that it vectorises (Mix is exact at weight 255).
+// Tint of eight pixels (0xRRGGBB in each lane) by the draw brightness.
+[[gnu::always_inline]] inline Pixels8 Tint8(const Paint& paint, Pixels8 colour) {
+    return Div255x8(((colour >> 16) & 0xFF) * paint.brightR) << 16 |
+           Div255x8(((colour >> 8) & 0xFF) * paint.brightG) << 8 |
+           Div255x8((colour & 0xFF) * paint.brightB);
+}
+
+// Draws n source pixels (stepping by kStep, -1 for mirrored) onto a row, eight at a time
+// as vectors and the rest one by one. With the key the picture's alpha weighs each pixel
+// (eight keyed pixels in a row, as keyed pixels come in runs, are skipped); without it
+// every pixel gets the same weight. Mix gives the pixel unchanged at weight 0 and the
+// colour at 255, as Put does, so both loops give the same pixels. Inlined, so that it is
+// compiled into each processor copy of Blit.
 template <bool kKeyed, bool kBright, int kStep>
-void BlendRow(const Paint& paint, uint32_t* dst, const uint32_t* src, int n) {
+[[gnu::always_inline]] inline void BlendRow(const Paint& paint, uint32_t* dst, const uint32_t* src,
+                                            int n) {
     // Copied out of paint, which the stores to dst could otherwise alias.
     const Paint settings = paint;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Pixels8 pixel;
+        if constexpr (kStep == 1) {
+            std::memcpy(&pixel, src + i, sizeof pixel);
+        } else {
+            for (int k = 0; k < 8; ++k) {
+                pixel[k] = src[(i + k) * kStep];
+            }
+        }
+        Pixels8 alpha = Pixels8{} + settings.alpha;
+        if constexpr (kKeyed) {
+            alpha = pixel >> 24;
+            uint32_t any = 0;
+            for (int k = 0; k < 8; ++k) {
+                any |= alpha[k];
+            }
+            if (any == 0) {
+                continue;
+            }
+            if (settings.alpha != 255) {
+                alpha = Div255x8(alpha * settings.alpha);
+            }
+        }
+        const Pixels8 colour = kBright ? Tint8(settings, pixel & 0xFFFFFF) : pixel & 0xFFFFFF;
+        Pixels8 out;
+        std::memcpy(&out, dst + i, sizeof out);
+        out = Mix8(colour, out, alpha);
+        std::memcpy(dst + i, &out, sizeof out);
+    }
+    for (; i < n; ++i) {
         const uint32_t pixel = src[i * kStep];
         const uint32_t colour = kBright ? Tint(settings, pixel) : pixel & 0xFFFFFF;
         if constexpr (kKeyed) {
@@ -178,7 +223,8 @@ void BlendRow(const Paint& paint, uint32_t* dst, const uint32_t* src, int n) {
 }
 
 template <bool kKeyed, bool kBright>
-void BlendRow(const Paint& paint, uint32_t* dst, const uint32_t* src, int n, bool turn) {
+[[gnu::always_inline]] inline void BlendRow(const Paint& paint, uint32_t* dst, const uint32_t* src,
+                                            int n, bool turn) {
     turn ? BlendRow<kKeyed, kBright, -1>(paint, dst, src, n)
          : BlendRow<kKeyed, kBright, 1>(paint, dst, src, n);
 }
@@ -248,6 +294,15 @@ uint32_t Sample(const Image& image, double u, double v, bool keyed, bool bilinea
     const uint32_t wv = uint32_t((fv - v0) * 256);
     const int columns[2] = {std::max(u0, 0), std::min(u0 + 1, image.width - 1)};
     const int rows[2] = {std::max(v0, 0), std::min(v0 + 1, image.height - 1)};
+    uint32_t pixels[4];
+    for (int i = 0; i < 4; ++i) {
+        pixels[i] = image.pixels[size_t(rows[i / 2]) * image.width + columns[i % 2]];
+    }
+    // Keyed pixels all round: nothing to draw (the sums below would all be 0).
+    if (keyed && ((pixels[0] | pixels[1] | pixels[2] | pixels[3]) >> 24) == 0) {
+        *alpha = 0;
+        return 0;
+    }
     const uint32_t weights[4] = {(256 - wu) * (256 - wv), wu * (256 - wv), (256 - wu) * wv,
                                  wu * wv};
     uint64_t r = 0;
@@ -255,7 +310,7 @@ uint32_t Sample(const Image& image, double u, double v, bool keyed, bool bilinea
     uint64_t b = 0;
     uint64_t total = 0;
     for (int i = 0; i < 4; ++i) {
-        const uint32_t pixel = image.pixels[size_t(rows[i / 2]) * image.width + columns[i % 2]];
+        const uint32_t pixel = pixels[i];
         const uint64_t weight = uint64_t(weights[i]) * (keyed ? pixel >> 24 : 255);
         r += weight * ((pixel >> 16) & 0xFF);
         g += weight * ((pixel >> 8) & 0xFF);
@@ -265,6 +320,14 @@ uint32_t Sample(const Image& image, double u, double v, bool keyed, bool bilinea
     *alpha = uint32_t((total + (1u << 15)) >> 16);
     if (total == 0) {
         return 0;
+    }
+    // The weights sum to 65536, so with four opaque pixels the divisor is known, and the
+    // compiler turns the divisions into multiplications.
+    constexpr uint64_t kOpaqueTotal = 65536 * 255;
+    if (total == kOpaqueTotal) {
+        return uint32_t((r + kOpaqueTotal / 2) / kOpaqueTotal) << 16 |
+               uint32_t((g + kOpaqueTotal / 2) / kOpaqueTotal) << 8 |
+               uint32_t((b + kOpaqueTotal / 2) / kOpaqueTotal);
     }
     return uint32_t((r + total / 2) / total) << 16 | uint32_t((g + total / 2) / total) << 8 |
            uint32_t((b + total / 2) / total);
@@ -276,6 +339,15 @@ void Transform(const Paint& paint, const Picture& picture, double x, double y, d
                double scale, double angle, bool trans, bool turn) {
     const Image& source = picture.image;
     if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) {
+        return;
+    }
+    // Unscaled and unturned about a whole-pixel centre, every screen pixel's centre falls
+    // on a pixel centre of the picture, where sampling reads just that pixel: a plain
+    // (possibly mirrored) copy gives the same pixels, much faster.
+    if (scale == 1.0 && angle == 0.0 && cx == std::floor(cx) && cy == std::floor(cy)) {
+        const double left = turn ? x + cx - source.width : x - cx;
+        Blit(paint, picture, 0, 0, source.width, source.height, int64_t(left), int64_t(y - cy),
+             trans, turn);
         return;
     }
     const double c = std::cos(angle);
@@ -329,6 +401,44 @@ void Transform(const Paint& paint, const Picture& picture, double x, double y, d
 
 } // namespace
 
+namespace {
+
+// Blends one row of a coverage mask. Text masks are mostly empty: eight mask bytes are
+// looked at together, empty runs are skipped and the others blended as one vector (Mix
+// leaves a pixel unchanged at weight 0).
+template <bool kFaded>
+[[gnu::always_inline]] inline void CoverRow(uint32_t* dst, const uint8_t* mask, int n, uint32_t rgb,
+                                            uint32_t alpha) {
+    constexpr int kRun = 8;
+    int i = 0;
+    for (; i + kRun <= n; i += kRun) {
+        uint64_t run = 0;
+        std::memcpy(&run, mask + i, kRun);
+        if (run == 0) {
+            continue;
+        }
+        Bytes8 bytes;
+        std::memcpy(&bytes, mask + i, kRun);
+        Pixels8 weight = __builtin_convertvector(bytes, Pixels8);
+        if (kFaded) {
+            weight = weight * alpha + 128;
+            weight = (weight + (weight >> 8)) >> 8;
+        }
+        Pixels8 pixels;
+        std::memcpy(&pixels, dst + i, sizeof pixels);
+        pixels = Mix8(Pixels8{} + rgb, pixels, weight);
+        std::memcpy(dst + i, &pixels, sizeof pixels);
+    }
+    for (; i < n; ++i) {
+        const uint32_t weight = kFaded ? Div255(mask[i] * alpha) : mask[i];
+        if (weight != 0) {
+            dst[i] = Mix(rgb, dst[i], weight);
+        }
+    }
+}
+
+} // namespace
+
 PIXEL_LOOPS void DrawCoverage(int x, int y, int width, int height, const uint8_t* coverage,
                               unsigned colour) {
     Paint paint;
@@ -343,13 +453,10 @@ PIXEL_LOOPS void DrawCoverage(int x, int y, int width, int height, const uint8_t
     for (int row = top; row < bottom; ++row) {
         const uint8_t* mask = coverage + size_t(row - y) * width + (left - x);
         uint32_t* dst = Row(paint, row) + left;
-        // Text masks are mostly empty: a loop that skips empty pixels one by one runs
-        // about twice as fast on them as a vectorised one that blends every pixel.
-        for (int i = 0; i < right - left; ++i) {
-            const uint32_t weight = mask[i];
-            if (weight != 0) {
-                Put(dst + i, rgb, paint.alpha == 255 ? weight : Div255(weight * paint.alpha));
-            }
+        if (paint.alpha == 255) {
+            CoverRow<false>(dst, mask, right - left, rgb, 255);
+        } else {
+            CoverRow<true>(dst, mask, right - left, rgb, paint.alpha);
         }
     }
 }
