@@ -1,0 +1,144 @@
+// The heaviest frame of the game: the busy act's frame recorded from a headless run of
+// the game and replayed through our compositor and through SDL's software renderer.
+#include "busy_act.h"
+#include "frame_replay.h"
+
+#include "app/app.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// The thread's processor time in seconds: on a shared machine it leaves out the time
+// other processes took.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Plays the busy act headless up to its busiest frame with a trace of every call, then
+// makes the frame ready to replay in a fresh run over the same folder.
+class BusyFrame {
+  public:
+    BusyFrame() {
+        folder_ = MakeBusyActFolder(BusyActKind::Conversation);
+        if (folder_.empty()) {
+            return;
+        }
+        std::ofstream(folder_ + "/input.txt") << BusyActInput();
+        platform::RunOptions options;
+        options.headless = true;
+        options.programFolder = folder_;
+        options.inputFile = folder_ + "/input.txt";
+        options.traceFile = folder_ + "/trace.jsonl";
+        options.frames = kBusyFrame + 1;
+        options.shots = {{kBusyFrame, folder_ + "/game.png"}};
+        std::string error;
+        if (!platform::ConfigureBackend(options, &error)) {
+            return;
+        }
+        StartOptions start;
+        start.warp = true;
+        start.chapter = kBusyChapter;
+        start.turn = kBusyTurn;
+        start.act = kBusyAct;
+        GameMain(start);
+        platform::FinishRun();
+
+        platform::RunOptions replay;
+        replay.headless = true;
+        replay.programFolder = folder_;
+        ready_ = platform::ConfigureBackend(replay, &error) &&
+                 LoadReplayFrame(folder_ + "/trace.jsonl", kBusyFrame, &frame_);
+    }
+    ~BusyFrame() {
+        if (std::getenv("KARUNERA_BENCH_KEEP") == nullptr) {
+            RemoveGameFolder(folder_);
+        } else {
+            std::fprintf(stderr, "busy act folder kept: %s\n", folder_.c_str());
+        }
+    }
+    bool Ready() const { return ready_; }
+    const ReplayFrame& Frame() const { return frame_; }
+    const std::string& Folder() const { return folder_; }
+
+  private:
+    std::string folder_;
+    ReplayFrame frame_;
+    bool ready_ = false;
+};
+
+BusyFrame& Recorded() {
+    static BusyFrame frame;
+    return frame;
+}
+
+void BM_BusyFrame(benchmark::State& state) {
+    if (!Recorded().Ready()) {
+        state.SkipWithError("the busy act could not be recorded (is the demo folder built?)");
+        return;
+    }
+    for (auto _ : state) {
+        DrawReplay(Recorded().Frame());
+    }
+    state.counters["calls"] = double(Recorded().Frame().calls.size());
+}
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BusyFrameSdl(benchmark::State& state) {
+    if (!Recorded().Ready()) {
+        state.SkipWithError("the busy act could not be recorded (is the demo folder built?)");
+        return;
+    }
+    const SdlReplay sdl(Recorded().Frame());
+    if (!sdl.Ready()) {
+        state.SkipWithError("no SDL software renderer");
+        return;
+    }
+    for (auto _ : state) {
+        sdl.Draw();
+    }
+    if (std::getenv("KARUNERA_BENCH_KEEP") != nullptr) {
+        sdl.Save(Recorded().Folder() + "/sdl.bmp");
+    }
+}
+BENCHMARK(BM_BusyFrameSdl)->Unit(benchmark::kMillisecond);
+
+// Both replays in turn within each iteration, so that both meet the same load; reports
+// the ratio of their processor times (ours / SDL).
+void BM_BusyFrameOursOverSdl(benchmark::State& state) {
+    if (!Recorded().Ready()) {
+        state.SkipWithError("the busy act could not be recorded (is the demo folder built?)");
+        return;
+    }
+    const SdlReplay sdl(Recorded().Frame());
+    if (!sdl.Ready()) {
+        state.SkipWithError("no SDL software renderer");
+        return;
+    }
+    double ours = 0;
+    double theirs = 0;
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        DrawReplay(Recorded().Frame());
+        const double middle = ThreadSeconds();
+        sdl.Draw();
+        ours += middle - start;
+        theirs += ThreadSeconds() - middle;
+    }
+    const double iterations = double(state.iterations());
+    state.counters["ours_ms"] = ours / iterations * 1e3;
+    state.counters["sdl_ms"] = theirs / iterations * 1e3;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+}
+BENCHMARK(BM_BusyFrameOursOverSdl)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,359 @@
+// Whole-program timings: `karunera-tool run` started as a process of its own, for the time
+// from process start to the first presented frame, a route of the demo skipped through
+// with Ctrl held (frames per second and peak memory), and the act change to an act whose
+// music is a three-minute MP3 in the window backend with its real clock (the longest
+// frame). KARUNERA_BENCH_QUICK=1 cuts the long runs short, to prove they work.
+#include "busy_act.h"
+
+#include "app/app.h"
+#include "platform/backend.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <ctime>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool QuickMode() {
+    return std::getenv("KARUNERA_BENCH_QUICK") != nullptr;
+}
+
+// What a finished child process took.
+struct ChildRun {
+    bool exitedCleanly = false;
+    double wallSeconds = 0;
+    double cpuSeconds = 0; // user and system
+    double peakMegabytes = 0;
+};
+
+// Runs a program with arguments and extra environment entries ("NAME=value") and waits;
+// its standard output is dropped, and its standard error too when quiet.
+ChildRun RunChild(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                  bool quiet = false) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& entry : env) {
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    }
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        envp.push_back(*entry);
+    }
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (quiet) {
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
+    ChildRun run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(child, &status, 0, &usage) == child) {
+            run.exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                             double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+            run.peakMegabytes = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+        }
+    }
+    run.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+std::vector<nlohmann::json> ReadTrace(const std::string& file) {
+    std::vector<nlohmann::json> calls;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        calls.push_back(nlohmann::json::parse(line, nullptr, false));
+    }
+    return calls;
+}
+
+// Totals over a benchmark's runs, reported per run (peak memory as the largest).
+struct RunTotals {
+    double cpuSeconds = 0;
+    double peakMegabytes = 0;
+    int runs = 0;
+
+    void Add(benchmark::State& state, const ChildRun& run) {
+        state.SetIterationTime(run.wallSeconds);
+        cpuSeconds += run.cpuSeconds;
+        peakMegabytes = std::max(peakMegabytes, run.peakMegabytes);
+        ++runs;
+    }
+    void Report(benchmark::State& state) const {
+        if (runs > 0) {
+            state.counters["cpu_ms"] = cpuSeconds / runs * 1e3;
+            state.counters["peak_MB"] = peakMegabytes;
+        }
+    }
+};
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Plays the busy act without its conversation in this process, headless, for the frames;
+// with skipping, left Ctrl is held from kSkipFrom on. Returns the processor time taken.
+constexpr int kSkipFrom = 30; // the act's fade-in is over by then
+double PlayBusyAct(const std::string& folder, int frames, bool skipping) {
+    std::ofstream(folder + "/input.txt")
+        << (skipping ? std::to_string(kSkipFrom) + " keydown 29\n" : "");
+    platform::RunOptions options;
+    options.headless = true;
+    options.programFolder = folder;
+    options.inputFile = folder + "/input.txt";
+    options.frames = frames;
+    std::string error;
+    if (!platform::ConfigureBackend(options, &error)) {
+        return -1;
+    }
+    StartOptions start;
+    start.warp = true;
+    start.chapter = kBusyChapter;
+    start.turn = kBusyTurn;
+    start.act = kBusyAct;
+    const double begin = ThreadSeconds();
+    GameMain(start);
+    const double taken = ThreadSeconds() - begin;
+    platform::FinishRun();
+    return taken;
+}
+
+// One logic tick of the busy act without drawing: skipping runs ten ticks and draws once
+// a frame, so the same frames played with and without skipping differ by nine ticks a
+// frame. The figure is that difference per tick, in processor time.
+void BM_BusyLogicTick(benchmark::State& state) {
+    const std::string folder = MakeBusyActFolder(BusyActKind::Skipping);
+    if (folder.empty()) {
+        state.SkipWithError("the demo folder is not built");
+        return;
+    }
+    const int kSkippedFrames = QuickMode() ? 10 : 100;
+    const int kFrames = kSkipFrom + kSkippedFrames;
+    for (auto _ : state) {
+        const double plain = PlayBusyAct(folder, kFrames, false);
+        const double skipped = PlayBusyAct(folder, kFrames, true);
+        if (plain < 0 || skipped < 0) {
+            state.SkipWithError("the busy act could not be played");
+            break;
+        }
+        state.SetIterationTime(std::max(skipped - plain, 0.0) / (9.0 * kSkippedFrames));
+    }
+    RemoveGameFolder(folder);
+}
+BENCHMARK(BM_BusyLogicTick)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(QuickMode() ? 1 : 3);
+
+// From process start to the first presented frame of the game (the opening notice), and
+// the program's end right after it.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    const std::string folder = MakeDemoFolder();
+    if (folder.empty()) {
+        state.SkipWithError("the demo folder is not built");
+        return;
+    }
+    RunTotals totals;
+    for (auto _ : state) {
+        const ChildRun run = RunChild({KARUNERA_TOOL, "run", "--root", folder, "--frames", "1"});
+        if (!run.exitedCleanly) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+        totals.Add(state, run);
+    }
+    totals.Report(state);
+    RemoveGameFolder(folder);
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The title's clicks into a new game (dice chosen, prologue skipped), then Ctrl held and
+// the first way of throwing chosen at every roll, until the story has played through.
+std::string RouteInput(int frames) {
+    const int clicks[][3] = {{200, 400, 300}, {400, 400, 352}, {520, 400, 120}, {620, 400, 300},
+                             {720, 400, 240}, {820, 400, 300}, {920, 400, 300}};
+    constexpr int kGameStart = 1000;
+    std::ostringstream input;
+    for (const auto& [frame, x, y] : clicks) {
+        input << frame << " mouse " << x << ' ' << y << '\n' << frame << " click left\n";
+    }
+    input << kGameStart << " keydown 29\n";
+    for (int frame = kGameStart + 2; frame < frames; frame += 4) {
+        input << frame << " mouse 220 300\n" << frame << " click left\n";
+    }
+    return input.str();
+}
+
+// A route of the demo from the title on, skipped through with Ctrl held: its frames per
+// second (wall and processor time) and the peak memory of the whole run.
+void BM_DemoRouteWithCtrlHeld(benchmark::State& state) {
+    const std::string folder = MakeDemoFolder();
+    if (folder.empty()) {
+        state.SkipWithError("the demo folder is not built");
+        return;
+    }
+    const int frames = QuickMode() ? 200 : 40000;
+    std::ofstream(folder + "/input.txt") << RouteInput(frames);
+    RunTotals totals;
+    for (auto _ : state) {
+        const ChildRun run =
+            RunChild({KARUNERA_TOOL, "run", "--root", folder, "--frames", std::to_string(frames),
+                      "--input", folder + "/input.txt", "--trace", folder + "/trace.jsonl",
+                      "--trace-ops", "ScreenFlip,FileRead_open"});
+        if (!run.exitedCleanly) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+        totals.Add(state, run);
+        int flips = 0;
+        int acts = 0;
+        for (const nlohmann::json& call : ReadTrace(folder + "/trace.jsonl")) {
+            const std::string op = call.value("op", "");
+            flips += op == "ScreenFlip";
+            acts +=
+                op == "FileRead_open" && call["a"][0].get<std::string>().rfind("script/", 0) == 0;
+        }
+        state.counters["frames"] = flips;
+        state.counters["acts"] = acts;
+        state.counters["fps"] = flips / run.wallSeconds;
+        state.counters["cpu_fps"] = run.cpuSeconds > 0 ? flips / run.cpuSeconds : 0;
+    }
+    totals.Report(state);
+    RemoveGameFolder(folder);
+}
+BENCHMARK(BM_DemoRouteWithCtrlHeld)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// A three-minute MP3, made once with lame in the benchmarks' data folder: a chord with
+// some noise, so the encoder and the decoder have real work.
+std::string LongMusic() {
+    const fs::path mp3 = fs::path(KARUNERA_BENCH_DATA) / "long_music.mp3";
+    std::error_code error;
+    if (fs::exists(mp3, error)) {
+        return mp3.string();
+    }
+    fs::create_directories(mp3.parent_path(), error);
+    constexpr int kRate = 44100;
+    constexpr int kSeconds = 180;
+    std::vector<int16_t> samples;
+    samples.reserve(size_t(kRate) * kSeconds * 2);
+    uint32_t noise = 1;
+    for (int i = 0; i < kRate * kSeconds; ++i) {
+        const double t = double(i) / kRate;
+        const double chord = std::sin(t * 2 * M_PI * 220) + std::sin(t * 2 * M_PI * 277.2) +
+                             std::sin(t * 2 * M_PI * 329.6 * (1 + 0.01 * std::sin(t)));
+        noise = noise * 1664525 + 1013904223;
+        const double value = chord * 6000 + double(int32_t(noise) >> 20);
+        samples.push_back(int16_t(value));
+        samples.push_back(int16_t(-value));
+    }
+    const fs::path raw = mp3.string() + ".raw";
+    std::ofstream(raw, std::ios::binary)
+        .write(reinterpret_cast<const char*>(samples.data()),
+               std::streamsize(samples.size() * sizeof(int16_t)));
+    const fs::path partial = mp3.string() + ".part";
+    const ChildRun run = RunChild({"/usr/bin/lame", "--silent", "-r", "-s", "44.1", "--bitwidth",
+                                   "16", "--signed", "--little-endian", "-m", "j", "-b", "128",
+                                   "-q", "7", raw.string(), partial.string()},
+                                  {}, true);
+    fs::remove(raw, error);
+    if (!run.exitedCleanly) {
+        return {};
+    }
+    fs::rename(partial, mp3, error);
+    return error ? std::string() : mp3.string();
+}
+
+// The window backend with its real clock (SDL's dummy video and audio drivers, so that it
+// runs without a display): a short act, then the act change to the busy act whose music is
+// the three-minute MP3. The frame pacer waits out what is left of each frame's 16 ms, and
+// the trace shows the wait, so a frame's work is 16 ms less the wait; a frame without a
+// wait overran. Reports the longest frame from the act change on (ms, at the clock's 1 ms
+// steps) and the frames that overran.
+void BM_ActChangeToLongMusic(benchmark::State& state) {
+    const std::string music = LongMusic();
+    if (music.empty()) {
+        state.SkipWithError("no long MP3 (is lame installed?)");
+        return;
+    }
+    const std::string folder = MakeBusyActFolder(BusyActKind::ActChange, music);
+    if (folder.empty()) {
+        state.SkipWithError("the demo folder is not built");
+        return;
+    }
+    const int frames = QuickMode() ? 45 : 240;
+    RunTotals totals;
+    for (auto _ : state) {
+        const ChildRun run =
+            RunChild({KARUNERA_TOOL, "run", "--window", "--root", folder, "--warp",
+                      std::to_string(kBusyChapter) + "," + std::to_string(kBusyTurn) + "," +
+                          std::to_string(kBusyAct),
+                      "--frames", std::to_string(frames), "--trace", folder + "/trace.jsonl",
+                      "--trace-ops", "WaitTimer,ScreenFlip,LoadSoundMem"},
+                     {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+        if (!run.exitedCleanly) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+        totals.Add(state, run);
+        int changeFrame = -1;
+        int longest = 0;
+        int overran = 0;
+        int wait = -1;
+        for (const nlohmann::json& call : ReadTrace(folder + "/trace.jsonl")) {
+            const std::string op = call.value("op", "");
+            if (op == "LoadSoundMem" &&
+                call["a"][0].get<std::string>().find("long_music") != std::string::npos) {
+                changeFrame = call.value("f", -1);
+            } else if (op == "WaitTimer") {
+                wait = call["a"][0].get<int>();
+            } else if (op == "ScreenFlip") {
+                if (changeFrame >= 0) {
+                    longest = std::max(longest, wait > 0 ? 16 - wait : 16);
+                    overran += wait <= 0;
+                }
+                wait = -1;
+            }
+        }
+        if (changeFrame < 0) {
+            state.SkipWithError("the act change did not happen");
+            break;
+        }
+        state.counters["change_frame"] = changeFrame;
+        state.counters["longest_frame_ms"] = longest;
+        state.counters["frames_over_16ms"] = overran;
+    }
+    totals.Report(state);
+    RemoveGameFolder(folder);
+}
+BENCHMARK(BM_ActChangeToLongMusic)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
