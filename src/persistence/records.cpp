@@ -2,7 +2,9 @@
 #include "persistence/records.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -13,6 +15,17 @@ GlobalRecord globalRecord;
 
 namespace {
 
+// A record file that is there but cannot be read is moved out of the way before the
+// defaults are written in its place, so that whatever it held can still be recovered.
+// Should it not move, writing the defaults fails the same way and it stays as it is.
+void KeepUnreadableFile(const char* path) {
+    std::string aside;
+    if (MoveFileAside(path, &aside)) {
+        std::fprintf(stderr, "karunera: %s cannot be read; kept as %s, defaults used\n", path,
+                     aside.c_str());
+    }
+}
+
 constexpr const char* kConfigPath = ".\\save\\config.sav";
 constexpr const char* kGlobalPath = ".\\save\\global.sav";
 
@@ -22,6 +35,7 @@ template <typename Record> bool LoadRecord(const char* path, Record& record) {
     static_assert(std::is_trivially_copyable_v<Record>);
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(path, &bytes)) {
+        KeepUnreadableFile(path);
         return false;
     }
     if (!bytes.empty()) {

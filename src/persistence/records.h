@@ -36,14 +36,16 @@ extern ConfigRecord configRecord;
 extern GlobalRecord globalRecord;
 
 // Reads config.sav (up to 7 bytes) over configRecord; false, record unchanged, when the
-// file cannot be read.
+// file cannot be read. A file that is there but cannot be read is first renamed
+// config.sav.bad, so that the defaults written later destroy nothing.
 bool LoadConfig();
 // Sets the configuration defaults: 0, 1, 1, byte 3 untouched, 7, 7, 0.
 void SetConfigDefaults();
 // Writes config.sav; a failure is silent and leaves the old file whole.
 void SaveConfig();
 // Reads global.sav (up to 23 bytes) over globalRecord; when it cannot be read, sets the
-// defaults and writes them at once.
+// defaults and writes them at once (a file that is there but cannot be read is first
+// renamed global.sav.bad).
 void LoadGlobal();
 // Writes global.sav; false when it cannot be written (the old file then stays whole).
 bool SaveGlobal();

@@ -238,6 +238,30 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
     return platform::ReadHostFile(hostPath, bytes);
 }
 
+bool MoveFileAside(const char* path, std::string* asidePath) {
+    std::string hostPath;
+    struct stat info {};
+    if (!platform::ToHostPath(path, &hostPath) || lstat(hostPath.c_str(), &info) != 0) {
+        return false;
+    }
+    // An older file kept aside is never replaced: the first free name is taken.
+    constexpr int kMaxAsideNames = 100;
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        const std::string suffix = n == 1 ? ".bad" : ".bad" + std::to_string(n);
+        if (lstat((hostPath + suffix).c_str(), &info) == 0) {
+            continue;
+        }
+        if (rename(hostPath.c_str(), (hostPath + suffix).c_str()) != 0) {
+            return false;
+        }
+        if (asidePath != nullptr) {
+            *asidePath = path + suffix;
+        }
+        return true;
+    }
+    return false;
+}
+
 bool WriteFileAtomic(const char* path, const void* bytes, size_t size) {
     std::string hostPath;
     if (!platform::ToHostPath(path, &hostPath) || (bytes == nullptr && size > 0)) {

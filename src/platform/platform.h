@@ -178,6 +178,10 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes); // a lo
 // Replaces the file with the bytes: written to a temporary file beside it, flushed and
 // renamed over it, so a failure leaves the old file whole.
 bool WriteFileAtomic(const char* path, const void* bytes, size_t size);
+// Renames the file or folder at path to path + ".bad" (".bad2", ".bad3", ... when that name
+// is taken), so that a file then written in its place destroys nothing. False when nothing
+// is there or it cannot be renamed; asidePath (may be null) gets the new path.
+bool MoveFileAside(const char* path, std::string* asidePath);
 // Profile reading: the value of key in [section] of the file, or the default when
 // either is missing; at most size - 1 bytes are copied. Returns the bytes copied.
 int GetPrivateProfileStringA(const char* section, const char* key, const char* fallback,

@@ -176,4 +176,66 @@ TEST(PersistenceCrashSafe, AWriteThatFailsPartWayKeepsThePreviousFileAndLeavesNo
     }
 }
 
+// Start-up's order for the two records.
+void LoadRecordsAtStartUp() {
+    ClearRecords();
+    LoadGlobal();
+    if (!LoadConfig()) {
+        SetConfigDefaults();
+    }
+    SaveConfig();
+}
+
+// Makes the record file at relative unreadable while keeping what it holds; returns how
+// to tell that a path still holds it.
+using Unreadable = std::function<std::function<bool(const fs::path&)>(const fs::path&)>;
+
+TEST(PersistenceCrashSafe, AnUnreadableRecordIsKeptAsideBeforeTheDefaultsReplaceIt) {
+    const std::pair<const char*, Unreadable> kinds[] = {
+        {"larger than a file is read",
+         [](const fs::path& file) {
+             fs::resize_file(file, (uintmax_t{1} << 30) + 1); // sparse: costs no disk
+             return [](const fs::path& p) {
+                 return fs::is_regular_file(p) && fs::file_size(p) == (uintmax_t{1} << 30) + 1;
+             };
+         }},
+        {"a folder in its place",
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_directories(file / "inside");
+             return [](const fs::path& p) { return fs::is_directory(p / "inside"); };
+         }},
+    };
+    for (const auto& [what, makeUnreadable] : kinds) {
+        SCOPED_TRACE(what);
+        HeadlessRun run;
+        LoadRecordsAtStartUp(); // a first start writes the defaults
+        const fs::path save = run.Folder() / "save";
+        const auto globalHeld = makeUnreadable(save / "global.sav");
+        const auto configHeld = makeUnreadable(save / "config.sav");
+        // An earlier file kept aside is not replaced either.
+        run.Write("save/global.sav.bad", {1, 2, 3});
+
+        LoadRecordsAtStartUp();
+        EXPECT_EQ(globalRecord.askSaveMethod, 1);
+        EXPECT_EQ(configRecord.bgmVolume, 7);
+        EXPECT_TRUE(globalHeld(save / "global.sav.bad2"));
+        EXPECT_TRUE(configHeld(save / "config.sav.bad"));
+        EXPECT_EQ(run.Read("save/global.sav.bad"), (Bytes{1, 2, 3}));
+        EXPECT_EQ(run.Read("save/global.sav").size(), sizeof(GlobalRecord));
+        EXPECT_EQ(run.Read("save/config.sav"), (Bytes{0, 1, 1, 0, 7, 7, 0}));
+    }
+}
+
+TEST(PersistenceCrashSafe, AShortOrEmptyRecordIsReadAndNothingIsSetAside) {
+    HeadlessRun run;
+    run.Write("save/global.sav", {0, 1, 1, 1, 0, 1, 0, 1});
+    run.Write("save/config.sav", {});
+    LoadRecordsAtStartUp();
+    EXPECT_EQ(globalRecord.recollectionUnlocked[1], 1);
+    EXPECT_EQ(run.Read("save/global.sav"), (Bytes{0, 1, 1, 1, 0, 1, 0, 1}));
+    EXPECT_FALSE(fs::exists(run.Folder() / "save/global.sav.bad"));
+    EXPECT_FALSE(fs::exists(run.Folder() / "save/config.sav.bad"));
+}
+
 } // namespace
