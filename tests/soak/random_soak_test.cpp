@@ -1,0 +1,403 @@
+// A long random play of the demo game on the headless platform: seeded clicks (mostly on
+// the boxes of whatever menu is open), keys, wheel turns and focus changes, through the
+// notice, the title and its menus, the game and its overlays. Each time the title's main
+// menu is reached and left alone for a while, the live handles must be what they were
+// the first time and the memory in use must not creep up; the game must never stand
+// still for long. Every program run (Escape and the title's quit end one) is a child
+// process of its own, as it would be for a player, and reports back through a pipe.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the bytes the program holds (its allocator keeps them
+// apart from the C library's); GCC installs no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+#include "app/app.h"
+#include "app/scene.h"
+#include "conversation/backlog.h"
+#include "conversation/talk_player.h"
+#include "menus/choice_menu.h"
+#include "menus/config_screen.h"
+#include "menus/title_scene.h"
+#include "persistence/game_state.h"
+#include "platform/backend.h"
+#include "stage/stage_map.h"
+#include "story/overlays.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Frames the title's main menu is left alone before it is measured: long enough for the
+// last click's sound to end and be swept, and for the title's fades to settle.
+constexpr int kSettleFrames = 240;
+// Frames without any change of scene, menu, story position or conversation text that
+// count as a hang (about five minutes of play).
+constexpr int kStallFrames = 18000;
+// How far the memory in use at the title may rise between the early and the late visits
+// of one program run: room for caches that fill once (glyphs, fonts), far below what a
+// picture or a sound lost per visit would add up to.
+constexpr long long kMemoryGrowthLimit = 4 << 20;
+
+constexpr int kKeyEscape = 1;
+constexpr int kKeyLeftCtrl = 29;
+constexpr int kKeyE = 18;
+// Enter, keypad Enter, right Ctrl, the arrows, and the letters C, S, R, H, P and E.
+constexpr int kTappedKeys[] = {28, 156, 157, 200, 208, 203, 205, 46, 31, 19, 35, 25, 18};
+// The title's main menu ends the program from its last box; the driver picks that box
+// only now and then, so that most program runs are long.
+constexpr double kQuitBoxChance = 0.05;
+
+long long MemoryInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    return static_cast<long long>(mallinfo2().uordblks);
+#endif
+}
+
+std::string Describe(const platform::LiveHandles& live) {
+    std::ostringstream text;
+    text << "pictures " << live.pictures << ", screens " << live.screens << ", fonts "
+         << live.fonts << ", sounds " << live.sounds << ", open files " << live.openFiles;
+    return text.str();
+}
+
+// The live handles the title is expected to hold. Two things of the last game stay until
+// the next game is entered, by design: the stage of the last act (the next act loads over
+// it) and the backlog's font when the game was left with the backlog open. They are left
+// out of the count.
+platform::LiveHandles TitleHandles() {
+    platform::LiveHandles live = platform::GetLiveHandles();
+    const StageMap& stage = CurrentStage();
+    for (const int handle : {stage.tileset, stage.itemPicture, stage.balloonPicture}) {
+        live.pictures -= handle != -1 ? 1 : 0;
+    }
+    for (const auto& [name, handle] : stage.chipCache) {
+        live.pictures -= handle != -1 ? 1 : 0;
+    }
+    live.fonts -= backlog.font != -1 ? 1 : 0;
+    return live;
+}
+
+// What changes when the game moves on; the watchdog waits for any of it to change.
+auto Progress() {
+    const TalkPlayer& talk = talkPlayer;
+    return std::make_tuple(CurrentScene, static_cast<int>(titleScene.state), choiceMenu.open,
+                           choiceMenu.state, configScreen.open, AnyOverlayOpen(), backlog.open,
+                           gameState.chapter, gameState.turn, gameState.act, talk.active,
+                           talk.pageIndex, static_cast<int>(talk.state), talk.textCursor);
+}
+
+// What one program run reports to the test: plain bytes through a pipe.
+struct RunReport {
+    int frames = 0;
+    bool frameLimit = false; // ended by the frame budget, not by the program
+    int inTitle = 0;         // frames in the title scene with its menus
+    int inGame = 0;
+    int inOverlays = 0; // frames in game with an overlay, the backlog or the configuration
+    int longestStall = 0;
+    int titleVisits = 0; // measured visits to the title's main menu
+    platform::LiveHandles firstVisit;
+    long long memoryEarly = 0; // lowest memory in use at the title, first third of visits
+    long long memoryLate = 0;  // and last third
+    char failure[600] = {};    // the first thing that went wrong; empty when nothing did
+};
+
+// The player of one program run: it watches each frame and queues the next frame's input.
+class Driver {
+  public:
+    Driver(uint64_t seed, RunReport* report) : random_(seed), report_(report) {}
+
+    void OnFrame(int frame) {
+        ++report_->frames;
+        CountWhere();
+        Watch();
+        if (AtTitleMainMenu()) {
+            if (!atTitle_) {
+                atTitle_ = true;
+                settleUntil_ = frame + kSettleFrames;
+            }
+            if (frame == settleUntil_) {
+                MeasureTitle();
+            }
+            if (frame <= settleUntil_) {
+                return;
+            }
+        } else {
+            atTitle_ = false;
+        }
+        Play(frame + 1);
+    }
+
+    // The memory figures, once the run is over.
+    void Finish() {
+        const size_t third = memory_.size() / 3;
+        if (!memory_.empty()) {
+            report_->memoryEarly = *std::min_element(memory_.begin(), memory_.begin() + third + 1);
+            report_->memoryLate = *std::min_element(memory_.end() - third - 1, memory_.end());
+        }
+    }
+
+  private:
+    void Fail(const std::string& what) {
+        if (report_->failure[0] == '\0') {
+            std::snprintf(report_->failure, sizeof report_->failure, "frame %d: %s",
+                          report_->frames, what.c_str());
+        }
+    }
+
+    static bool AtTitleMainMenu() {
+        return CurrentScene == kSceneTitle && titleScene.state == TitleState::MainMenu &&
+               choiceMenu.open && !configScreen.open;
+    }
+
+    void CountWhere() {
+        if (CurrentScene == kSceneTitle) {
+            ++report_->inTitle;
+        } else if (CurrentScene == kSceneInGame) {
+            ++report_->inGame;
+            if (configScreen.open || AnyOverlayOpen() || backlog.open) {
+                ++report_->inOverlays;
+            }
+        }
+    }
+
+    void Watch() {
+        const auto now = Progress();
+        if (now != lastProgress_) {
+            lastProgress_ = now;
+            stalled_ = 0;
+            return;
+        }
+        ++stalled_;
+        report_->longestStall = std::max(report_->longestStall, stalled_);
+        if (stalled_ == kStallFrames) {
+            std::ostringstream what;
+            what << "nothing moved for " << kStallFrames << " frames: scene " << CurrentScene
+                 << ", title state " << int(titleScene.state) << ", story "
+                 << gameState.chapter << "," << gameState.turn << "," << gameState.act
+                 << ", conversation " << (talkPlayer.active ? "playing" : "idle") << ", menu "
+                 << (choiceMenu.open ? "open" : "closed");
+            Fail(what.str());
+        }
+    }
+
+    void MeasureTitle() {
+        const platform::LiveHandles live = TitleHandles();
+        if (++report_->titleVisits == 1) {
+            report_->firstVisit = live;
+        } else if (live != report_->firstVisit) {
+            Fail("title visit " + std::to_string(report_->titleVisits) + " holds " +
+                 Describe(live) + "; the first held " + Describe(report_->firstVisit));
+        }
+        memory_.push_back(MemoryInUse());
+    }
+
+    bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
+    int Between(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
+
+    // Now and then, something the player does at frame `at`.
+    void Play(int at) {
+        std::ostringstream events;
+        if (choiceMenu.open && !choiceMenu.boxes.empty() && Chance(0.08)) {
+            const int last = int(choiceMenu.boxes.size()) - 1;
+            const int box = Between(0, last);
+            const bool quitBox = AtTitleMainMenu() && box == last;
+            if (!quitBox || Chance(kQuitBoxChance)) {
+                // Somewhere inside the box.
+                const MenuBox& b = choiceMenu.boxes[size_t(box)];
+                events << at << " mouse " << b.x + Between(0, std::max(b.width - 1, 0)) << ' '
+                       << b.y + Between(0, std::max(b.height - 1, 0)) << '\n'
+                       << at << " click left\n";
+            }
+        } else if (CurrentScene == kSceneInGame && Chance(0.002)) {
+            events << at << " key " << kKeyE << '\n'; // the way back to the title
+        } else if (Chance(0.05)) {
+            events << at << " mouse " << Between(0, 799) << ' ' << Between(0, 599) << '\n'
+                   << at << " click " << (Chance(0.8) ? "left" : "right") << '\n';
+        } else if (Chance(0.03)) {
+            events << at << " key " << kTappedKeys[Between(0, std::size(kTappedKeys) - 1)]
+                   << '\n';
+        } else if (Chance(0.01)) {
+            events << at << " wheel " << (Chance(0.5) ? 1 : -1) * Between(1, 3) << '\n';
+        } else if (Chance(0.01)) {
+            events << at << " mouse " << Between(0, 799) << ' ' << Between(0, 599) << '\n';
+        } else if (Chance(0.002)) {
+            events << at << " keydown " << kKeyLeftCtrl << '\n'
+                   << at + Between(10, 600) << " keyup " << kKeyLeftCtrl << '\n';
+        } else if (Chance(0.001)) {
+            events << at << " focus 0\n" << at + Between(1, 120) << " focus 1\n";
+        } else if (Chance(0.00002)) {
+            events << at << " key " << kKeyEscape << '\n';
+        }
+        std::string error;
+        if (events.tellp() > 0 && !platform::QueueInput(events.str(), &error)) {
+            Fail("the driver's input does not parse: " + error);
+        }
+    }
+
+    std::mt19937_64 random_;
+    RunReport* report_;
+    std::vector<long long> memory_; // at each measured title visit
+    bool atTitle_ = false;
+    int settleUntil_ = -1;
+    int stalled_ = 0;
+    decltype(Progress()) lastProgress_{};
+};
+
+// Runs the program in a child process for at most `frames` frames; false (with why) when
+// the child did not come back with a report.
+bool RunProgram(const fs::path& folder, uint64_t seed, int frames, RunReport* report,
+                std::string* why) {
+    int channel[2];
+    if (pipe(channel) != 0) {
+        *why = "no pipe";
+        return false;
+    }
+    std::cout.flush();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        RunReport result;
+        Driver driver(seed, &result);
+        platform::RunOptions options;
+        options.headless = true;
+        options.programFolder = folder.string();
+        options.seed = seed;
+        options.frames = frames;
+        options.onFrame = [&driver](int frame) { driver.OnFrame(frame); };
+        std::string error;
+        if (!platform::ConfigureBackend(options, &error)) {
+            std::snprintf(result.failure, sizeof result.failure, "%s", error.c_str());
+        } else if (GameMain(StartOptions{}) != 0) {
+            std::snprintf(result.failure, sizeof result.failure, "the program did not start");
+        }
+        result.frameLimit = platform::StoppedByFrameLimit();
+        platform::FinishRun();
+        driver.Finish();
+        const bool sent = write(channel[1], &result, sizeof result) == sizeof result;
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    const ssize_t got = child > 0 ? read(channel[0], report, sizeof *report) : -1;
+    close(channel[0]);
+    int status = 0;
+    if (child > 0) {
+        waitpid(child, &status, 0);
+    }
+    if (got != sizeof *report || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *why = WIFSIGNALED(status) ? "the program was killed by signal " +
+                                         std::to_string(WTERMSIG(status))
+                                   : "the program ended without a report, status " +
+                                         std::to_string(status);
+        return false;
+    }
+    return true;
+}
+
+class RandomSoak : public testing::TestWithParam<uint64_t> {
+  protected:
+    void SetUp() override {
+        const fs::path dist = KARUNERA_DIST;
+        if (!fs::exists(dist / "script") || !fs::exists(dist / "graphic")) {
+            GTEST_SKIP() << "the game folder " << dist << " has no content (not built)";
+        }
+        root_ = fs::temp_directory_path() /
+                ("karunera-soak-" + std::to_string(std::random_device{}()));
+        fs::create_directories(root_);
+        fs::copy(dist, root_, fs::copy_options::recursive | fs::copy_options::skip_symlinks);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    fs::path root_;
+};
+
+// Frames each seed plays: a short soak by default, so that the whole test command stays
+// quick; KARUNERA_SOAK_FRAMES sets it, and 25000 makes the full 200 000-frame soak over
+// the eight seeds (see README).
+int FramesPerSeed() {
+    constexpr int kDefaultFrames = 4000;
+    const char* setting = std::getenv("KARUNERA_SOAK_FRAMES");
+    const int frames = setting != nullptr ? std::atoi(setting) : 0;
+    return frames > 0 ? frames : kDefaultFrames;
+}
+
+TEST_P(RandomSoak, NoCrashNoHangNoLeak) {
+    const uint64_t seed = GetParam();
+    const int frames = FramesPerSeed();
+    int played = 0;
+    int runs = 0;
+    RunReport total;
+    long long worstGrowth = 0;
+    // The program starts again, on the same save folder, whenever the player ends it.
+    while (played < frames) {
+        RunReport run;
+        std::string why;
+        ASSERT_TRUE(RunProgram(root_, seed * 1000 + uint64_t(runs), frames - played, &run, &why))
+            << "program run " << runs + 1 << " after " << played << " frames: " << why;
+        ++runs;
+        played += run.frames;
+        EXPECT_EQ(run.failure[0], '\0') << "program run " << runs << ", " << run.failure;
+        if (run.titleVisits > 0) {
+            if (total.titleVisits == 0) {
+                total.firstVisit = run.firstVisit;
+            }
+            EXPECT_EQ(run.firstVisit, total.firstVisit)
+                << "program run " << runs << " found the title holding " << Describe(run.firstVisit)
+                << "; the first run found " << Describe(total.firstVisit);
+            worstGrowth = std::max(worstGrowth, run.memoryLate - run.memoryEarly);
+            total.memoryEarly = total.memoryEarly == 0 ? run.memoryEarly : total.memoryEarly;
+            total.memoryLate = run.memoryLate;
+        }
+        total.titleVisits += run.titleVisits;
+        total.inTitle += run.inTitle;
+        total.inGame += run.inGame;
+        total.inOverlays += run.inOverlays;
+        total.longestStall = std::max(total.longestStall, run.longestStall);
+        if (run.frameLimit || run.frames == 0) {
+            break;
+        }
+    }
+    std::cout << "soak seed " << seed << ": " << played << " frames in " << runs
+              << " program runs; title " << total.inTitle << ", game " << total.inGame
+              << " (overlays and backlog " << total.inOverlays << "); " << total.titleVisits
+              << " title visits measured; longest stand-still " << total.longestStall
+              << " frames; live handles at the title: " << Describe(total.firstVisit)
+              << "; memory in use at the title " << total.memoryEarly << " bytes at first, "
+              << total.memoryLate << " at last, largest rise within a run " << worstGrowth
+              << " bytes\n";
+    EXPECT_EQ(played, frames);
+    EXPECT_GE(total.titleVisits, 2) << "too few title visits to judge leaks";
+    EXPECT_GT(total.inGame, 0) << "the game was never played";
+    EXPECT_LT(worstGrowth, kMemoryGrowthLimit);
+}
+
+// Several seeds, each a test of its own, so that a parallel test run spreads them over
+// the cores.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSoak, testing::Range(uint64_t{1}, uint64_t{9}));
+
+} // namespace
