@@ -65,11 +65,6 @@ Image* TargetImage() {
     return screen == nullptr ? nullptr : &screen->image;
 }
 
-bool IsOpaque(const Image& image) {
-    return std::all_of(image.pixels.begin(), image.pixels.end(),
-                       [](uint32_t pixel) { return (pixel >> 24) == 0xFF; });
-}
-
 TraceArgs ScreenArg(int screen) {
     return screen == kScreenBack ? TraceArgs("BACK") : TraceArgs(screen);
 }
@@ -114,6 +109,18 @@ bool BeginPaint(Paint* paint) {
 void CountLivePictures(int* pictures, int* screens) {
     *pictures = State().livePictures;
     *screens = State().liveScreens;
+}
+
+void ClassifyAlpha(Picture* picture) {
+    bool opaque = true;
+    bool keyMask = true;
+    for (const uint32_t pixel : picture->image.pixels) {
+        const uint32_t alpha = pixel >> 24;
+        opaque = opaque && alpha == 0xFF;
+        keyMask = keyMask && (alpha == 0 || alpha == 0xFF);
+    }
+    picture->opaque = opaque;
+    picture->keyMask = keyMask;
 }
 
 uint32_t TransColor() {
@@ -317,7 +324,7 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle) {
     }
     // A plain screen stays opaque; a picture may have had keyed pixels covered or uncovered.
     if (!picture->screen) {
-        picture->opaque = IsOpaque(dest);
+        ClassifyAlpha(picture);
     }
     return 0;
 }

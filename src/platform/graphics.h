@@ -15,7 +15,11 @@ struct Picture {
     bool screen = false;      // made by MakeScreen, so it can be a draw target
     bool alphaScreen = false; // a screen whose pixels keep their own alpha
     bool opaque = true;       // every pixel has alpha 255: drawing with the key copies
+    bool keyMask = false;     // every pixel has alpha 0 or 255 (a colour key, no shades)
 };
+
+// Sets a picture's opaque and keyMask from its pixels.
+void ClassifyAlpha(Picture* picture);
 
 // Everything a drawing operation needs, resolved once per call.
 struct Paint {

@@ -169,15 +169,19 @@ void ThickLine(const Paint& paint, int x1, int y1, int x2, int y2, int thickness
            Div255x8((colour & 0xFF) * paint.brightB);
 }
 
+// How a row's pixels are weighed: all alike (drawn without the key), each by its alpha,
+// or, for pictures whose alpha is only 0 or 255 drawn at full weight, shown or not.
+enum class Weight { Uniform, Alpha, KeyMask };
+
 // Draws n source pixels (stepping by kStep, -1 for mirrored) onto a row, eight at a time
-// as vectors and the rest one by one. With the key the picture's alpha weighs each pixel
-// (eight keyed pixels in a row, as keyed pixels come in runs, are skipped); without it
-// every pixel gets the same weight. Mix gives the pixel unchanged at weight 0 and the
-// colour at 255, as Put does, so both loops give the same pixels. Inlined, so that it is
-// compiled into each processor copy of Blit.
-template <bool kKeyed, bool kBright, int kStep>
+// as vectors and the rest one by one. Eight keyed pixels in a row, as keyed pixels come
+// in runs, are skipped. Mix gives the pixel unchanged at weight 0 and the colour at 255,
+// as Put does, so every path gives the same pixels. Inlined, so that it is compiled into
+// each processor copy of Blit.
+template <Weight kWeight, bool kBright, int kStep>
 [[gnu::always_inline]] inline void BlendRow(const Paint& paint, uint32_t* dst, const uint32_t* src,
                                             int n) {
+    constexpr bool kKeyed = kWeight != Weight::Uniform;
     // Copied out of paint, which the stores to dst could otherwise alias.
     const Paint settings = paint;
     int i = 0;
@@ -190,9 +194,8 @@ template <bool kKeyed, bool kBright, int kStep>
                 pixel[k] = src[(i + k) * kStep];
             }
         }
-        Pixels8 alpha = Pixels8{} + settings.alpha;
+        Pixels8 alpha = pixel >> 24;
         if constexpr (kKeyed) {
-            alpha = pixel >> 24;
             uint32_t any = 0;
             for (int k = 0; k < 8; ++k) {
                 any |= alpha[k];
@@ -200,14 +203,22 @@ template <bool kKeyed, bool kBright, int kStep>
             if (any == 0) {
                 continue;
             }
-            if (settings.alpha != 255) {
-                alpha = Div255x8(alpha * settings.alpha);
-            }
         }
         const Pixels8 colour = kBright ? Tint8(settings, pixel & 0xFFFFFF) : pixel & 0xFFFFFF;
         Pixels8 out;
         std::memcpy(&out, dst + i, sizeof out);
-        out = Mix8(colour, out, alpha);
+        if constexpr (kWeight == Weight::KeyMask) {
+            // Alpha 255 or 0 spread over the whole pixel: the picture's pixel or the target's.
+            const Pixels8 shown = alpha | alpha << 8 | alpha << 16 | alpha << 24;
+            out = ((colour | 0xFF000000) & shown) | (out & ~shown);
+        } else {
+            if constexpr (kWeight == Weight::Uniform) {
+                alpha = Pixels8{} + settings.alpha;
+            } else if (settings.alpha != 255) {
+                alpha = Div255x8(alpha * settings.alpha);
+            }
+            out = Mix8(colour, out, alpha);
+        }
         std::memcpy(dst + i, &out, sizeof out);
     }
     for (; i < n; ++i) {
@@ -222,11 +233,16 @@ template <bool kKeyed, bool kBright, int kStep>
     }
 }
 
-template <bool kKeyed, bool kBright>
+template <Weight kWeight>
 [[gnu::always_inline]] inline void BlendRow(const Paint& paint, uint32_t* dst, const uint32_t* src,
                                             int n, bool turn) {
-    turn ? BlendRow<kKeyed, kBright, -1>(paint, dst, src, n)
-         : BlendRow<kKeyed, kBright, 1>(paint, dst, src, n);
+    if (paint.bright) {
+        turn ? BlendRow<kWeight, true, -1>(paint, dst, src, n)
+             : BlendRow<kWeight, true, 1>(paint, dst, src, n);
+    } else {
+        turn ? BlendRow<kWeight, false, -1>(paint, dst, src, n)
+             : BlendRow<kWeight, false, 1>(paint, dst, src, n);
+    }
 }
 
 // Draws the w x h part of a picture at (sx, sy) with its top-left corner at (dx, dy).
@@ -266,12 +282,12 @@ PIXEL_LOOPS void Blit(const Paint& paint, const Picture& picture, int64_t sx, in
             for (int i = 0; i < n; ++i) {
                 dst[i] = src[i] | 0xFF000000;
             }
+        } else if (keyed && picture.keyMask && paint.alpha == 255) {
+            BlendRow<Weight::KeyMask>(paint, dst, src, n, turn);
         } else if (keyed) {
-            paint.bright ? BlendRow<true, true>(paint, dst, src, n, turn)
-                         : BlendRow<true, false>(paint, dst, src, n, turn);
+            BlendRow<Weight::Alpha>(paint, dst, src, n, turn);
         } else {
-            paint.bright ? BlendRow<false, true>(paint, dst, src, n, turn)
-                         : BlendRow<false, false>(paint, dst, src, n, turn);
+            BlendRow<Weight::Uniform>(paint, dst, src, n, turn);
         }
     }
 }
@@ -279,8 +295,8 @@ PIXEL_LOOPS void Blit(const Paint& paint, const Picture& picture, int64_t sx, in
 // One colour sample of a picture at (u, v), in picture pixels, with its alpha (255 when
 // drawn without the key). Bilinear sampling weighs the four nearest pixels by their
 // alpha, so colour-keyed pixels never tint the edges beside them.
-uint32_t Sample(const Image& image, double u, double v, bool keyed, bool bilinear,
-                uint32_t* alpha) {
+[[gnu::always_inline]] inline uint32_t Sample(const Image& image, double u, double v, bool keyed,
+                                              bool bilinear, uint32_t* alpha) {
     if (!bilinear) {
         const uint32_t pixel = image.pixels[size_t(int(v)) * image.width + int(u)];
         *alpha = keyed ? pixel >> 24 : 255;
@@ -333,10 +349,50 @@ uint32_t Sample(const Image& image, double u, double v, bool keyed, bool bilinea
            uint32_t((b + total / 2) / total);
 }
 
+// A quantity that changes linearly along a row of the screen, a * px + b for the pixel
+// centre px from the drawing point, and the range [low, high] it must stay in.
+struct LinearLimit {
+    double a;
+    double b;
+    double low;
+    double high;
+};
+
+// Columns [first, end) of a row.
+struct Span {
+    int first;
+    int end;
+};
+
+// The columns of [left, right) whose centres can map into the picture: each limit holds on
+// an interval of the row, which is widened by two pixels against rounding, so that the
+// exact test per pixel decides at the edges. A limit that hardly changes along the row is
+// left to that test: the place where it crosses its bound is too sensitive to rounding.
+Span RowSpan(const LinearLimit& u, const LinearLimit& v, double x, int left, int right) {
+    constexpr double kFlat = 1e-6;
+    double low = -INFINITY;
+    double high = INFINITY;
+    for (const LinearLimit& limit : {u, v}) {
+        if (std::abs(limit.a) <= kFlat) {
+            continue;
+        }
+        const double p1 = (limit.low - limit.b) / limit.a;
+        const double p2 = (limit.high - limit.b) / limit.a;
+        low = std::max(low, std::min(p1, p2));
+        high = std::min(high, std::max(p1, p2));
+    }
+    if (!(low <= high)) {
+        return {left, left};
+    }
+    return {ClampToInt(std::floor(low + x - 0.5) - 2, left, right),
+            ClampToInt(std::ceil(high + x - 0.5) + 3, left, right)};
+}
+
 // Draws a picture scaled by scale and turned by angle (radians, clockwise on the screen)
 // so that its point (cx, cy) lands on (x, y); mirrored about that point when turn is set.
-void Transform(const Paint& paint, const Picture& picture, double x, double y, double cx, double cy,
-               double scale, double angle, bool trans, bool turn) {
+PIXEL_LOOPS void Transform(const Paint& paint, const Picture& picture, double x, double y,
+                           double cx, double cy, double scale, double angle, bool trans,
+                           bool turn) {
     const Image& source = picture.image;
     if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) {
         return;
@@ -374,15 +430,21 @@ void Transform(const Paint& paint, const Picture& picture, double x, double y, d
     const Image copy = &source == paint.target ? source : Image{};
     const Image& from = &source == paint.target ? copy : source;
     const bool keyed = trans && !picture.opaque;
+    // Dividing by 1 changes nothing; skipping it spares two divisions a pixel.
+    const bool unscaled = scale == 1.0;
     for (int dy = top; dy < bottom; ++dy) {
         uint32_t* row = Row(paint, dy);
-        for (int dx = left; dx < right; ++dx) {
+        const double py = dy + 0.5 - y;
+        const double u0 = turn ? source.width - cx : cx;
+        const Span span =
+            RowSpan({c / scale, py * s / scale, -u0, source.width - u0},
+                    {-s / scale, py * c / scale, -cy, source.height - cy}, x, left, right);
+        for (int dx = span.first; dx < span.end; ++dx) {
             // Each screen pixel's centre, mapped back into the picture.
             const double px = dx + 0.5 - x;
-            const double py = dy + 0.5 - y;
-            const double along = (px * c + py * s) / scale;
+            const double along = unscaled ? px * c + py * s : (px * c + py * s) / scale;
             const double u = turn ? cx - along : cx + along;
-            const double v = cy + (-px * s + py * c) / scale;
+            const double v = unscaled ? cy + (-px * s + py * c) : cy + (-px * s + py * c) / scale;
             if (!(u >= 0 && u < source.width && v >= 0 && v < source.height)) {
                 continue;
             }

@@ -122,7 +122,6 @@ bool DecodePicture(const std::vector<unsigned char>& bytes, uint32_t key, Pictur
     image.width = pixels->w;
     image.height = pixels->h;
     image.pixels.resize(size_t(image.width) * image.height);
-    bool opaque = true;
     for (int y = 0; y < image.height; ++y) {
         const auto* row =
             reinterpret_cast<const unsigned char*>(pixels->pixels) + size_t(y) * pixels->pitch;
@@ -132,10 +131,9 @@ bool DecodePicture(const std::vector<unsigned char>& bytes, uint32_t key, Pictur
             if ((out[x] & 0xFFFFFF) == key) {
                 out[x] &= 0xFFFFFF;
             }
-            opaque = opaque && (out[x] >> 24) == 0xFF;
         }
     }
-    picture->opaque = opaque;
+    ClassifyAlpha(picture);
     return true;
 }
 
