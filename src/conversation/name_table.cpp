@@ -101,7 +101,8 @@ bool ReplaceFirst(std::string_view placeholder, std::string& text, std::string_v
 
 void ReplaceNames(std::string& text, size_t capacity) {
     for (int slot = 0; slot < kNameCount; ++slot) {
-        const std::string placeholder = "&" + std::string(kNameKeys[static_cast<size_t>(slot)]);
+        std::string placeholder = "&";
+        placeholder += kNameKeys[static_cast<size_t>(slot)];
         ReplaceAll(placeholder, text, nameTable.names[static_cast<size_t>(slot)], capacity);
     }
 }

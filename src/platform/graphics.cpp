@@ -112,15 +112,41 @@ void CountLivePictures(int* pictures, int* screens) {
 }
 
 void ClassifyAlpha(Picture* picture) {
+    const Image& image = picture->image;
     bool opaque = true;
     bool keyMask = true;
-    for (const uint32_t pixel : picture->image.pixels) {
-        const uint32_t alpha = pixel >> 24;
-        opaque = opaque && alpha == 0xFF;
-        keyMask = keyMask && (alpha == 0 || alpha == 0xFF);
+    ShownArea shown;
+    shown.rows.resize(size_t(image.height));
+    shown.x1 = image.width;
+    shown.y1 = image.height;
+    for (int y = 0; y < image.height; ++y) {
+        const uint32_t* row = image.pixels.data() + size_t(y) * image.width;
+        Span& span = shown.rows[size_t(y)];
+        span.first = image.width;
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t alpha = row[x] >> 24;
+            opaque = opaque && alpha == 0xFF;
+            keyMask = keyMask && (alpha == 0 || alpha == 0xFF);
+            if (alpha != 0) {
+                span.first = std::min(span.first, x);
+                span.end = x + 1;
+            }
+        }
+        if (span.first >= span.end) {
+            span = {};
+            continue;
+        }
+        shown.x1 = std::min(shown.x1, span.first);
+        shown.x2 = std::max(shown.x2, span.end);
+        shown.y1 = std::min(shown.y1, y);
+        shown.y2 = y + 1;
+    }
+    if (shown.x1 >= shown.x2) {
+        shown.x1 = shown.y1 = shown.x2 = shown.y2 = 0;
     }
     picture->opaque = opaque;
     picture->keyMask = keyMask;
+    picture->shown = opaque ? ShownArea{} : std::move(shown);
 }
 
 uint32_t TransColor() {
@@ -322,9 +348,11 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle) {
             out[x - x1] = in[x] | forceAlpha;
         }
     }
-    // A plain screen stays opaque; a picture may have had keyed pixels covered or uncovered.
+    // A plain screen stays opaque; a picture may have had keyed pixels covered or uncovered,
+    // and its tinted copy no longer shows it.
     if (!picture->screen) {
         ClassifyAlpha(picture);
+        picture->tinted = {};
     }
     return 0;
 }

@@ -5,8 +5,39 @@
 #include "platform/internal.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
+
+// A picture's pixels multiplied by one draw brightness, alpha kept. A lit map draws the
+// tiles of its tileset hundreds of times a frame and a lit scene its standing pictures
+// every frame, always at the same brightness: tinting once and drawing the copy is cheaper
+// than tinting every pixel drawn.
+struct TintedCopy {
+    static constexpr uint32_t kNone = 0xFFFFFFFF; // no brightness (0xRRGGBB never is)
+    uint32_t bright = kNone;                      // the brightness image was made for
+    uint32_t asked = kNone;                       // the brightness drawn without a copy lately
+    uint64_t askedPixels = 0;                     // pixels drawn at asked without a copy
+    Image image;
+};
+
+// Columns [first, end) of a row.
+struct Span {
+    int first = 0;
+    int end = 0;
+};
+
+// Where a picture's pixels that show when drawn with the key lie (alpha above 0): their
+// columns in each row and the box [x1, x2) x [y1, y2) around them all. Keyed pictures such
+// as a light overlay or a roulette hand show a small part of their size, and drawing them
+// visits only that part. No rows: not worked out, every pixel is visited.
+struct ShownArea {
+    std::vector<Span> rows;
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+};
 
 // A loaded picture or an off-screen screen. Pixels are 0xAARRGGBB; a picture's alpha is
 // its colour-key mask (and a PNG's own transparency), used only when drawn with the key.
@@ -16,9 +47,11 @@ struct Picture {
     bool alphaScreen = false; // a screen whose pixels keep their own alpha
     bool opaque = true;       // every pixel has alpha 255: drawing with the key copies
     bool keyMask = false;     // every pixel has alpha 0 or 255 (a colour key, no shades)
+    ShownArea shown;          // for pictures that are not opaque
+    TintedCopy tinted;        // never for screens, whose pixels change as they are drawn on
 };
 
-// Sets a picture's opaque and keyMask from its pixels.
+// Sets a picture's opaque, keyMask and shown area from its pixels.
 void ClassifyAlpha(Picture* picture);
 
 // Everything a drawing operation needs, resolved once per call.
@@ -69,8 +102,8 @@ inline uint32_t Mix(uint32_t colour, uint32_t dst, uint32_t alpha) {
 using Pixels8 = uint32_t __attribute__((vector_size(32)));
 using Bytes8 = uint8_t __attribute__((vector_size(8)));
 
-// Always inlined: the values never cross a call, so GCC's note that 32-byte vectors are
-// passed differently with and without AVX does not apply.
+// Always inlined: the values never cross a call, so GCC's warning that 32-byte vectors
+// are passed differently with and without AVX does not apply.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 [[gnu::always_inline]] inline Pixels8 Mix8(Pixels8 colour, Pixels8 dst, Pixels8 alpha) {

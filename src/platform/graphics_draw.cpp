@@ -8,10 +8,6 @@
 #include <cmath>
 #include <cstring>
 
-// The vector loops below use Mix8 (see there): GCC's ABI note on its 32-byte vectors does
-// not concern values that never cross a call.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace platform {
 namespace {
 
@@ -169,6 +165,48 @@ void ThickLine(const Paint& paint, int x1, int y1, int x2, int y2, int thickness
            Div255x8((colour & 0xFF) * paint.brightB);
 }
 
+// The picture's copy tinted by the draw brightness, or null when this draw should tint as
+// it goes. The copy is made once the pixels drawn at one brightness without it add up to
+// the picture's size, so making it never costs more than the tinting it spares, and a
+// brightness that changes from draw to draw never remakes it.
+PIXEL_LOOPS const Image* TintedSource(const Paint& paint, Picture& picture, int64_t drawn) {
+    if (!paint.bright || picture.screen) {
+        return nullptr;
+    }
+    const uint32_t bright = paint.brightR << 16 | paint.brightG << 8 | paint.brightB;
+    TintedCopy& copy = picture.tinted;
+    if (copy.bright == bright) {
+        return &copy.image;
+    }
+    if (copy.asked != bright) {
+        copy.asked = bright;
+        copy.askedPixels = 0;
+    }
+    copy.askedPixels += uint64_t(drawn);
+    const Image& image = picture.image;
+    if (copy.askedPixels < image.pixels.size()) {
+        return nullptr;
+    }
+    copy.image.width = image.width;
+    copy.image.height = image.height;
+    copy.image.pixels.resize(image.pixels.size());
+    const uint32_t* in = image.pixels.data();
+    uint32_t* out = copy.image.pixels.data();
+    const size_t n = image.pixels.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Pixels8 pixel;
+        std::memcpy(&pixel, in + i, sizeof pixel);
+        pixel = Tint8(paint, pixel & 0xFFFFFF) | (pixel & 0xFF000000);
+        std::memcpy(out + i, &pixel, sizeof pixel);
+    }
+    for (; i < n; ++i) {
+        out[i] = Tint(paint, in[i]) | (in[i] & 0xFF000000);
+    }
+    copy.bright = bright;
+    return &copy.image;
+}
+
 // How a row's pixels are weighed: all alike (drawn without the key), each by its alpha,
 // or, for pictures whose alpha is only 0 or 255 drawn at full weight, shown or not.
 enum class Weight { Uniform, Alpha, KeyMask };
@@ -246,8 +284,9 @@ template <Weight kWeight>
 }
 
 // Draws the w x h part of a picture at (sx, sy) with its top-left corner at (dx, dy).
-PIXEL_LOOPS void Blit(const Paint& paint, const Picture& picture, int64_t sx, int64_t sy, int64_t w,
+PIXEL_LOOPS void Blit(const Paint& given, Picture& picture, int64_t sx, int64_t sy, int64_t w,
                       int64_t h, int64_t dx, int64_t dy, bool trans, bool turn) {
+    Paint paint = given;
     // Positions are 64-bit here so that no sum of caller values can overflow.
     const Image& source = picture.image;
     // Keep the part inside the picture; mirrored, a cut on one side moves the other.
@@ -269,15 +308,36 @@ PIXEL_LOOPS void Blit(const Paint& paint, const Picture& picture, int64_t sx, in
     if (w <= 0 || h <= 0 || left >= right || top >= bottom) {
         return;
     }
+    const Image* tinted = TintedSource(paint, picture, (right - left) * (bottom - top));
+    paint.bright = paint.bright && tinted == nullptr;
     // A picture drawn onto itself is read from a copy taken first.
     const Image copy = &source == paint.target ? source : Image{};
-    const Image& from = &source == paint.target ? copy : source;
+    const Image& from = tinted != nullptr ? *tinted : &source == paint.target ? copy : source;
     const bool keyed = trans && !picture.opaque;
-    const int n = int(right - left);
+    // Drawn with the key, only the columns of each row that show are visited: the others
+    // would leave the target as it is.
+    const std::vector<Span>* shown =
+        keyed && !picture.shown.rows.empty() ? &picture.shown.rows : nullptr;
     for (int64_t y = top; y < bottom; ++y) {
-        const int64_t column = turn ? sx + w - 1 - (left - dx) : sx + (left - dx);
-        const uint32_t* src = from.pixels.data() + size_t(sy + y - dy) * from.width + column;
-        uint32_t* dst = Row(paint, int(y)) + left;
+        const int64_t sourceRow = sy + y - dy;
+        // The picture's column drawn at screen column x; mirrored, the columns run backwards.
+        int64_t column = turn ? sx + w - 1 - (left - dx) : sx + (left - dx);
+        int64_t x = left;
+        int n = int(right - left);
+        if (shown != nullptr) {
+            const Span span = (*shown)[size_t(sourceRow)];
+            const int64_t low = turn ? column - n + 1 : column;
+            const int64_t first = std::max<int64_t>(low, span.first);
+            const int64_t end = std::min<int64_t>(low + n, span.end);
+            if (first >= end) {
+                continue;
+            }
+            n = int(end - first);
+            x = turn ? left + (column - (end - 1)) : left + (first - column);
+            column = turn ? end - 1 : first;
+        }
+        const uint32_t* src = from.pixels.data() + size_t(sourceRow) * from.width + column;
+        uint32_t* dst = Row(paint, int(y)) + x;
         if (!keyed && !paint.bright && paint.alpha == 255 && !turn) {
             for (int i = 0; i < n; ++i) {
                 dst[i] = src[i] | 0xFF000000;
@@ -358,12 +418,6 @@ struct LinearLimit {
     double high;
 };
 
-// Columns [first, end) of a row.
-struct Span {
-    int first;
-    int end;
-};
-
 // The columns of [left, right) whose centres can map into the picture: each limit holds on
 // an interval of the row, which is widened by two pixels against rounding, so that the
 // exact test per pixel decides at the edges. A limit that hardly changes along the row is
@@ -390,9 +444,8 @@ Span RowSpan(const LinearLimit& u, const LinearLimit& v, double x, int left, int
 
 // Draws a picture scaled by scale and turned by angle (radians, clockwise on the screen)
 // so that its point (cx, cy) lands on (x, y); mirrored about that point when turn is set.
-PIXEL_LOOPS void Transform(const Paint& paint, const Picture& picture, double x, double y,
-                           double cx, double cy, double scale, double angle, bool trans,
-                           bool turn) {
+PIXEL_LOOPS void Transform(const Paint& paint, Picture& picture, double x, double y, double cx,
+                           double cy, double scale, double angle, bool trans, bool turn) {
     const Image& source = picture.image;
     if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) {
         return;
@@ -406,15 +459,34 @@ PIXEL_LOOPS void Transform(const Paint& paint, const Picture& picture, double x,
              trans, turn);
         return;
     }
+    const bool keyed = trans && !picture.opaque;
+    // The part of the picture that can show, [u1, u2) x [v1, v2): all of it, or drawn with
+    // the key the box around its shown pixels, a pixel wider for bilinear samples, which
+    // reach into their neighbours. Screen pixels mapping outside it are never visited.
+    double u1 = 0;
+    double v1 = 0;
+    double u2 = source.width;
+    double v2 = source.height;
+    if (keyed && !picture.shown.rows.empty()) {
+        const ShownArea& shown = picture.shown;
+        if (shown.x1 >= shown.x2) {
+            return;
+        }
+        const int reach = paint.bilinear ? 1 : 0;
+        u1 = std::max(shown.x1 - reach, 0);
+        v1 = std::max(shown.y1 - reach, 0);
+        u2 = std::min(shown.x2 + reach, source.width);
+        v2 = std::min(shown.y2 + reach, source.height);
+    }
     const double c = std::cos(angle);
     const double s = std::sin(angle);
-    // The bounding box of the picture's corners on the screen.
+    // The bounding box of that part's corners on the screen.
     double minX = INFINITY;
     double maxX = -INFINITY;
     double minY = INFINITY;
     double maxY = -INFINITY;
-    for (const double u : {0.0, double(source.width)}) {
-        for (const double v : {0.0, double(source.height)}) {
+    for (const double u : {u1, u2}) {
+        for (const double v : {v1, v2}) {
             const double ux = (turn ? cx - u : u - cx) * scale;
             const double vy = (v - cy) * scale;
             minX = std::min(minX, x + ux * c - vy * s);
@@ -427,18 +499,27 @@ PIXEL_LOOPS void Transform(const Paint& paint, const Picture& picture, double x,
     const int right = ClampToInt(std::ceil(maxX), paint.x1, paint.x2);
     const int top = ClampToInt(std::floor(minY), paint.y1, paint.y2);
     const int bottom = ClampToInt(std::ceil(maxY), paint.y1, paint.y2);
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    // Bilinear samples are tinted after blending their four pixels, which rounds
+    // differently from blending tinted pixels.
+    const Image* tinted =
+        paint.bilinear ? nullptr
+                       : TintedSource(paint, picture, int64_t(right - left) * (bottom - top));
+    const bool bright = paint.bright && tinted == nullptr;
     const Image copy = &source == paint.target ? source : Image{};
-    const Image& from = &source == paint.target ? copy : source;
-    const bool keyed = trans && !picture.opaque;
+    const Image& from = tinted != nullptr ? *tinted : &source == paint.target ? copy : source;
     // Dividing by 1 changes nothing; skipping it spares two divisions a pixel.
     const bool unscaled = scale == 1.0;
     for (int dy = top; dy < bottom; ++dy) {
         uint32_t* row = Row(paint, dy);
         const double py = dy + 0.5 - y;
-        const double u0 = turn ? source.width - cx : cx;
-        const Span span =
-            RowSpan({c / scale, py * s / scale, -u0, source.width - u0},
-                    {-s / scale, py * c / scale, -cy, source.height - cy}, x, left, right);
+        // u = cx + along, or cx - along mirrored.
+        const double alongLow = turn ? cx - u2 : u1 - cx;
+        const double alongHigh = turn ? cx - u1 : u2 - cx;
+        const Span span = RowSpan({c / scale, py * s / scale, alongLow, alongHigh},
+                                  {-s / scale, py * c / scale, v1 - cy, v2 - cy}, x, left, right);
         for (int dx = span.first; dx < span.end; ++dx) {
             // Each screen pixel's centre, mapped back into the picture.
             const double px = dx + 0.5 - x;
@@ -453,7 +534,7 @@ PIXEL_LOOPS void Transform(const Paint& paint, const Picture& picture, double x,
             if (alpha == 0) {
                 continue;
             }
-            if (paint.bright) {
+            if (bright) {
                 colour = Tint(paint, colour);
             }
             Put(row + dx, colour, paint.alpha == 255 ? alpha : Div255(alpha * paint.alpha));
@@ -531,7 +612,7 @@ namespace {
 
 int DrawPicture(int x, int y, int srcX, int srcY, int width, int height, int handle, int trans,
                 int turn) {
-    const Picture* picture = FindPicture(handle);
+    Picture* picture = FindPicture(handle);
     Paint paint;
     if (picture == nullptr || !BeginPaint(&paint)) {
         return picture == nullptr ? -1 : 0;
@@ -542,7 +623,7 @@ int DrawPicture(int x, int y, int srcX, int srcY, int width, int height, int han
 
 int DrawTransformed(int x, int y, double cx, double cy, double scale, double angle, int handle,
                     int trans, int turn) {
-    const Picture* picture = FindPicture(handle);
+    Picture* picture = FindPicture(handle);
     Paint paint;
     if (picture == nullptr || !BeginPaint(&paint)) {
         return picture == nullptr ? -1 : 0;

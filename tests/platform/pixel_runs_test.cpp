@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <string>
+#include <utility>
 
 using namespace platform;
 
@@ -112,6 +115,105 @@ TEST_F(PixelRunsTest, CoverageMasksBlendAsTheirPixelsOneByOne) {
             }
         }
         ASSERT_EQ(whole, BackScreen().pixels);
+    }
+}
+
+// Drawn again and again at one brightness, a picture is drawn from a tinted copy of it: the
+// pixels must be those of tinting while drawing, and a picture that the screen is taken
+// into must be tinted anew.
+TEST_F(PixelRunsTest, TintedCopyGivesThePixelsOfTintingWhileDrawing) {
+    std::mt19937 random(17);
+    const int scratch = MakeScreen(kWidth, kHeight, FALSE);
+    for (const Settings& s : kSettings) {
+        SCOPED_TRACE(s.name);
+        const int picture = MakeRandomPicture(&random);
+        // Eight columns: too few pixels for a copy to be made.
+        FillBack(4);
+        Apply(s);
+        DrawRectGraph(3, 2, 5, 0, 8, kHeight, picture, s.trans, s.turn);
+        const std::vector<uint32_t> tintedWhileDrawn = BackScreen().pixels;
+        SetDrawScreen(scratch);
+        for (int i = 0; i < 3; ++i) {
+            DrawGraph(0, 0, picture, s.trans);
+        }
+        SetDrawScreen(kScreenBack);
+        FillBack(4);
+        Apply(s);
+        DrawRectGraph(3, 2, 5, 0, 8, kHeight, picture, s.trans, s.turn);
+        ASSERT_EQ(tintedWhileDrawn, BackScreen().pixels);
+
+        // New pixels taken from the screen, against a fresh picture made of them.
+        FillBack(5);
+        GetDrawScreenGraph(10, 10, 10 + kWidth, 10 + kHeight, picture);
+        Picture same = *FindPicture(picture);
+        same.tinted = {};
+        const int fresh = AddPicture(std::move(same));
+        FillBack(6);
+        Apply(s);
+        DrawGraph(3, 2, fresh, s.trans);
+        const std::vector<uint32_t> expected = BackScreen().pixels;
+        FillBack(6);
+        Apply(s);
+        DrawGraph(3, 2, picture, s.trans);
+        ASSERT_EQ(expected, BackScreen().pixels);
+    }
+}
+
+// A picture keyed round an uneven shape, with empty rows at the top and the bottom and
+// keyed holes inside; with shades of alpha or only a colour key. Registered twice: with
+// its shown area worked out, and without, when every pixel is visited.
+std::pair<int, int> MakeShapedPicture(std::mt19937* random, bool shades) {
+    constexpr int kShapeWidth = 24;
+    constexpr int kShapeHeight = 16;
+    Picture picture;
+    picture.image =
+        Image{kShapeWidth, kShapeHeight, std::vector<uint32_t>(kShapeWidth * kShapeHeight)};
+    for (int y = 1; y < kShapeHeight - 1; ++y) {
+        for (int x = y / 2 + 1; x < kShapeWidth - y; ++x) {
+            const uint32_t draw = (*random)() % 8;
+            const uint32_t alpha = draw == 0 ? 0 : draw == 1 && shades ? (*random)() & 0xFF : 255;
+            picture.image.pixels[size_t(y) * kShapeWidth + x] =
+                alpha << 24 | ((*random)() & 0xFFFFFF);
+        }
+    }
+    ClassifyAlpha(&picture);
+    Picture unknown = picture;
+    unknown.shown = {};
+    return {AddPicture(std::move(picture)), AddPicture(std::move(unknown))};
+}
+
+TEST_F(PixelRunsTest, KeyedDrawingVisitsOnlyTheShownAreaWithTheSamePixels) {
+    std::mt19937 random(19);
+    const auto draws = std::to_array<std::pair<const char*, void (*)(int, bool, bool)>>({
+        {"whole", [](int p, bool t, bool) { DrawGraph(4, 2, p, t); }},
+        {"mirrored", [](int p, bool t, bool) { DrawTurnGraph(3, 22, p, t); }},
+        {"part", [](int p, bool t, bool turn) { DrawRectGraph(30, 5, 3, 2, 17, 11, p, t, turn); }},
+        {"turned", [](int p, bool t, bool turn) { DrawRotaGraph(30, 20, 1.3, 0.7, p, t, turn); }},
+        {"about a corner",
+         [](int p, bool t, bool turn) { DrawRotaGraph2(20, 20, 3, 14, 0.8, -2.2, p, t, turn); }},
+    });
+    for (const bool shades : {false, true}) {
+        const auto [shaped, unknown] = MakeShapedPicture(&random, shades);
+        for (const int mode : {kDrawModeNearest, kDrawModeBilinear}) {
+            SetDrawMode(mode);
+            for (const Settings& s : kSettings) {
+                for (const auto& [name, draw] : draws) {
+                    SCOPED_TRACE(std::string(s.name) + ", " + name + (shades ? ", shades" : "") +
+                                 (mode == kDrawModeBilinear ? ", bilinear" : ""));
+                    FillBack(8);
+                    SetDrawArea(6, 3, 55, 37);
+                    Apply(s);
+                    draw(shaped, s.trans, s.turn);
+                    const std::vector<uint32_t> visited = BackScreen().pixels;
+                    FillBack(8);
+                    SetDrawArea(6, 3, 55, 37);
+                    Apply(s);
+                    draw(unknown, s.trans, s.turn);
+                    ASSERT_EQ(visited, BackScreen().pixels);
+                    SetDrawArea(0, 0, 800, 600);
+                }
+            }
+        }
     }
 }
 

@@ -336,11 +336,10 @@ class RandomSoak : public testing::TestWithParam<uint64_t> {
     fs::path root_;
 };
 
-// Frames each seed plays: a short soak by default, so that the whole test command stays
-// quick; KARUNERA_SOAK_FRAMES sets it, and 25000 makes the full 200 000-frame soak over
-// the eight seeds (see README).
+// Frames each seed plays: 200 000 over the eight seeds by default; KARUNERA_SOAK_FRAMES
+// sets another number, such as a few thousand for a quick run while working.
 int FramesPerSeed() {
-    constexpr int kDefaultFrames = 4000;
+    constexpr int kDefaultFrames = 25000;
     const char* setting = std::getenv("KARUNERA_SOAK_FRAMES");
     const int frames = setting != nullptr ? std::atoi(setting) : 0;
     return frames > 0 ? frames : kDefaultFrames;
