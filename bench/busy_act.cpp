@@ -4,6 +4,8 @@
 
 #include "platform/platform.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -206,6 +208,10 @@ std::string MakeBusyActFolder(BusyActKind kind, const std::string& longMusic) {
 }
 
 void RemoveGameFolder(const std::string& folder) {
+    if (std::getenv("KARUNERA_BENCH_KEEP") != nullptr) {
+        std::fprintf(stderr, "game folder kept: %s\n", folder.c_str());
+        return;
+    }
     std::error_code error;
     fs::remove_all(folder, error);
 }

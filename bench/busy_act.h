@@ -41,7 +41,8 @@ std::string MakeBusyActFolder(BusyActKind kind, const std::string& longMusic = {
 // save files stay out of the demo's folder. Empty when the demo folder is missing.
 std::string MakeDemoFolder();
 
-// Removes a folder made by MakeDemoFolder or MakeBusyActFolder.
+// Removes a folder made by MakeDemoFolder or MakeBusyActFolder, unless the environment
+// sets KARUNERA_BENCH_KEEP (to look at its trace and pictures).
 void RemoveGameFolder(const std::string& folder);
 
 // The scripted input that advances the conversation to its second page in time for

@@ -59,13 +59,7 @@ class BusyFrame {
         ready_ = platform::ConfigureBackend(replay, &error) &&
                  LoadReplayFrame(folder_ + "/trace.jsonl", kBusyFrame, &frame_);
     }
-    ~BusyFrame() {
-        if (std::getenv("KARUNERA_BENCH_KEEP") == nullptr) {
-            RemoveGameFolder(folder_);
-        } else {
-            std::fprintf(stderr, "busy act folder kept: %s\n", folder_.c_str());
-        }
-    }
+    ~BusyFrame() { RemoveGameFolder(folder_); }
     bool Ready() const { return ready_; }
     const ReplayFrame& Frame() const { return frame_; }
     const std::string& Folder() const { return folder_; }

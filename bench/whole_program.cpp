@@ -197,7 +197,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The title's clicks into a new game (dice chosen, prologue skipped), then Ctrl held and
-// the first way of throwing chosen at every roll, until the story has played through.
+// clicks on the second way of throwing and on the page, which on the title is "おわる":
+// the story plays through to its ending, and the program ends when the title is back.
 std::string RouteInput(int frames) {
     const int clicks[][3] = {{200, 400, 300}, {400, 400, 352}, {520, 400, 120}, {620, 400, 300},
                              {720, 400, 240}, {820, 400, 300}, {920, 400, 300}};
@@ -208,7 +209,9 @@ std::string RouteInput(int frames) {
     }
     input << kGameStart << " keydown 29\n";
     for (int frame = kGameStart + 2; frame < frames; frame += 4) {
-        input << frame << " mouse 220 300\n" << frame << " click left\n";
+        const bool throwBox = frame / 4 % 2 == 0;
+        input << frame << (throwBox ? " mouse 220 300\n" : " mouse 400 472\n") << frame
+              << " click left\n";
     }
     return input.str();
 }
@@ -236,11 +239,19 @@ void BM_DemoRouteWithCtrlHeld(benchmark::State& state) {
         totals.Add(state, run);
         int flips = 0;
         int acts = 0;
+        bool ending = false;
         for (const nlohmann::json& call : ReadTrace(folder + "/trace.jsonl")) {
             const std::string op = call.value("op", "");
             flips += op == "ScreenFlip";
-            acts +=
-                op == "FileRead_open" && call["a"][0].get<std::string>().rfind("script/", 0) == 0;
+            if (op == "FileRead_open") {
+                const std::string file = call["a"][0].get<std::string>();
+                acts += file.rfind("script/", 0) == 0;
+                ending = ending || file.rfind("script/EPLG_", 0) == 0;
+            }
+        }
+        if (!QuickMode() && (!ending || flips >= frames)) {
+            state.SkipWithError("the route did not reach its ending and the title's end");
+            break;
         }
         state.counters["frames"] = flips;
         state.counters["acts"] = acts;
