@@ -6,6 +6,7 @@
 #include "actscript/act_script.h"
 #include "conversation/talk_script.h"
 #include "effects/dice_roll.h"
+#include "effects/fade.h"
 #include "platform/platform.h"
 #include "story/lint_internal.h"
 
@@ -484,6 +485,9 @@ void CheckBlocks(const std::string& path, const std::vector<int>& blockLines, Re
     }
     size_t block = 0;
     std::optional<Roll> roll;
+    // The wait kind carries from one wait to the next, as in the runner.
+    WaitState wait;
+    int heldBlackLine = 0; // line of a "暗転" fade that no other fade has followed yet
     auto need = [&](int line, const std::string& contentPath, const char* what) {
         const bool exists = lint::ContentFileExists(contentPath);
         if (!exists) {
@@ -510,8 +514,17 @@ void CheckBlocks(const std::string& path, const std::vector<int>& blockLines, Re
             ReadTalkPages(file, pages);
             continue;
         }
-        const ActCommand c = ReadActBlock(tag, file);
-        if (tag == ActTag::Continue && c.file) {
+        const ActCommand c = ReadActBlock(tag, file, wait);
+        if (tag == ActTag::Wait) {
+            wait = c.wait;
+            if (wait.kind == kWaitFade && heldBlackLine != 0) {
+                report->Error(at, "waits for the fade of line " + std::to_string(heldBlackLine) +
+                                      ", \"暗転\", which never ends: the screen stays black "
+                                      "until another fade starts (wait a time instead)");
+            }
+        } else if (tag == ActTag::Fade && c.fadeType) {
+            heldBlackLine = *c.fadeType == kFadeHoldBlack ? at : 0;
+        } else if (tag == ActTag::Continue && c.file) {
             script(at, *c.file, "script");
         } else if (tag == ActTag::Branch) {
             for (const auto* table : {&c.numTable, &c.idxTable}) {

@@ -132,7 +132,20 @@ TEST_F(LintScript, ReportsActBlockProblems) {
         {"<APPEAR>\nname\t= hero\ntype\t= 操作\nuid\t= 1\nmas_x\t= 1\nmas_y\t= 1\nface\t= 0\n"
          "</APPEAR>\n<EOF>\n",
          "1: error: chip \".\\graphic\\キャラチップ\\hero.bmp\" does not exist"},
+        {"<FADE>\ntype\t= 暗転\n</FADE>\n<WAIT>\ntype\t= フェード\n</WAIT>\n<EOF>\n",
+         "4: error: waits for the fade of line 1, \"暗転\", which never ends"},
+        // A wait without a type keeps the kind of the wait before it.
+        {"<WAIT>\ntype\t= フェード\n</WAIT>\n<FADE>\ntype\t= 暗転\n</FADE>\n"
+         "<WAIT>\ntime\t= 5\n</WAIT>\n<EOF>\n",
+         "7: error: waits for the fade of line 4"},
     });
+}
+
+// Waiting for a fade after "暗転" is sound once another fade has started.
+TEST_F(LintScript, FadeWaitAfterAnotherFadeIsClean) {
+    WriteScript("s.txt", "<FADE>\ntype\t= 暗転\n</FADE>\n<FADE>\ntype\t= フェードアウト（早）\n"
+                         "</FADE>\n<WAIT>\ntype\t= フェード\n</WAIT>\n<EOF>\n");
+    EXPECT_EQ(Problems(), "");
 }
 
 // Entries no candidate of the roll before them can reach: a face without a candidate, a
