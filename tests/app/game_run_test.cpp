@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "headless_run.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 
@@ -39,14 +40,7 @@ class AppGameRun : public testing::Test {
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::vector<nlohmann::json> Trace() const {
-        std::vector<nlohmann::json> calls;
-        std::ifstream in(root_ / "trace.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            calls.push_back(nlohmann::json::parse(line));
-        }
-        return calls;
-    }
+    std::vector<nlohmann::json> Trace() const { return ReadTraceFile(root_ / "trace.jsonl"); }
     Bytes Read(const std::string& relative) const {
         std::ifstream in(root_ / relative, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

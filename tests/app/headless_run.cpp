@@ -87,13 +87,16 @@ void HeadlessRun::Write(const std::string& relative,
 
 std::vector<nlohmann::json> HeadlessRun::TraceOf(const std::string& op) {
     platform::FinishRun();
+    std::vector<nlohmann::json> calls = ReadTraceFile(traceFile_);
+    std::erase_if(calls, [&op](const nlohmann::json& call) { return call["op"] != op; });
+    return calls;
+}
+
+std::vector<nlohmann::json> ReadTraceFile(const std::filesystem::path& file) {
     std::vector<nlohmann::json> calls;
-    std::ifstream in(traceFile_);
+    std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
-        nlohmann::json call = nlohmann::json::parse(line);
-        if (call["op"] == op) {
-            calls.push_back(call);
-        }
+        calls.push_back(nlohmann::json::parse(line));
     }
     return calls;
 }

@@ -31,5 +31,8 @@ class HeadlessRun {
     std::filesystem::path traceFile_;
 };
 
+// Every call of a trace file, in order.
+std::vector<nlohmann::json> ReadTraceFile(const std::filesystem::path& file);
+
 // A WAV file of silence, mono 16-bit at 8000 frames a second, lasting ms milliseconds.
 std::vector<unsigned char> SilentWav(int ms);

@@ -6,13 +6,13 @@
 // the route's interlude and epilogue were played, in order, before the title came back.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "../app/headless_run.h"
+#include "demo_copy.h"
 
 #include "app/app.h"
 #include "app/scene.h"
@@ -21,8 +21,6 @@
 #include "platform/backend.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Where the player clicks: the ways of throwing (boxes from y 240, 60 apart), the dice
 // button, and a spot that turns pages in game and is "おわる" on the title.
@@ -136,29 +134,18 @@ class Player {
 class ContentPlaythrough : public testing::TestWithParam<Route> {
   protected:
     void SetUp() override {
-        const fs::path dist = KARUNERA_DIST;
-        if (!fs::exists(dist / "script") || !fs::exists(dist / "graphic")) {
-            GTEST_SKIP() << "the game folder " << dist << " has no content (not built)";
+        if (!demo_.Made()) {
+            GTEST_SKIP() << "the game folder " << KARUNERA_DIST << " has no content (not built)";
         }
-        root_ = fs::temp_directory_path() /
-                ("karunera-playthrough-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root_);
-        // A copy per run, so that save files of parallel runs never meet.
-        fs::copy(dist, root_ / "game",
-                 fs::copy_options::recursive | fs::copy_options::skip_symlinks);
     }
-    void TearDown() override {
-        platform::FinishRun();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
+    void TearDown() override { platform::FinishRun(); }
     // Plays the route; the program's exit code, or -1 when the frame cap stopped it.
     int Play(const Route& route) {
         Player player(route);
         platform::RunOptions options;
         options.headless = true;
-        options.programFolder = (root_ / "game").string();
-        options.traceFile = (root_ / "trace.jsonl").string();
+        options.programFolder = demo_.Game().string();
+        options.traceFile = (demo_.Root() / "trace.jsonl").string();
         options.traceOps = {"FileRead_open", "LoadGraph", "LoadSoundMem"};
         options.frames = route.frames;
         options.onFrame = [&player](int frame) { player.OnFrame(frame); };
@@ -172,14 +159,9 @@ class ContentPlaythrough : public testing::TestWithParam<Route> {
         return platform::StoppedByFrameLimit() ? -1 : code;
     }
     std::vector<nlohmann::json> Trace() const {
-        std::vector<nlohmann::json> calls;
-        std::ifstream in(root_ / "trace.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            calls.push_back(nlohmann::json::parse(line));
-        }
-        return calls;
+        return ReadTraceFile(demo_.Root() / "trace.jsonl");
     }
-    fs::path root_;
+    DemoCopy demo_;
     std::vector<platform::LiveHandles> titles_;
     std::vector<std::pair<std::string, platform::LiveHandles>> acts_;
 };

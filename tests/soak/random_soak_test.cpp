@@ -30,6 +30,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include "../content/demo_copy.h"
+
 #include "app/app.h"
 #include "app/scene.h"
 #include "conversation/backlog.h"
@@ -76,8 +78,8 @@ long long MemoryInUse() {
 
 std::string Describe(const platform::LiveHandles& live) {
     std::ostringstream text;
-    text << "pictures " << live.pictures << ", screens " << live.screens << ", fonts "
-         << live.fonts << ", sounds " << live.sounds << ", open files " << live.openFiles;
+    text << "pictures " << live.pictures << ", screens " << live.screens << ", fonts " << live.fonts
+         << ", sounds " << live.sounds << ", open files " << live.openFiles;
     return text.str();
 }
 
@@ -193,9 +195,9 @@ class Driver {
         if (stalled_ == kStallFrames) {
             std::ostringstream what;
             what << "nothing moved for " << kStallFrames << " frames: scene " << CurrentScene
-                 << ", title state " << int(titleScene.state) << ", story "
-                 << gameState.chapter << "," << gameState.turn << "," << gameState.act
-                 << ", conversation " << (talkPlayer.active ? "playing" : "idle") << ", menu "
+                 << ", title state " << int(titleScene.state) << ", story " << gameState.chapter
+                 << "," << gameState.turn << "," << gameState.act << ", conversation "
+                 << (talkPlayer.active ? "playing" : "idle") << ", menu "
                  << (choiceMenu.open ? "open" : "closed");
             Fail(what.str());
         }
@@ -237,8 +239,7 @@ class Driver {
             events << at << " mouse " << Between(0, 799) << ' ' << Between(0, 599) << '\n'
                    << at << " click " << (Chance(0.8) ? "left" : "right") << '\n';
         } else if (Chance(0.03)) {
-            events << at << " key " << kTappedKeys[Between(0, std::size(kTappedKeys) - 1)]
-                   << '\n';
+            events << at << " key " << kTappedKeys[Between(0, std::size(kTappedKeys) - 1)] << '\n';
         } else if (Chance(0.01)) {
             events << at << " wheel " << (Chance(0.5) ? 1 : -1) * Between(1, 3) << '\n';
         } else if (Chance(0.01)) {
@@ -307,10 +308,9 @@ bool RunProgram(const fs::path& folder, uint64_t seed, int frames, RunReport* re
         waitpid(child, &status, 0);
     }
     if (got != sizeof *report || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        *why = WIFSIGNALED(status) ? "the program was killed by signal " +
-                                         std::to_string(WTERMSIG(status))
-                                   : "the program ended without a report, status " +
-                                         std::to_string(status);
+        *why = WIFSIGNALED(status)
+                   ? "the program was killed by signal " + std::to_string(WTERMSIG(status))
+                   : "the program ended without a report, status " + std::to_string(status);
         return false;
     }
     return true;
@@ -319,21 +319,11 @@ bool RunProgram(const fs::path& folder, uint64_t seed, int frames, RunReport* re
 class RandomSoak : public testing::TestWithParam<uint64_t> {
   protected:
     void SetUp() override {
-        const fs::path dist = KARUNERA_DIST;
-        if (!fs::exists(dist / "script") || !fs::exists(dist / "graphic")) {
-            GTEST_SKIP() << "the game folder " << dist << " has no content (not built)";
+        if (!demo_.Made()) {
+            GTEST_SKIP() << "the game folder " << KARUNERA_DIST << " has no content (not built)";
         }
-        root_ = fs::temp_directory_path() /
-                ("karunera-soak-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root_);
-        fs::copy(dist, root_, fs::copy_options::recursive | fs::copy_options::skip_symlinks);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-
-    fs::path root_;
+    DemoCopy demo_;
 };
 
 // Frames each seed plays: 200 000 over the eight seeds by default; KARUNERA_SOAK_FRAMES
@@ -356,7 +346,8 @@ TEST_P(RandomSoak, NoCrashNoHangNoLeak) {
     while (played < frames) {
         RunReport run;
         std::string why;
-        ASSERT_TRUE(RunProgram(root_, seed * 1000 + uint64_t(runs), frames - played, &run, &why))
+        ASSERT_TRUE(
+            RunProgram(demo_.Game(), seed * 1000 + uint64_t(runs), frames - played, &run, &why))
             << "program run " << runs + 1 << " after " << played << " frames: " << why;
         ++runs;
         played += run.frames;
