@@ -75,9 +75,30 @@ BusyFrame& Recorded() {
     return frame;
 }
 
-void BM_BusyFrame(benchmark::State& state) {
+// False, with the reason given to the benchmark, when the busy act could not be recorded.
+bool RecordedOrSkip(benchmark::State& state) {
     if (!Recorded().Ready()) {
         state.SkipWithError("the busy act could not be recorded (is the demo folder built?)");
+    }
+    return Recorded().Ready();
+}
+
+// The recorded frame made ready for SDL's renderer; null, with the reason given to the
+// benchmark, when it cannot be.
+std::unique_ptr<SdlReplay> SdlReplayOrSkip(benchmark::State& state) {
+    if (!RecordedOrSkip(state)) {
+        return nullptr;
+    }
+    auto sdl = std::make_unique<SdlReplay>(Recorded().Frame());
+    if (!sdl->Ready()) {
+        state.SkipWithError("no SDL software renderer");
+        return nullptr;
+    }
+    return sdl;
+}
+
+void BM_BusyFrame(benchmark::State& state) {
+    if (!RecordedOrSkip(state)) {
         return;
     }
     for (auto _ : state) {
@@ -88,20 +109,15 @@ void BM_BusyFrame(benchmark::State& state) {
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_BusyFrameSdl(benchmark::State& state) {
-    if (!Recorded().Ready()) {
-        state.SkipWithError("the busy act could not be recorded (is the demo folder built?)");
-        return;
-    }
-    const SdlReplay sdl(Recorded().Frame());
-    if (!sdl.Ready()) {
-        state.SkipWithError("no SDL software renderer");
+    const std::unique_ptr<SdlReplay> sdl = SdlReplayOrSkip(state);
+    if (sdl == nullptr) {
         return;
     }
     for (auto _ : state) {
-        sdl.Draw();
+        sdl->Draw();
     }
     if (std::getenv("KARUNERA_BENCH_KEEP") != nullptr) {
-        sdl.Save(Recorded().Folder() + "/sdl.bmp");
+        sdl->Save(Recorded().Folder() + "/sdl.bmp");
     }
 }
 BENCHMARK(BM_BusyFrameSdl)->Unit(benchmark::kMillisecond);
@@ -109,13 +125,8 @@ BENCHMARK(BM_BusyFrameSdl)->Unit(benchmark::kMillisecond);
 // Both replays in turn within each iteration, so that both meet the same load; reports
 // the ratio of their processor times (ours / SDL).
 void BM_BusyFrameOursOverSdl(benchmark::State& state) {
-    if (!Recorded().Ready()) {
-        state.SkipWithError("the busy act could not be recorded (is the demo folder built?)");
-        return;
-    }
-    const SdlReplay sdl(Recorded().Frame());
-    if (!sdl.Ready()) {
-        state.SkipWithError("no SDL software renderer");
+    const std::unique_ptr<SdlReplay> sdl = SdlReplayOrSkip(state);
+    if (sdl == nullptr) {
         return;
     }
     double ours = 0;
@@ -124,7 +135,7 @@ void BM_BusyFrameOursOverSdl(benchmark::State& state) {
         const double start = ThreadSeconds();
         DrawReplay(Recorded().Frame());
         const double middle = ThreadSeconds();
-        sdl.Draw();
+        sdl->Draw();
         ours += middle - start;
         theirs += ThreadSeconds() - middle;
     }
