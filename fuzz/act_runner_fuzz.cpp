@@ -17,12 +17,11 @@
 #include "effects/fade.h"
 #include "effects/onomatopoeia.h"
 #include "effects/roulette.h"
-#include "effects/screen_effect.h"
 #include "persistence/game_state.h"
 #include "stage/actors.h"
-#include "stage/camera.h"
 #include "stage/stage_draw.h"
 #include "stage/stage_map.h"
+#include "story/in_game_scene.h"
 
 #include <string>
 
@@ -96,20 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int tick = 0; tick < kTicks; ++tick) {
             platform::SetKeyDown(kKeyEnter, tick % 4 == 0);
             UpdateInput(input, ReadPad());
-            ProcessActorOrders();
-            UpdateScreenEffects();
-            UpdateActors(input);
-            UpdateDoors();
-            UpdateCamera();
-            UpdateDiceRoll(input);
-            UpdateRoulette(input);
-            UpdateCutIn();
-            UpdateCaption();
-            UpdateAnnouncement();
-            TalkUpdate();
             UpdateOnomatopoeia();
             StepFade();
-            const bool running = UpdateActRunner();
+            const bool running = UpdateAct(input);
             if (tick % 100 == 0 || !running) {
                 DrawAct();
             }

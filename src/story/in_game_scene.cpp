@@ -24,6 +24,21 @@
 #include "story/overlays.h"
 #include "story/story_flow.h"
 
+bool UpdateAct(const InputState& input) {
+    ProcessActorOrders();
+    UpdateScreenEffects();
+    UpdateActors(input);
+    UpdateDoors();
+    UpdateCamera();
+    UpdateDiceRoll(input);
+    UpdateRoulette(input);
+    UpdateCutIn();
+    UpdateCaption();
+    UpdateAnnouncement();
+    TalkUpdate();
+    return UpdateActRunner();
+}
+
 namespace {
 
 InputState input;
@@ -37,21 +52,7 @@ bool UpdateOpenScreen(bool* end) {
 
 // One tick of the story; false when the story or the replay is over.
 bool UpdateStory() {
-    ProcessActorOrders();
-    UpdateScreenEffects();
-    UpdateActors(input);
-    UpdateDoors();
-    UpdateCamera();
-    UpdateDiceRoll(input);
-    UpdateRoulette(input);
-    UpdateCutIn();
-    UpdateCaption();
-    UpdateAnnouncement();
-    TalkUpdate();
-    if (!UpdateActRunner()) {
-        return AdvanceStory();
-    }
-    return true;
+    return UpdateAct(input) || AdvanceStory();
 }
 
 void DrawInGame() {

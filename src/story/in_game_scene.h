@@ -4,6 +4,10 @@
 
 struct InputState;
 
+// One tick of what an act moves, in its fixed order, the act runner last; false when the
+// act's script has ended. The scene's tick, and what plays an act alone.
+bool UpdateAct(const InputState& input);
+
 // The handler of the in-game scene, run once per logic tick by the frame loop.
 void InGameScene();
 
