@@ -26,6 +26,7 @@
 // The address sanitizer's count of the bytes the program holds (its allocator keeps them
 // apart from the C library's); GCC installs no header that declares it.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#include <sanitizer/lsan_interface.h>
 #else
 #include <malloc.h>
 #endif
@@ -297,6 +298,13 @@ bool RunProgram(const fs::path& folder, uint64_t seed, int frames, RunReport* re
         result.frameLimit = platform::StoppedByFrameLimit();
         platform::FinishRun();
         driver.Finish();
+#if defined(__SANITIZE_ADDRESS__)
+        // The child leaves by _exit, which skips the sanitizer's own check at the end.
+        if (__lsan_do_recoverable_leak_check() != 0 && result.failure[0] == '\0') {
+            std::snprintf(result.failure, sizeof result.failure,
+                          "memory leaked by the end of the program run (report above)");
+        }
+#endif
         const bool sent = write(channel[1], &result, sizeof result) == sizeof result;
         _exit(sent ? 0 : 1);
     }
