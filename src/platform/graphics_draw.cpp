@@ -165,6 +165,22 @@ void ThickLine(const Paint& paint, int x1, int y1, int x2, int y2, int thickness
            Div255x8((colour & 0xFF) * paint.brightB);
 }
 
+// Tints n pixels by the draw brightness, keeping their alpha. Inlined, so that it is
+// compiled into each processor copy of its caller.
+[[gnu::always_inline]] inline void TintPixels(const Paint& paint, uint32_t* out, const uint32_t* in,
+                                              size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Pixels8 pixel;
+        std::memcpy(&pixel, in + i, sizeof pixel);
+        pixel = Tint8(paint, pixel & 0xFFFFFF) | (pixel & 0xFF000000);
+        std::memcpy(out + i, &pixel, sizeof pixel);
+    }
+    for (; i < n; ++i) {
+        out[i] = Tint(paint, in[i]) | (in[i] & 0xFF000000);
+    }
+}
+
 // The picture's copy tinted by the draw brightness, or null when this draw should tint as
 // it goes. The copy is made once the pixels drawn at one brightness without it add up to
 // the picture's size, so making it never costs more than the tinting it spares, and a
@@ -190,19 +206,7 @@ PIXEL_LOOPS const Image* TintedSource(const Paint& paint, Picture& picture, int6
     copy.image.width = image.width;
     copy.image.height = image.height;
     copy.image.pixels.resize(image.pixels.size());
-    const uint32_t* in = image.pixels.data();
-    uint32_t* out = copy.image.pixels.data();
-    const size_t n = image.pixels.size();
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        Pixels8 pixel;
-        std::memcpy(&pixel, in + i, sizeof pixel);
-        pixel = Tint8(paint, pixel & 0xFFFFFF) | (pixel & 0xFF000000);
-        std::memcpy(out + i, &pixel, sizeof pixel);
-    }
-    for (; i < n; ++i) {
-        out[i] = Tint(paint, in[i]) | (in[i] & 0xFF000000);
-    }
+    TintPixels(paint, copy.image.pixels.data(), image.pixels.data(), image.pixels.size());
     copy.bright = bright;
     return &copy.image;
 }
