@@ -19,7 +19,6 @@
 #include "effects/roulette.h"
 #include "persistence/game_state.h"
 #include "stage/actors.h"
-#include "stage/stage_draw.h"
 #include "stage/stage_map.h"
 #include "story/in_game_scene.h"
 
@@ -59,20 +58,6 @@ void EndAct() {
     ReleaseStage();
 }
 
-void DrawAct() {
-    ClearDrawScreen();
-    DrawStage(kLightingDaylight, -1, -1);
-    TalkDraw(false);
-    DrawOnomatopoeia();
-    DrawFade();
-    DrawDiceRoll();
-    DrawRoulette();
-    DrawCutIn();
-    DrawCaption();
-    DrawAnnouncement();
-    ScreenFlip();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -99,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             StepFade();
             const bool running = UpdateAct(input);
             if (tick % 100 == 0 || !running) {
-                DrawAct();
+                DrawInGame();
+                ScreenFlip();
             }
             if (!running) {
                 break;

@@ -55,6 +55,8 @@ bool UpdateStory() {
     return UpdateAct(input) || AdvanceStory();
 }
 
+} // namespace
+
 void DrawInGame() {
     SetBackgroundColor(0, 0, 0);
     ClearDrawScreen();
@@ -73,8 +75,6 @@ void DrawInGame() {
     ConfigDraw();
     DrawInGameOverlays();
 }
-
-} // namespace
 
 const InputState& InGameInput() {
     return input;

@@ -8,6 +8,10 @@ struct InputState;
 // act's script has ended. The scene's tick, and what plays an act alone.
 bool UpdateAct(const InputState& input);
 
+// Draws the story's frame: the stage, the conversation, the effects and whatever screen
+// is open over them.
+void DrawInGame();
+
 // The handler of the in-game scene, run once per logic tick by the frame loop.
 void InGameScene();
 
