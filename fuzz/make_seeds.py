@@ -201,6 +201,13 @@ def main():
     (folder / "stereo16.wav").write_bytes(tiny_wav(2, 2, 64, 22050))
     archive_seeds(clean("archive"), tool)
 
+    folder = clean("input_script")
+    (folder / "clicks.txt").write_bytes(
+        b"# a title click, then Ctrl held\n0 mouse 400 300\n0 click left\n5 keydown 29\n"
+        b"9 wheel -2\n9 down right\n12 up right\n20 key 28\n30 focus 0\n31 focus 1\n40 close\n"
+    )
+    (folder / "refused.txt").write_bytes(b"0 mouse 1\n")
+
     folder = clean("bookmark")
     (folder / "prologue.sav").write_bytes(bookmark(0, 0, 0))
     (folder / "round.sav").write_bytes(bookmark(2, 3, 1))
@@ -237,6 +244,11 @@ def main():
         "archive",
         [b"PK\x03\x04", b"PK\x01\x02", b"PK\x05\x06", b"PK\x06\x06", b"PK\x06\x07", b"\x01\x99",
          b"AE", b"\x63\x00", b"a.png", b"sub/b.txt", b"sub/", b"../"],
+    )
+    write_dict(
+        "input_script",
+        ["mouse", "click", "down", "up", "wheel", "keydown", "keyup", "key", "focus", "close",
+         "left", "right", "#", " ", "\n", "-1", "255", "2147483647"],
     )
     write_dict("cp932", ["晴臣", "＠", "①", "Ⅰ", "髙", "ｱ", "～", b"\x81", b"\xfc\xfc", b"\xa0"])
 
