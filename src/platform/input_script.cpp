@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <iterator>
 #include <sstream>
 
@@ -59,9 +60,10 @@ bool ParseLine(const std::string& line, std::vector<InputEvent>* events, std::st
     if (words.empty()) {
         return true;
     }
+    // A click or a key press is released on the frame after its own, which must exist.
     int frame = 0;
-    if (!ParseInt(words[0], &frame) || frame < 0) {
-        *reason = "the frame must be a number from 0";
+    if (!ParseInt(words[0], &frame) || frame < 0 || frame == INT_MAX) {
+        *reason = "the frame must be a number from 0 to " + std::to_string(INT_MAX - 1);
         return false;
     }
     if (words.size() < 2) {

@@ -111,9 +111,25 @@ TEST_F(PlatformInput, OutOfRangeKeyCodesAreNeverDown) {
 
 TEST_F(PlatformInput, AWrongLineIsReportedWithItsNumber) {
     const char* const wrongLines[] = {
-        "x mouse 1 2", "-1 close",       "3",       "3 jump",      "3 mouse 1", "3 mouse 1 2 3",
-        "3 mouse a b", "3 click middle", "3 down",  "3 key 256",   "3 key A",   "3 keyup -1",
-        "3 focus 2",   "3 close now",    "3 wheel", "3 wheel 1.5", "2x close",
+        "x mouse 1 2",
+        "-1 close",
+        "3",
+        "3 jump",
+        "3 mouse 1",
+        "3 mouse 1 2 3",
+        "3 mouse a b",
+        "3 click middle",
+        "3 down",
+        "3 key 256",
+        "3 key A",
+        "3 keyup -1",
+        "3 focus 2",
+        "3 close now",
+        "3 wheel",
+        "3 wheel 1.5",
+        "2x close",
+        // The release of a click on the last frame would fall after it.
+        "2147483647 click left",
     };
     for (const char* line : wrongLines) {
         SCOPED_TRACE(line);
