@@ -13,7 +13,6 @@ constexpr int kTileWidth = 128;
 constexpr int kFirstTileX = 976; // eleven tiles, right to left, down to x = -304
 constexpr int kLastTileX = -304;
 constexpr int kBalloonBottom = 474; // the balloon rests on the window
-constexpr int kTextX = 40;
 constexpr int kTextTop = 480;
 constexpr int kTextTopAfterBreak = 466; // when the page starts with a line break
 constexpr int kLineHeight = 28;
@@ -47,7 +46,7 @@ void DrawLines() {
     const int top = p.lines[0].empty() ? kTextTopAfterBreak : kTextTop;
     for (int j = 0; j <= p.lineIndex; ++j) {
         const std::string text = Utf16ToCp932(p.lines[static_cast<size_t>(j)]);
-        DrawStringToHandle(kTextX, top + kLineHeight * j, text.c_str(), GetColor(255, 255, 255),
+        DrawStringToHandle(kPageTextX, top + kLineHeight * j, text.c_str(), GetColor(255, 255, 255),
                            p.font, GetColor(0, 0, 0));
     }
 }

@@ -157,6 +157,11 @@ void TalkInit() {
     LoadNameTable();
 }
 
+int CreateTalkFont() {
+    return CreateFontToHandle(Utf8ToCp932("ＭＳゴシック").c_str(), kTalkFontSize, 1,
+                              kFontAntialiasedEdge);
+}
+
 bool TalkStart(int file) {
     TalkPlayer& p = talkPlayer;
     p.fade = 0.0f;
@@ -179,8 +184,7 @@ bool TalkStart(int file) {
         p.active = false;
         return true;
     }
-    p.font = CreateFontToHandle(Utf8ToCp932("ＭＳゴシック").c_str(), kTalkFontSize, 1,
-                                kFontAntialiasedEdge);
+    p.font = CreateTalkFont();
     const bool changed = BeginPage();
     p.fade = changed ? 0.0f : 1.0f;
     p.state = TalkState::Transition;

@@ -63,6 +63,8 @@ void TalkDraw(bool tint);
 void TalkEnd();
 // At program end: TalkEnd and the window pictures and screens freed.
 void TalkRelease();
+// Makes the font that page text is drawn in (the caller deletes it).
+int CreateTalkFont();
 // Makes pages[pageIndex] the current page; true when its pictures change (a cross-fade).
 bool BeginPage();
 // Reveals the rest of the current page's text.

@@ -2,6 +2,7 @@
 // file, and the helpers every check shares (line bytes, shown texts, output forms).
 #include "story/content_lint.h"
 
+#include "conversation/message_window.h"
 #include "conversation/name_table.h"
 #include "conversation/talk_player.h"
 #include "platform/platform.h"
@@ -25,6 +26,8 @@ namespace {
 // While a whole story is checked, each file is looked for once: opening a file of an
 // archive decrypts and inflates all of it, and the same music is named again and again.
 std::map<std::string, bool>* gExists = nullptr;
+
+int gPageFont = -1;
 
 // The longest line the readers take whole (their buffers hold 255 bytes and a NUL).
 constexpr size_t kMaxLineBytes = kTextCapacity;
@@ -186,6 +189,46 @@ void CheckShownText(const std::string& text, bool isPage, int line, Reporter* re
                                 " lines; the window shows " + std::to_string(kTalkLineCount) +
                                 " and the last one takes the rest");
     }
+    int index = 0;
+    for (size_t start = 0; start <= wide.size(); ++index) {
+        const size_t end = std::min(wide.find(kLineBreak, start), wide.size());
+        const std::string text = Utf16ToCp932(wide.substr(start, end - start));
+        start = end + 1;
+        if (text.empty()) {
+            continue;
+        }
+        const std::string which = "line " + std::to_string(index + 1) + " of the page";
+        if (index == kPageLinesShown) {
+            report->Warning(line, which + " is below the bottom of the screen (" +
+                                      std::to_string(kPageLinesShown) + " lines show)");
+        }
+        const int width =
+            GetDrawStringWidthToHandle(text.c_str(), int(text.size()), PageFont::Handle());
+        if (width > kPageLineRoom) {
+            report->Warning(line, which + " is " + std::to_string(width) +
+                                      " pixels wide and runs past the right edge of the "
+                                      "screen (" +
+                                      std::to_string(kPageLineRoom) + " fit)");
+        }
+    }
+}
+
+PageFont::PageFont() {
+    if (gPageFont == -1) {
+        gPageFont = CreateTalkFont();
+        made_ = true;
+    }
+}
+
+PageFont::~PageFont() {
+    if (made_) {
+        DeleteFontToHandle(gPageFont);
+        gPageFont = -1;
+    }
+}
+
+int PageFont::Handle() {
+    return gPageFont;
 }
 
 std::string Trimmed(const std::string& line) {
@@ -256,6 +299,7 @@ void LintNameFile(std::vector<LintProblem>* problems) {
 }
 
 void LintContent(std::vector<LintProblem>* problems) {
+    const lint::PageFont pageFont;
     std::map<std::string, bool> exists;
     lint::gExists = &exists;
     BuildScenarioTable();

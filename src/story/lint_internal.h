@@ -43,8 +43,23 @@ void CheckLineBytes(const std::vector<RawLine>& lines, Reporter* report);
 
 // A text shown to the player (a conversation page, a caption, an announcement): unknown
 // placeholders, a length over the line buffer once the names are put in and, for pages,
-// more line breaks than the window has lines. text is code page 932.
+// more line breaks than the window has lines, lines that run past the screen's right
+// edge and lines below its bottom edge. text is code page 932.
 void CheckShownText(const std::string& text, bool isPage, int line, Reporter* report);
+
+// The font page lines are measured in: made for a whole story's check, or for one script
+// checked alone; the first one made is kept until it goes out of scope.
+class PageFont {
+  public:
+    PageFont();
+    ~PageFont();
+    PageFont(const PageFont&) = delete;
+    PageFont& operator=(const PageFont&) = delete;
+    static int Handle();
+
+  private:
+    bool made_ = false;
+};
 
 // The line without the blanks and TABs around it.
 std::string Trimmed(const std::string& line);

@@ -555,6 +555,7 @@ void CheckBlocks(const std::string& path, const std::vector<int>& blockLines, Re
 
 void LintActScript(const std::string& name, std::vector<LintProblem>* problems,
                    std::vector<std::string>* namedScripts) {
+    const lint::PageFont pageFont;
     const std::string path = "script\\" + name;
     Reporter report("script/" + Cp932ToUtf8(name), problems);
     std::vector<unsigned char> bytes;

@@ -187,6 +187,14 @@ TEST_F(LintScript, ReportsConversationProblems) {
         {page("<TEXT>\ntext\t= 一＠二＠三＠四＠五＠六＠七＠八＠九＠十＠十一\n</TEXT>\n"),
          "4: error: the page has 11 lines; the window shows 10"},
         {page("<TEXT>\ntext\t= &HERO\n</TEXT>\n"), "4: error: unknown placeholder &HERO"},
+        // Lines are neither wrapped nor clipped (32 full-width characters of 24 pixels).
+        {page("<TEXT>\ntext\t= "
+              "【名】＠あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみ\n"
+              "</TEXT>\n"),
+         "4: warning: line 2 of the page is 768 pixels wide and runs past the right edge of the "
+         "screen (760 fit)"},
+        {page("<TEXT>\ntext\t= 一＠二＠三＠四＠五\n</TEXT>\n"),
+         "4: warning: line 5 of the page is below the bottom of the screen (4 lines show)"},
         {page("<TEXT>\ntext\t= あ\n"), "5: error: </SET> inside <TEXT> of line 3"},
         {page("<TEXTS>\n"), "3: error: unknown tag <TEXTS> in a page"},
         {page(" <TEXT>\n"), "3: error: blanks around <TEXT>"},

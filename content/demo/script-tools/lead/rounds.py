@@ -23,7 +23,7 @@ write_act(OUT, "CMN_R1_TURN01.txt", [
     rule("GAME_RULE_DICE_BLACK_2", "GAME_RULE_DICE_WHITE_2"),
     talk([
         page(st(SENIOR, pos="左"),
-             say(SENIOR, "状況はＰキー、開示されたルールはＲキーで見られるようにしておいたわ。＠先生の箱に入ってた手順書どおり。")),
+             say(SENIOR, "状況はＰキー、開示されたルールはＲキーで＠見られるようにしておいたわ。先生の箱に入ってた手順書どおり。")),
         page(st(CRAB, pos="右"),
              say(CRAB, "黒いカードは全員に見せて、その場で使う。＠白いカードは、公開するまで誰にも見せるな、か。")),
         page(st(SENIOR, "smile", "切替"),

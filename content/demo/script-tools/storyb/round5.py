@@ -112,7 +112,7 @@ deciding_turn(P + "TURN08.txt", HERO, "５巡目　瀬尾晴臣の手番", [
     page(st(HERO, pos="左"), say(HERO, "巌、バツってのは何なんだ。＠小夜も何か知ってる顔をしてる。")),
     page(st(CRAB, pos="右"), say(CRAB, "振れよ、晴臣。＠答えが欲しけりゃ、盤に聞け。")),
 ], {
-    1: (BLACK, [page(st(HERO, pos="左"), say(HERO, "黒。『次の巡目、席を替える。誰の隣に座るかは、カードを引いた者が決める』。")),
+    1: (BLACK, [page(st(HERO, pos="左"), say(HERO, "黒。『次の巡目、席を替える。＠誰の隣に座るかは、カードを引いた者が決める』。")),
                 page(st(SENIOR, "surprised", pos="右"), say(SENIOR, "席替え……。＠先生、そこまで決めてたのね。")),
                 page(st(HERO, "normal", "切替"), say(HERO, "決めるのは俺だ。＠六巡目は、みんな今と違う席で。"))], []),
     4: (WHITE, [page(st(HERO, pos="左"), say(HERO, "白。＠『悪役を一人で立たせるな』……なんだ、これ。")),
