@@ -218,9 +218,7 @@ void TalkUpdate() {
     if (!p.active) {
         return;
     }
-    // The edges stay current while frozen, so a button held across the closing of the
-    // backlog or the configuration screen reads as held, not as a new press.
-    UpdateInput(p.input, ReadPad());
+    TalkFollowInput();
     if (backlog.open || configScreen.open) {
         return;
     }
@@ -235,6 +233,14 @@ void TalkUpdate() {
     ++p.stateFrames;
     if (ended) {
         TalkEnd();
+    }
+}
+
+void TalkFollowInput() {
+    // The edges stay current while frozen, so a button held across the closing of a
+    // screen over the conversation reads as held, not as a new press.
+    if (talkPlayer.active) {
+        UpdateInput(talkPlayer.input, ReadPad());
     }
 }
 

@@ -56,6 +56,9 @@ void TalkInit();
 bool TalkStart(int file);
 // One logic tick of the conversation: reveal, advance, cross-fade, end.
 void TalkUpdate();
+// Only the input record, for the ticks in which another screen holds the input and the
+// conversation stands still.
+void TalkFollowInput();
 // Draws the standing pictures over the stage just drawn, then the window, balloon, text
 // and cursor. tint: the warm light of the act falls on the pictures.
 void TalkDraw(bool tint);

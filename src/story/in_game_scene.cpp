@@ -88,7 +88,9 @@ void InGameScene() {
     UpdateHotkeys();
 
     bool end = false;
-    if (!UpdateOpenScreen(&end) && !UpdateStory()) {
+    if (UpdateOpenScreen(&end)) {
+        TalkFollowInput();
+    } else if (!UpdateStory()) {
         end = true;
     }
     MenuUpdate();

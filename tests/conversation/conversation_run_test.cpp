@@ -50,4 +50,44 @@ TEST_F(ConversationRun, ScriptedConversationPlaysPageByPage) {
     EXPECT_FALSE(drawnFrames.count(40));
 }
 
+// A right click that closes a screen over the conversation is held for several frames, as
+// a real one is: play resumes with the window still shown, and a later click hides it.
+TEST_F(ConversationRun, AClickHeldAcrossAFrozenScreensClosingDoesNotHideTheWindow) {
+    struct Case {
+        const char* screen;
+        int key;     // the letter key that opens it
+        int release; // the frame the right button goes up, after the screen has closed
+    };
+    // The configuration screen closes in the tick of the click; the help overlay fades
+    // out over twenty ticks after it.
+    for (const Case& c : {Case{"configuration", 46, 56}, Case{"help", 35, 80}}) {
+        SCOPED_TRACE(c.screen);
+        std::filesystem::remove_all(folder_);
+        folder_.clear();
+        MakeFolder();
+        WriteText("script/EPLG_A.txt", "<TALK>\n"
+                                       "<SET>\n<TEXT>\ntext\t= あいう\n</TEXT>\n</SET>\n"
+                                       "<SET>\n</SET>\n"
+                                       "</TALK>\n"
+                                       "<WAIT>\ntype\t= 会話\n</WAIT>\n<EOF>\n");
+        WriteText("input.txt", "20 key " + std::to_string(c.key) + "\n50 down right\n" +
+                                   std::to_string(c.release) + " up right\n100 click right\n");
+        ASSERT_EQ(RunTool("--frames 104 --warp 20,0,0 --input " + (folder_ / "input.txt").string()),
+                  0);
+        std::map<int, std::vector<std::string>> texts; // by frame
+        for (const json& call : Trace()) {
+            if (call["op"] == "DrawStringToHandle") {
+                texts[call["f"].get<int>()].push_back(call["a"][2].get<std::string>());
+            }
+        }
+        EXPECT_EQ(texts[19], (std::vector<std::string>{"あいう"}));
+        // The screen is open over the window at frame 40 and gone by frame 90.
+        EXPECT_GT(texts[40].size(), 1u);
+        EXPECT_EQ(texts[90], (std::vector<std::string>{"あいう"}));
+        // A new right click hides the window.
+        EXPECT_EQ(texts[99], (std::vector<std::string>{"あいう"}));
+        EXPECT_TRUE(texts[101].empty());
+    }
+}
+
 } // namespace
