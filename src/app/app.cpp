@@ -16,6 +16,7 @@
 #include "menus/choice_menu.h"
 #include "menus/notice_scene.h"
 #include "menus/title_scene.h"
+#include "persistence/game_state.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
 #include "story/in_game_scene.h"
@@ -78,6 +79,9 @@ void ConfigurePlatform() {
 bool StartUp() {
     EnterProgramFolder();
     CreateDirectoryA(".\\save");
+    // A kill while saving leaves the save's temporary file behind; one more at each such kill.
+    RemoveLeftoverRecordTemporaries();
+    RemoveLeftoverBookmarkTemporaries();
     FillSceneHandlers();
     choiceMenu.open = false;
     LoadRecords();

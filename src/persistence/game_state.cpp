@@ -9,6 +9,7 @@
 
 #include "app/scene.h"
 #include "platform/platform.h"
+#include "platform/save_folder.h"
 #include "story/scenario_table.h"
 
 GameState gameState;
@@ -126,6 +127,14 @@ bool WriteBookmark(const GameState& record, int slot) {
     uint8_t bytes[kGameStateSize];
     GameStateToBytes(record, bytes);
     return WriteFileAtomic(path, bytes, sizeof bytes);
+}
+
+void RemoveLeftoverBookmarkTemporaries() {
+    for (int slot = 0; slot < kBookmarkSlotCount; ++slot) {
+        char path[260];
+        BookmarkPath(slot, path);
+        RemoveLeftoverTemporaries(path);
+    }
 }
 
 bool ReadBookmark(GameState& record, int slot) {

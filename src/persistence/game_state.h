@@ -70,6 +70,9 @@ bool WriteBookmark(const GameState& record, int slot);
 // only its length. False, record untouched, when the file cannot be read or its story
 // position lies outside the scenario table.
 bool ReadBookmark(GameState& record, int slot);
+// Removes the temporary files that bookmark saves cut short by a kill left in the save
+// folder; the bookmarks themselves are never touched.
+void RemoveLeftoverBookmarkTemporaries();
 
 // The record as its 444 bytes on disk.
 void GameStateToBytes(const GameState& record, uint8_t bytes[kGameStateSize]);

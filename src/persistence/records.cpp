@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/save_folder.h"
 
 ConfigRecord configRecord;
 GlobalRecord globalRecord;
@@ -77,6 +78,11 @@ void LoadGlobal() {
 
 bool SaveGlobal() {
     return WriteFileAtomic(kGlobalPath, &globalRecord, sizeof globalRecord);
+}
+
+void RemoveLeftoverRecordTemporaries() {
+    RemoveLeftoverTemporaries(kConfigPath);
+    RemoveLeftoverTemporaries(kGlobalPath);
 }
 
 void ClearRecords() {

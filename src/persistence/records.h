@@ -49,5 +49,8 @@ void SaveConfig();
 void LoadGlobal();
 // Writes global.sav; false when it cannot be written (the old file then stays whole).
 bool SaveGlobal();
+// Removes the temporary files that saves of either record cut short by a kill left in the
+// save folder; the records themselves are never touched.
+void RemoveLeftoverRecordTemporaries();
 // Both records back to all zero, as at program start.
 void ClearRecords();

@@ -4,12 +4,14 @@
 #include "platform/backend.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/save_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +23,11 @@ namespace {
 
 // No content or save file comes near this; a larger file is refused rather than read.
 constexpr uintmax_t kMaxFileSize = uintmax_t{1} << 30;
+
+// WriteFileAtomic's temporary file is the target's name and this suffix, whose six X are
+// replaced by mkostemp with letters and digits.
+constexpr char kTemporarySuffix[] = ".XXXXXX";
+constexpr size_t kTemporarySuffixSize = sizeof kTemporarySuffix - 1;
 
 struct Folders {
     bool known = false;
@@ -86,6 +93,16 @@ bool WriteAll(int fd, const void* bytes, size_t size) {
         size -= static_cast<size_t>(written);
     }
     return true;
+}
+
+// True when name is target's name followed by a temporary suffix as mkostemp fills it.
+bool IsTemporaryName(const std::string& name, const std::string& target) {
+    if (name.size() != target.size() + kTemporarySuffixSize || name.rfind(target, 0) != 0 ||
+        name[target.size()] != '.') {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(target.size()) + 1, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 } // namespace
@@ -267,7 +284,7 @@ bool WriteFileAtomic(const char* path, const void* bytes, size_t size) {
     if (!platform::ToHostPath(path, &hostPath) || (bytes == nullptr && size > 0)) {
         return false;
     }
-    std::string temporary = hostPath + ".XXXXXX";
+    std::string temporary = hostPath + platform::kTemporarySuffix;
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return false;
@@ -288,4 +305,25 @@ bool WriteFileAtomic(const char* path, const void* bytes, size_t size) {
         close(folderFd);
     }
     return true;
+}
+
+int RemoveLeftoverTemporaries(const char* path) {
+    std::string hostPath;
+    if (!platform::ToHostPath(path, &hostPath)) {
+        return 0;
+    }
+    const std::filesystem::path target(hostPath);
+    const std::string targetName = target.filename().string();
+    std::error_code error;
+    std::filesystem::directory_iterator entries(target.parent_path(), error);
+    int removed = 0;
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        // Only regular files, never what a link points at: the game makes no links.
+        if (!platform::IsTemporaryName(entries->path().filename().string(), targetName) ||
+            !entries->is_regular_file() || entries->is_symlink()) {
+            continue;
+        }
+        removed += unlink(entries->path().c_str()) == 0 ? 1 : 0;
+    }
+    return removed;
 }

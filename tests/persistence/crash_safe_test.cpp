@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <sys/wait.h>
@@ -112,8 +114,9 @@ TEST(PersistenceCrashSafe, AStoppedSaveLeavesThePreviousFileWholeAndLoadable) {
     for (const Saver& saver : Savers()) {
         for (const Stop stop : {Stop::Kill, Stop::Exit}) {
             for (const size_t after : StopPoints(saver.size)) {
-                SCOPED_TRACE(std::string(saver.name) + (stop == Stop::Kill ? " killed" : " exited") +
-                             " after " + std::to_string(after) + " bytes");
+                SCOPED_TRACE(std::string(saver.name) +
+                             (stop == Stop::Kill ? " killed" : " exited") + " after " +
+                             std::to_string(after) + " bytes");
                 HeadlessRun run;
                 saver.set(0x11);
                 ASSERT_TRUE(saver.save());
@@ -174,6 +177,68 @@ TEST(PersistenceCrashSafe, AWriteThatFailsPartWayKeepsThePreviousFileAndLeavesNo
             EXPECT_EQ(files, 1u);
         }
     }
+}
+
+// The game started on the folder, as a player starts it again after the kill.
+void StartGameOn(const fs::path& folder) {
+    const std::string command = std::string(KARUNERA_TOOL) + " run --root " + folder.string() +
+                                " --frames 1 > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(PersistenceCrashSafe, TemporaryFilesLeftByKilledSavesAreRemovedAtStartAndNothingElse) {
+    HeadlessRun run;
+    const fs::path save = run.Folder() / "save";
+    std::vector<std::pair<fs::path, Bytes>> finished;
+    for (const Saver& saver : Savers()) {
+        SCOPED_TRACE(saver.name);
+        saver.set(0x11);
+        ASSERT_TRUE(saver.save());
+        // Two kills between writing the temporary file and renaming it.
+        for (int kill = 0; kill < 2; ++kill) {
+            const pid_t child = fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                StopWritesAfter(saver.size / 2, Stop::Kill);
+                saver.set(0x22);
+                saver.save();
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status));
+        }
+        finished.emplace_back(run.Folder() / saver.file, run.Read(saver.file));
+    }
+    size_t leftovers = 0;
+    for (const auto& entry : fs::directory_iterator(save)) {
+        leftovers += entry.path().extension() != ".sav" ? 1 : 0;
+    }
+    ASSERT_EQ(leftovers, 6u); // the kills did leave their files
+
+    // Names that look close to ours but that the game never writes.
+    const char* const strangers[] = {"bookmark02.sav.bad",     "bookmark02.sav.ABCDE",
+                                     "bookmark02.sav.ABCDEFG", "bookmark02.sav.ABC-EF",
+                                     "bookmark08.sav.ABCDEF",  "notes.txt.ABCDEF",
+                                     "Global.sav.ABCDEF",      "config.sav.ABCDEF.bad"};
+    for (const char* name : strangers) {
+        run.Write(std::string("save/") + name, {7});
+    }
+    fs::create_directories(save / "global.sav.QWERTY" / "inside");
+    fs::create_symlink(save / "global.sav", save / "config.sav.LINKED");
+
+    StartGameOn(run.Folder());
+    for (const auto& [file, bytes] : finished) {
+        EXPECT_EQ(run.Read(fs::relative(file, run.Folder()).string()), bytes) << file;
+    }
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(save)) {
+        left.insert(entry.path().filename().string());
+    }
+    std::set<std::string> expected = {"bookmark02.sav", "global.sav", "config.sav",
+                                      "global.sav.QWERTY", "config.sav.LINKED"};
+    expected.insert(std::begin(strangers), std::end(strangers));
+    EXPECT_EQ(left, expected);
 }
 
 // Start-up's order for the two records.
