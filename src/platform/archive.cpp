@@ -12,12 +12,17 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace platform {
 namespace {
 
-// No content file comes near this; an entry that claims more is refused unread.
-constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t{1} << 30;
+// The largest entry read: a picture at its pixel limit stored uncompressed (8192 x 8192 x
+// 4 bytes). No content file comes near it (music is compressed); an entry that claims
+// more is refused unread.
+constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t{256} << 20;
+// The first piece of an entry's buffer; it then doubles as the data comes.
+constexpr size_t kFirstReadSize = size_t{64} << 10;
 
 struct ZipCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -79,28 +84,37 @@ zip_t* FindArchive(const std::string& hostPath) {
     return archive.zip.get();
 }
 
-// Reads one entry whole. The read goes on to the end of the entry's data, where the
-// cipher's authentication code and the checksum are verified, so damaged or tampered
-// data is refused rather than returned.
-bool ReadEntry(zip_t* zip, const std::string& name, std::vector<unsigned char>* bytes) {
+// Reads one entry whole (shown as path in messages). The read goes on to the end of the
+// entry's data, where the cipher's authentication code and the checksum are verified, so
+// damaged or tampered data is refused rather than returned.
+bool ReadEntry(zip_t* zip, const std::string& name, const std::string& path,
+               std::vector<unsigned char>* bytes) {
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat(zip, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
-        stat.size > kMaxEntrySize) {
+    if (zip_stat(zip, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) {
+        return false;
+    }
+    if (stat.size > kMaxEntrySize) {
+        ReportOverLimit(path, std::to_string(kMaxEntrySize) + " bytes in an archive entry");
         return false;
     }
     ZipFilePointer file(zip_fopen_encrypted(zip, name.c_str(), 0, archives.key.c_str()));
     if (file == nullptr) {
         return false;
     }
-    // One byte of room more than the entry claims, to see that it ends where it says.
-    bytes->resize(static_cast<size_t>(stat.size) + 1);
+    // The buffer grows with the data that really comes, so an entry that only claims a
+    // large size costs nothing; one byte of room past the claim shows whether the entry
+    // ends where it says.
+    const size_t most = static_cast<size_t>(stat.size) + 1;
     size_t done = 0;
     zip_int64_t got = 0;
-    while (done < bytes->size() &&
-           (got = zip_fread(file.get(), bytes->data() + done, bytes->size() - done)) > 0) {
-        done += static_cast<size_t>(got);
-    }
+    do {
+        if (done == bytes->size()) {
+            bytes->resize(std::min(most, std::max(kFirstReadSize, done * 2)));
+        }
+        got = zip_fread(file.get(), bytes->data() + done, bytes->size() - done);
+        done += got > 0 ? static_cast<size_t>(got) : 0;
+    } while (got > 0 && done < most);
     if (got < 0 || done != stat.size) {
         return false;
     }
@@ -120,7 +134,7 @@ bool ReadArchivedFile(const std::vector<std::string>& parts, std::vector<unsigne
         return false;
     }
     zip_t* zip = FindArchive(WorkingFolder() + "/" + parts[0] + "." + archives.extension);
-    if (zip == nullptr || !ReadEntry(zip, JoinParts(parts, 1), bytes)) {
+    if (zip == nullptr || !ReadEntry(zip, JoinParts(parts, 1), JoinParts(parts, 0), bytes)) {
         bytes->clear();
         return false;
     }

@@ -304,7 +304,8 @@ int GetGraphSize(int handle, int* width, int* height) {
 
 int MakeScreen(int width, int height, int alpha) {
     int handle = -1;
-    if (width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide) {
+    if (width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+        int64_t{width} * height <= kMaxPicturePixels) {
         Picture screen;
         screen.screen = true;
         screen.alphaScreen = alpha != FALSE;

@@ -155,5 +155,11 @@ uint32_t TransColor();
 // The largest width or height a picture or screen may have; bigger ones are refused so
 // that a damaged header cannot ask for gigabytes.
 inline constexpr int kMaxPictureSide = 16384;
+// The most pixels a picture or screen may have: one 8192 x 8192 picture (256 MB as ARGB),
+// far more than any picture of an 800 x 600 game needs. A file declaring more is refused
+// before anything is decoded, so a tiny file cannot make the decoder allocate gigabytes.
+inline constexpr int64_t kMaxPicturePixels = int64_t{8192} * 8192;
+// Whether the bytes are a picture whose header declares more than kMaxPicturePixels.
+bool PictureOverLimit(const std::vector<unsigned char>& bytes);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // Pictures in and out: BMP and PNG files decoded into pictures with their colour key, and
 // images written as PNG files.
 #include "platform/graphics.h"
+#include "platform/internal.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 
 namespace platform {
 namespace {
@@ -30,8 +32,12 @@ uint32_t ReadBig32(const unsigned char* bytes) {
            uint32_t(bytes[3]);
 }
 
-bool SideAllowed(int64_t side) {
-    return side > 0 && side <= kMaxPictureSide;
+// Whether a picture of these sides may be decoded; pixels gets its pixel count.
+bool SizeAllowed(int64_t width, int64_t height, int64_t* pixels) {
+    const bool sides =
+        width > 0 && width <= kMaxPictureSide && height > 0 && height <= kMaxPictureSide;
+    *pixels = sides ? width * height : 0;
+    return sides && *pixels <= kMaxPicturePixels;
 }
 
 uint32_t ReadLittle16(const unsigned char* bytes) {
@@ -40,8 +46,9 @@ uint32_t ReadLittle16(const unsigned char* bytes) {
 
 // Whether a BMP header describes a picture this file can hold. The decoder fills rows
 // that the file lacks instead of failing, so a cut-short file is caught here: rows stored
-// uncompressed must all be present. Compressed rows are checked by the decoder.
-bool BmpHeaderSound(const std::vector<unsigned char>& bytes) {
+// uncompressed must all be present. Compressed rows are checked by the decoder. pixels gets
+// the pixel count the header declares.
+bool BmpHeaderSound(const std::vector<unsigned char>& bytes, int64_t* pixels) {
     if (bytes.size() < 26) {
         return false;
     }
@@ -68,7 +75,7 @@ bool BmpHeaderSound(const std::vector<unsigned char>& bytes) {
     constexpr uint32_t kRle8 = 1;
     constexpr uint32_t kRle4 = 2;
     constexpr uint32_t kBitFields = 3;
-    if (!SideAllowed(width) || !SideAllowed(height) || compression > kBitFields) {
+    if (!SizeAllowed(width, height, pixels) || compression > kBitFields) {
         return false;
     }
     if (compression == kRle8 || compression == kRle4) {
@@ -80,28 +87,36 @@ bool BmpHeaderSound(const std::vector<unsigned char>& bytes) {
                : false;
 }
 
-// The decoder type of the bytes ("BMP" or "PNG"), or null when they are neither or their
-// header cannot be right.
-const char* PictureType(const std::vector<unsigned char>& bytes) {
+// The decoder type of the bytes ("BMP" or "PNG"), or null when they are neither, their
+// header cannot be right or the picture is over the pixel limit. pixels gets the pixel
+// count the header declares (0 when it declares no sides within kMaxPictureSide).
+const char* PictureType(const std::vector<unsigned char>& bytes, int64_t* pixels) {
+    *pixels = 0;
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-        return BmpHeaderSound(bytes) ? "BMP" : nullptr;
+        return BmpHeaderSound(bytes, pixels) ? "BMP" : nullptr;
     }
     if (bytes.size() >= 24 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
         // The decoder stops after the image data, so a file cut short in its last chunk
         // would pass unnoticed: the end chunk must be there.
         const bool whole = std::search(bytes.begin() + 8, bytes.end(), std::begin(kPngEnd),
                                        std::end(kPngEnd)) != bytes.end();
-        return whole && SideAllowed(ReadBig32(&bytes[16])) && SideAllowed(ReadBig32(&bytes[20]))
-                   ? "PNG"
-                   : nullptr;
+        const bool allowed = SizeAllowed(ReadBig32(&bytes[16]), ReadBig32(&bytes[20]), pixels);
+        return whole && allowed ? "PNG" : nullptr;
     }
     return nullptr;
 }
 
 } // namespace
 
+bool PictureOverLimit(const std::vector<unsigned char>& bytes) {
+    int64_t pixels = 0;
+    PictureType(bytes, &pixels);
+    return pixels > kMaxPicturePixels;
+}
+
 bool DecodePicture(const std::vector<unsigned char>& bytes, uint32_t key, Picture* picture) {
-    const char* type = PictureType(bytes);
+    int64_t declared = 0;
+    const char* type = PictureType(bytes, &declared);
     if (type == nullptr) {
         return false;
     }
@@ -168,9 +183,14 @@ int LoadGraph(const char* path) {
     int handle = -1;
     std::vector<unsigned char> bytes;
     platform::Picture picture;
-    if (path != nullptr && ReadContentFile(path, &bytes) &&
-        platform::DecodePicture(bytes, platform::TransColor(), &picture)) {
-        handle = platform::AddPicture(std::move(picture));
+    if (path != nullptr && ReadContentFile(path, &bytes)) {
+        if (platform::PictureOverLimit(bytes)) {
+            platform::ReportOverLimit(platform::TracePath(path),
+                                      std::to_string(platform::kMaxPicturePixels) +
+                                          " pixels in a picture");
+        } else if (platform::DecodePicture(bytes, platform::TransColor(), &picture)) {
+            handle = platform::AddPicture(std::move(picture));
+        }
     }
     if (platform::TraceEnabled("LoadGraph")) {
         platform::TraceCall("LoadGraph", platform::TraceArgs::array({platform::TracePath(path)}),

@@ -27,6 +27,8 @@ void TraceCall(const char* op, const TraceArgs& args);
 void TraceCall(const char* op, const TraceArgs& args, const TraceArgs& result);
 // A content path as the trace shows it: '\' turned into '/', a leading "./" dropped, UTF-8.
 std::string TracePath(const char* path);
+// One line on standard error: the file (UTF-8) was refused, being over the limit named.
+void ReportOverLimit(const std::string& file, const std::string& limit);
 // A code page 932 text as UTF-8 for the trace.
 std::string TraceText(const char* text);
 // Opens the trace file; ops empty keeps every operation.
@@ -55,8 +57,7 @@ bool SavePng(const Image& image, const std::string& hostPath);
 // Draws a coverage mask (0 transparent .. 255 opaque, width * height bytes, rows top to
 // bottom) in one colour onto the draw target at (x, y), with the draw area, blend mode
 // and brightness applied. Text drawing is built on it.
-void DrawCoverage(int x, int y, int width, int height, const uint8_t* coverage,
-                  unsigned colour);
+void DrawCoverage(int x, int y, int width, int height, const uint8_t* coverage, unsigned colour);
 
 // --- backends (backend files) ---
 // Called by ScreenFlip with the finished back screen: presents it, writes the

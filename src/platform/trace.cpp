@@ -1,4 +1,5 @@
-// The JSON Lines trace of platform calls that scripted runs write.
+// The JSON Lines trace of platform calls that scripted runs write, and the one-line
+// report of a file refused for its size.
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -48,7 +49,8 @@ bool TraceEnabled(const char* op) {
     if (trace.file == nullptr) {
         return false;
     }
-    return trace.ops.empty() || std::find(trace.ops.begin(), trace.ops.end(), op) != trace.ops.end();
+    return trace.ops.empty() ||
+           std::find(trace.ops.begin(), trace.ops.end(), op) != trace.ops.end();
 }
 
 void TraceCall(const char* op, const TraceArgs& args) {
@@ -70,6 +72,11 @@ std::string TracePath(const char* path) {
         text.erase(0, 2);
     }
     return text;
+}
+
+void ReportOverLimit(const std::string& file, const std::string& limit) {
+    std::fprintf(stderr, "karunera: %s refused: over the limit of %s\n", file.c_str(),
+                 limit.c_str());
 }
 
 std::string TraceText(const char* text) {

@@ -109,6 +109,44 @@ TEST_F(PlatformArchive, DamagedArchivesGiveFailedOpens) {
     EXPECT_EQ(Content("script\\a.txt"), text);
 }
 
+// The archive with the uncompressed size of its one entry rewritten in both the entry's
+// own header and the central directory.
+std::string WithDeclaredSize(std::string archive, uint32_t size) {
+    auto patch = [&archive, size](const std::string& signature, size_t offset) {
+        const size_t at = archive.find(signature);
+        ASSERT_NE(at, std::string::npos);
+        for (int i = 0; i < 4; ++i) {
+            archive[at + offset + i] = static_cast<char>(size >> (8 * i));
+        }
+    };
+    patch("PK\x03\x04", 22);
+    patch("PK\x01\x02", 24);
+    return archive;
+}
+
+TEST_F(PlatformArchive, AnEntryDeclaringAHugeSizeIsRefusedWithoutItsMemory) {
+    const std::string text(2000, 'x');
+    root.Write("script/a.txt", text);
+    Pack("script", "script");
+    const std::string whole = root.Read("script.arc");
+    // Over the limit: refused unread, with a line saying so.
+    root.Write("script.arc", WithDeclaredSize(whole, 0xF0000000u));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Content("script\\a.txt"), "(failed)");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "karunera: script/a.txt refused: over the limit of 268435456 bytes in an archive "
+              "entry\n");
+    // Within the limit but more than its data holds, or less: damaged, read no further.
+    for (const uint32_t size : {uint32_t{200} << 20, uint32_t{2001}, uint32_t{1999}}) {
+        root.Write("script.arc", WithDeclaredSize(whole, size));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Content("script\\a.txt"), "(failed)") << size;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    root.Write("script.arc", whole);
+    EXPECT_EQ(Content("script\\a.txt"), text);
+}
+
 TEST_F(PlatformArchive, ALooseFolderWins) {
     root.Write("sound/a.wav", "packed a");
     root.Write("sound/b.wav", "packed b");

@@ -207,6 +207,79 @@ TEST_F(GraphicsLoadTest, CutShortOrDamagedPicturesAreRefused) {
     }
 }
 
+// The PNG's chunk checksum (CRC-32 over type and data).
+uint32_t PngCrc(const unsigned char* bytes, size_t size) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+        }
+    }
+    return ~crc;
+}
+
+void PutBig32(std::vector<unsigned char>* bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        (*bytes)[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+    }
+}
+
+TEST_F(GraphicsLoadTest, PicturesDeclaringMorePixelsThanTheLimitAreRefusedUndecoded) {
+    const std::vector<unsigned char> png = Png(Image{2, 2, std::vector<uint32_t>(4, 0xFF000000)});
+    // A small PNG whose header (checksum and all) declares other sides.
+    auto pngOf = [&png](uint32_t width, uint32_t height) {
+        std::vector<unsigned char> bytes = png;
+        PutBig32(&bytes, 16, width);
+        PutBig32(&bytes, 20, height);
+        PutBig32(&bytes, 29, PngCrc(&bytes[12], 17));
+        return bytes;
+    };
+    // A BMP of four-bit runs declaring other sides (the runs decode to any size).
+    auto rleBmpOf = [](uint32_t width, uint32_t height) {
+        std::vector<unsigned char> bytes = MakeBmp(1, 1, 24, {0});
+        bytes[18] = width & 0xFF, bytes[19] = width >> 8 & 0xFF, bytes[20] = 0, bytes[21] = 0;
+        bytes[22] = height & 0xFF, bytes[23] = height >> 8 & 0xFF, bytes[24] = 0, bytes[25] = 0;
+        bytes[28] = 4;
+        bytes[30] = 2;
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool over;
+    };
+    const Case cases[] = {
+        {"PNG 16384 x 16384", pngOf(16384, 16384), true},
+        {"PNG 8193 x 8192", pngOf(8193, 8192), true},
+        {"PNG 16384 x 4097", pngOf(16384, 4097), true},
+        {"PNG 8192 x 8192", pngOf(8192, 8192), false},
+        {"PNG 16384 x 4096", pngOf(16384, 4096), false},
+        {"RLE BMP 16384 x 16384", rleBmpOf(16384, 16384), true},
+        {"RLE BMP 1 x 1", rleBmpOf(1, 1), false},
+    };
+    ASSERT_EQ(mkdir((folder_ + "/graphic").c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.bytes.size(), 200u);
+        EXPECT_EQ(PictureOverLimit(c.bytes), c.over);
+        if (!c.over) {
+            continue;
+        }
+        Picture picture;
+        EXPECT_FALSE(DecodePicture(c.bytes, kKey, &picture));
+        WriteBytes(folder_ + "/graphic/huge.png", c.bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadGraph(".\\graphic\\huge.png"), -1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "karunera: graphic/huge.png refused: over the limit of 67108864 pixels in a "
+                  "picture\n");
+    }
+    // Screens are held to the same limit.
+    EXPECT_EQ(MakeScreen(16384, 4097, FALSE), -1);
+    EXPECT_NE(MakeScreen(800, 600, FALSE), -1);
+}
+
 TEST_F(GraphicsLoadTest, LoadGraphReadsContentFilesWithTheKeyOfItsTime) {
     ASSERT_EQ(mkdir((folder_ + "/graphic").c_str(), 0755), 0);
     WriteBytes(folder_ + "/graphic/a.bmp", MakeBmp(3, 2, 24, kColours));
