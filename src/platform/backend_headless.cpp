@@ -21,8 +21,8 @@ void SetHeadlessTitle(const std::string& /*title*/) {}
 } // namespace
 
 const Backend kHeadlessBackend = {
-    false,           OpenHeadless, CloseHeadless,       PumpHeadless,
-    PresentHeadless, VirtualNow,   AdvanceVirtualClock, SetHeadlessTitle,
+    OpenHeadless, CloseHeadless,       PumpHeadless,     PresentHeadless,
+    VirtualNow,   AdvanceVirtualClock, SetHeadlessTitle,
 };
 
 } // namespace platform

@@ -28,10 +28,6 @@ struct WindowSettings {
 
 // One backend. Every function is called from the game's thread.
 struct Backend {
-    // True when the clock is real time, so that slow work (decoding music) must not
-    // hold up a frame; false for the virtual clock, where doing it at once keeps runs
-    // the same every time.
-    bool realTime;
     // Opens the window and devices; false with a reason when it cannot.
     bool (*Open)(const WindowSettings& settings, std::string* error);
     void (*Close)();

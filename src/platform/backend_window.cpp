@@ -311,8 +311,7 @@ void SetWindowTitle(const std::string& title) {
 } // namespace
 
 const Backend kWindowBackend = {
-    true,          OpenWindow, CloseWindow, PumpWindow,
-    PresentWindow, WindowNow,  WindowSleep, SetWindowTitle,
+    OpenWindow, CloseWindow, PumpWindow, PresentWindow, WindowNow, WindowSleep, SetWindowTitle,
 };
 
 } // namespace platform

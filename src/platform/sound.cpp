@@ -1,12 +1,14 @@
 // Sound handles: loading, playing, stopping and the volume of each sound.
 #include "platform/backend_internal.h"
+#include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/sound_internal.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
-#include <thread>
+#include <string>
 
 namespace platform {
 namespace {
@@ -14,20 +16,10 @@ namespace {
 // The volume 0..255 spans this many decibels, so that equal steps sound like equal
 // steps; 0 itself is silence.
 constexpr double kVolumeRangeDb = 50.0;
-// Sounds longer than this (music) are decoded on a thread of their own when the clock
-// is real, so that loading them does not hold up a frame.
-constexpr double kBackgroundDecodeSeconds = 5.0;
-
-struct Decode {
-    std::shared_ptr<std::atomic<bool>> cancel;
-    std::shared_ptr<std::atomic<bool>> done;
-    std::thread thread;
-};
 
 struct Sounds {
     std::set<int> handles;
     int nextHandle = 1;
-    std::vector<Decode> decodes;
 };
 
 Sounds sounds;
@@ -57,36 +49,28 @@ const char* PlayTypeName(int playType) {
     }
 }
 
-void JoinFinishedDecodes() {
-    std::erase_if(sounds.decodes, [](Decode& decode) {
-        if (!decode.done->load()) {
-            return false;
-        }
-        decode.thread.join();
-        return true;
-    });
-}
-
-void DecodeInBackground(int handle, std::vector<unsigned char> bytes) {
-    JoinFinishedDecodes();
-    Decode decode;
-    decode.cancel = std::make_shared<std::atomic<bool>>(false);
-    decode.done = std::make_shared<std::atomic<bool>>(false);
-    decode.thread =
-        std::thread([handle, bytes = std::move(bytes), cancel = decode.cancel, done = decode.done] {
-            MixerSetPcm(handle, DecodeSound(bytes, cancel.get()));
-            done->store(true);
-        });
-    sounds.decodes.push_back(std::move(decode));
+// A voice for the file's bytes: an effect decoded whole, anything longer streamed. False
+// when the bytes are no sound, damaged, or over the limit of a sound held whole.
+bool AddSound(int handle, const char* path, std::vector<unsigned char> bytes) {
+    std::unique_ptr<SoundStream> stream = SoundStream::Open(std::move(bytes));
+    if (stream == nullptr) {
+        return false;
+    }
+    if (!HeldWhole(*stream)) {
+        return MixerAdd(handle, std::move(stream));
+    }
+    bool overLimit = false;
+    std::shared_ptr<const Pcm> pcm = DecodeWhole(*stream, &overLimit);
+    if (overLimit) {
+        ReportOverLimit(TracePath(path),
+                        std::to_string(kMaxHeldSamples) + " samples in a sound decoded whole");
+    }
+    return pcm != nullptr && MixerAdd(handle, std::move(pcm));
 }
 
 } // namespace
 
 void ReleaseAllSounds() {
-    for (Decode& decode : sounds.decodes) {
-        decode.cancel->store(true);
-        decode.thread.join();
-    }
     MixerClear();
     sounds = Sounds{};
 }
@@ -102,18 +86,9 @@ using platform::sounds;
 int LoadSoundMem(const char* path) {
     int handle = -1;
     std::vector<unsigned char> bytes;
-    double seconds = 0;
-    if (ReadContentFile(path, &bytes) && platform::ProbeSound(bytes, &seconds)) {
-        if (platform::ActiveBackend().realTime && seconds > platform::kBackgroundDecodeSeconds) {
-            handle = sounds.nextHandle++;
-            platform::MixerAdd(handle, nullptr);
-            platform::DecodeInBackground(handle, std::move(bytes));
-        } else if (auto pcm = platform::DecodeSound(bytes)) {
-            handle = sounds.nextHandle++;
-            platform::MixerAdd(handle, std::move(pcm));
-        }
-    }
-    if (handle != -1) {
+    if (ReadContentFile(path, &bytes) &&
+        platform::AddSound(sounds.nextHandle, path, std::move(bytes))) {
+        handle = sounds.nextHandle++;
         sounds.handles.insert(handle);
     }
     platform::TraceCall("LoadSoundMem", {platform::TracePath(path)}, handle);

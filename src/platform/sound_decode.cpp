@@ -1,5 +1,5 @@
 // Decoding WAV, OGG and MP3 sounds from memory with libsndfile, the format told apart
-// by the bytes themselves rather than a file name.
+// by the bytes themselves rather than a file name: whole, or a piece at a time.
 #include "platform/sound_internal.h"
 
 #include <sndfile.h>
@@ -80,78 +80,98 @@ bool WavCutShort(const std::vector<unsigned char>& bytes) {
     return true; // no sample data at all
 }
 
-class SoundFile {
-  public:
-    explicit SoundFile(const std::vector<unsigned char>& bytes)
-        : memory_{bytes.data(), static_cast<sf_count_t>(bytes.size()), 0} {
-        file_ = sf_open_virtual(&memoryIo, SFM_READ, &info_, &memory_);
-    }
-    ~SoundFile() {
-        if (file_ != nullptr) {
-            sf_close(file_);
-        }
-    }
-    SoundFile(const SoundFile&) = delete;
-    SoundFile& operator=(const SoundFile&) = delete;
-
-    bool Playable() const {
-        const int major = info_.format & SF_FORMAT_TYPEMASK;
-        return file_ != nullptr && info_.samplerate > 0 && info_.channels > 0 &&
-               (major == SF_FORMAT_WAV || major == SF_FORMAT_OGG || major == SF_FORMAT_MPEG);
-    }
-    const SF_INFO& Info() const { return info_; }
-    SNDFILE* Handle() const { return file_; }
-
-  private:
-    MemoryFile memory_;
-    SF_INFO info_{};
-    SNDFILE* file_ = nullptr;
-};
-
 } // namespace
 
-bool ProbeSound(const std::vector<unsigned char>& bytes, double* seconds) {
+// The decoder and the bytes it reads; the bytes must stay where they are while it is open.
+struct SoundStream::File {
+    std::vector<unsigned char> bytes;
+    MemoryFile memory;
+    SF_INFO info{};
+    SNDFILE* handle = nullptr;
+
+    ~File() {
+        if (handle != nullptr) {
+            sf_close(handle);
+        }
+    }
+};
+
+std::unique_ptr<SoundStream> SoundStream::Open(std::vector<unsigned char> bytes) {
     if (WavCutShort(bytes)) {
-        return false;
+        return nullptr;
     }
-    const SoundFile sound(bytes);
-    if (!sound.Playable()) {
-        return false;
+    auto file = std::make_unique<File>();
+    file->bytes = std::move(bytes);
+    file->memory = {file->bytes.data(), static_cast<sf_count_t>(file->bytes.size()), 0};
+    file->handle = sf_open_virtual(&memoryIo, SFM_READ, &file->info, &file->memory);
+    const SF_INFO& info = file->info;
+    const int major = info.format & SF_FORMAT_TYPEMASK;
+    if (file->handle == nullptr || info.samplerate <= 0 || info.channels <= 0 ||
+        (major != SF_FORMAT_WAV && major != SF_FORMAT_OGG && major != SF_FORMAT_MPEG)) {
+        return nullptr;
     }
-    *seconds = static_cast<double>(sound.Info().frames) / sound.Info().samplerate;
-    return true;
+    std::unique_ptr<SoundStream> stream(new SoundStream);
+    stream->rate_ = info.samplerate;
+    stream->channels_ = std::min(info.channels, 2);
+    // libsndfile gives SF_COUNT_MAX for a length it cannot tell.
+    stream->frames_ = info.frames >= 0 && info.frames < SF_COUNT_MAX ? info.frames : -1;
+    stream->file_ = std::move(file);
+    return stream;
 }
 
-std::shared_ptr<const Pcm> DecodeSound(const std::vector<unsigned char>& bytes,
-                                       const std::atomic<bool>* cancel) {
-    if (WavCutShort(bytes)) {
-        return nullptr;
+SoundStream::~SoundStream() = default;
+
+int64_t SoundStream::Read(int64_t first, int16_t* out, int64_t count) {
+    SNDFILE* handle = file_->handle;
+    if (first != next_) {
+        next_ = sf_seek(handle, first, SEEK_SET);
+        if (next_ != first) {
+            return 0;
+        }
     }
-    const SoundFile sound(bytes);
-    if (!sound.Playable()) {
-        return nullptr;
+    const int all = file_->info.channels;
+    scratch_.resize(static_cast<size_t>(count * all));
+    const sf_count_t got = std::max<sf_count_t>(sf_readf_short(handle, scratch_.data(), count), 0);
+    for (sf_count_t frame = 0; frame < got; ++frame) {
+        std::copy_n(scratch_.data() + frame * all, channels_, out + frame * channels_);
     }
-    const int channels = sound.Info().channels;
+    next_ += got;
+    // What decoded before a failure is kept; the sound ends there.
+    return got;
+}
+
+bool SoundStream::Failed() const {
+    return sf_error(file_->handle) != SF_ERR_NO_ERROR;
+}
+
+bool HeldWhole(const SoundStream& stream) {
+    return stream.Frames() < 0 || stream.Frames() <= kMaxHeldSamples / stream.Channels();
+}
+
+std::shared_ptr<const Pcm> DecodeWhole(SoundStream& stream, bool* overLimit) {
+    *overLimit = false;
     auto pcm = std::make_shared<Pcm>();
-    pcm->rate = sound.Info().samplerate;
-    pcm->channels = std::min(channels, 2);
-    constexpr sf_count_t kChunkFrames = 4096;
-    std::vector<int16_t> chunk(static_cast<size_t>(kChunkFrames * channels));
+    pcm->rate = stream.Rate();
+    pcm->channels = stream.Channels();
+    const int64_t maxFrames = kMaxHeldSamples / pcm->channels;
+    constexpr int64_t kPieceFrames = 4096;
+    int64_t done = 0;
     for (;;) {
-        if (cancel != nullptr && cancel->load()) {
+        // One frame past the limit is asked for, to see whether the sound goes on.
+        const int64_t want = std::min(kPieceFrames, maxFrames + 1 - done);
+        pcm->samples.resize(static_cast<size_t>((done + want) * pcm->channels));
+        const int64_t got = stream.Read(done, pcm->samples.data() + done * pcm->channels, want);
+        done += got;
+        if (done > maxFrames) {
+            *overLimit = true;
             return nullptr;
         }
-        const sf_count_t read = sf_readf_short(sound.Handle(), chunk.data(), kChunkFrames);
-        if (read <= 0) {
+        if (got < want) {
             break;
         }
-        // More than two channels: keep the front left and right ones.
-        for (sf_count_t frame = 0; frame < read; ++frame) {
-            const int16_t* in = chunk.data() + frame * channels;
-            pcm->samples.insert(pcm->samples.end(), in, in + pcm->channels);
-        }
     }
-    if (sf_error(sound.Handle()) != SF_ERR_NO_ERROR || pcm->Frames() == 0) {
+    pcm->samples.resize(static_cast<size_t>(done * pcm->channels));
+    if (stream.Failed() || done == 0) {
         return nullptr;
     }
     return pcm;

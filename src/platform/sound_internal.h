@@ -1,12 +1,17 @@
-// Decoded sounds and the mixer that plays them, shared by the sound files.
+// Sounds and the mixer that plays them, shared by the sound files: effects decoded whole,
+// longer sounds decoded in pieces while they play.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace platform {
+
+// The most samples a sound decoded whole and held in memory may have: ten seconds of
+// 48 kHz stereo (1.8 MB), more than any sound effect lasts. Longer sounds (music) are
+// streamed; a file that announces less but decodes to more is refused at this limit.
+inline constexpr int64_t kMaxHeldSamples = int64_t{10} * 48000 * 2;
 
 // A decoded sound: 16-bit samples, one or two channels interleaved, at its own rate.
 struct Pcm {
@@ -18,20 +23,51 @@ struct Pcm {
 };
 
 // --- decoding (sound_decode.cpp) ---
-// Checks that the bytes are a WAV, OGG or MP3 sound that can be played, told apart by
-// content; false for anything damaged or cut short that can be seen before decoding.
-// seconds is the length the file announces.
-bool ProbeSound(const std::vector<unsigned char>& bytes, double* seconds);
-// Decodes the whole sound; null when it is damaged. cancel, when given, stops the work
-// early (the result is then null).
-std::shared_ptr<const Pcm> DecodeSound(const std::vector<unsigned char>& bytes,
-                                       const std::atomic<bool>* cancel = nullptr);
+// A WAV, OGG or MP3 sound, told apart by content, decoded in pieces from the file's
+// bytes, which it keeps. More than two channels: the front left and right ones.
+class SoundStream {
+  public:
+    // Null when the bytes are not a sound that can be played, or are seen to be damaged
+    // or cut short before decoding.
+    static std::unique_ptr<SoundStream> Open(std::vector<unsigned char> bytes);
+    ~SoundStream();
+    SoundStream(const SoundStream&) = delete;
+    SoundStream& operator=(const SoundStream&) = delete;
+
+    int Rate() const { return rate_; }
+    int Channels() const { return channels_; } // 1 or 2
+    // The length in frames that the file announces (without decoding it); -1 when it
+    // announces none.
+    int64_t Frames() const { return frames_; }
+    // Decodes up to count frames from frame first into out (Channels() samples a frame).
+    // Returns the frames decoded: fewer at the end, 0 past it or where the file fails.
+    int64_t Read(int64_t first, int16_t* out, int64_t count);
+    // Whether decoding has met damage in the file.
+    bool Failed() const;
+
+  private:
+    SoundStream() = default;
+    struct File;
+    std::unique_ptr<File> file_;
+    int rate_ = 0;
+    int channels_ = 0;
+    int64_t frames_ = -1;
+    int64_t next_ = 0;             // the frame the decoder reads next
+    std::vector<int16_t> scratch_; // a piece with all of the file's channels
+};
+
+// Whether a stream is decoded whole (an effect) rather than as it plays.
+bool HeldWhole(const SoundStream& stream);
+// Decodes the whole stream; null when it is damaged or holds no frame. overLimit is set
+// when it was refused for decoding to more than kMaxHeldSamples.
+std::shared_ptr<const Pcm> DecodeWhole(SoundStream& stream, bool* overLimit);
 
 // --- mixer (sound_mixer.cpp) ---
-// Every function takes the mixer's lock, so the game's thread, decoding threads and the
-// audio device's thread may call them.
-void MixerAdd(int handle, std::shared_ptr<const Pcm> pcm);    // pcm null: still decoding
-void MixerSetPcm(int handle, std::shared_ptr<const Pcm> pcm); // decoding has finished
+// Every function takes the mixer's lock, so the game's thread and the audio device's
+// thread may call them.
+// A voice for a sound decoded whole or for a stream; false when it holds no frame.
+bool MixerAdd(int handle, std::shared_ptr<const Pcm> pcm);
+bool MixerAdd(int handle, std::unique_ptr<SoundStream> stream);
 void MixerPlay(int handle, bool loop, bool fromTop);
 void MixerStop(int handle);
 bool MixerPlaying(int handle);

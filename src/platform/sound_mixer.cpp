@@ -1,7 +1,7 @@
 // Our mixer: every loaded sound is a voice with its own position, loop and gain. With an
-// audio device the device's thread advances the voices as it mixes them; without one
-// (headless, or no sound card) a voice plays on the platform clock instead, so sounds
-// still start, loop and end on time.
+// audio device the device's thread advances the voices as it mixes them, decoding streamed
+// ones a piece at a time as it goes; without one (headless, or no sound card) a voice
+// plays on the platform clock instead, so sounds still start, loop and end on time.
 #include "platform/backend_internal.h"
 #include "platform/platform.h"
 #include "platform/sound_internal.h"
@@ -14,9 +14,20 @@
 namespace platform {
 namespace {
 
+// The frames of a streamed sound decoded at a time (93 ms at 44.1 kHz).
+constexpr int64_t kStreamPieceFrames = 4096;
+
 struct Voice {
-    std::shared_ptr<const Pcm> pcm; // null while the sound is being decoded
-    double position = 0;            // in frames of pcm
+    std::shared_ptr<const Pcm> pcm;      // a sound decoded whole, or
+    std::unique_ptr<SoundStream> stream; // one decoded a piece at a time as it plays
+    std::vector<int16_t> piece;          // the stream's frames at hand
+    int64_t pieceStart = 0;
+    int64_t pieceFrames = 0;
+    int16_t head[2] = {}; // the first frame, where a loop goes on from the last
+    int rate = 0;
+    int channels = 1;
+    int64_t frames = 0;  // the length; a stream that fails part-way ends where it failed
+    double position = 0; // in frames
     bool playing = false;
     bool loop = false;
     float gain = 1.0f;
@@ -38,21 +49,43 @@ Voice* Find(int handle) {
     return it == mixer.voices.end() ? nullptr : &it->second;
 }
 
+// The samples of frame index (channels of them); null where the sound cannot be decoded.
+// A stream going on from the piece at hand keeps that piece's last frame, because mixing
+// reads a frame and the one after it.
+const int16_t* FrameAt(Voice& voice, int64_t index) {
+    if (voice.pcm != nullptr) {
+        return index < voice.frames ? voice.pcm->samples.data() + index * voice.channels : nullptr;
+    }
+    if (index < voice.pieceStart || index >= voice.pieceStart + voice.pieceFrames) {
+        const int64_t keep = index == voice.pieceStart + voice.pieceFrames && index > 0 ? 1 : 0;
+        if (keep == 1) {
+            std::copy_n(voice.piece.data() + (voice.pieceFrames - 1) * voice.channels,
+                        voice.channels, voice.piece.data());
+        }
+        const int64_t got = voice.stream->Read(index, voice.piece.data() + keep * voice.channels,
+                                               kStreamPieceFrames);
+        voice.pieceStart = index - keep;
+        voice.pieceFrames = keep + got;
+        if (got == 0) {
+            return nullptr;
+        }
+    }
+    return voice.piece.data() + (index - voice.pieceStart) * voice.channels;
+}
+
 // Brings a voice that plays on the clock up to the present. Whole frames only, so that
 // a sound lasts exactly its decoded length on the virtual clock.
 void Settle(Voice& voice) {
-    if (mixer.deviceRate != 0 || !voice.playing || voice.pcm == nullptr) {
+    if (mixer.deviceRate != 0 || !voice.playing) {
         return;
     }
-    const int64_t frames = voice.pcm->Frames();
-    const int64_t elapsed =
-        static_cast<int64_t>(GetNowCount() - voice.startMs) * voice.pcm->rate / 1000;
+    const int64_t elapsed = static_cast<int64_t>(GetNowCount() - voice.startMs) * voice.rate / 1000;
     double position = voice.startPosition + static_cast<double>(elapsed);
-    if (position >= static_cast<double>(frames)) {
-        if (voice.loop) {
-            position = std::fmod(position, static_cast<double>(frames));
+    if (position >= static_cast<double>(voice.frames)) {
+        if (voice.loop && voice.frames > 0) {
+            position = std::fmod(position, static_cast<double>(voice.frames));
         } else {
-            position = static_cast<double>(frames);
+            position = static_cast<double>(voice.frames);
             voice.playing = false;
         }
     }
@@ -67,33 +100,51 @@ void Anchor(Voice& voice) {
 
 // Mixes one voice into out, resampled to the device's rate by linear interpolation.
 void MixVoice(Voice& voice, float* out, int frames) {
-    const Pcm& pcm = *voice.pcm;
-    const int64_t length = pcm.Frames();
-    const double step = static_cast<double>(pcm.rate) / mixer.deviceRate;
+    const double step = static_cast<double>(voice.rate) / mixer.deviceRate;
     const float scale = voice.gain / 32768.0f;
     for (int i = 0; i < frames; ++i) {
-        if (voice.position >= static_cast<double>(length)) {
-            if (!voice.loop) {
+        if (voice.position >= static_cast<double>(voice.frames)) {
+            if (!voice.loop || voice.frames == 0) {
                 voice.playing = false;
-                voice.position = static_cast<double>(length);
+                voice.position = static_cast<double>(voice.frames);
                 return;
             }
-            voice.position = std::fmod(voice.position, static_cast<double>(length));
+            voice.position = std::fmod(voice.position, static_cast<double>(voice.frames));
         }
         const int64_t index = static_cast<int64_t>(voice.position);
-        const float fraction = static_cast<float>(voice.position - static_cast<double>(index));
-        int64_t next = index + 1;
-        if (next >= length) {
-            next = voice.loop ? 0 : index;
+        const int16_t* at = FrameAt(voice, index);
+        if (at == nullptr) {
+            voice.frames = index; // a file damaged part-way: it ends with what decoded
+            continue;
         }
+        int16_t a[2];
+        std::copy_n(at, voice.channels, a);
+        const int16_t* b = a;
+        if (index + 1 < voice.frames) {
+            const int16_t* after = FrameAt(voice, index + 1);
+            b = after != nullptr ? after : a;
+        } else if (voice.loop) {
+            b = voice.head;
+        }
+        const float fraction = static_cast<float>(voice.position - static_cast<double>(index));
         for (int channel = 0; channel < 2; ++channel) {
-            const int source = std::min(channel, pcm.channels - 1);
-            const float a = pcm.samples[index * pcm.channels + source];
-            const float b = pcm.samples[next * pcm.channels + source];
-            out[i * 2 + channel] += (a + (b - a) * fraction) * scale;
+            const int source = std::min(channel, voice.channels - 1);
+            out[i * 2 + channel] += (a[source] + (b[source] - a[source]) * fraction) * scale;
         }
         voice.position += step;
     }
+}
+
+// Adds the voice under handle with its first frame decoded; false when it has none.
+bool StartVoice(int handle, Voice voice) {
+    const int16_t* first = FrameAt(voice, 0);
+    if (first == nullptr) {
+        return false;
+    }
+    std::copy_n(first, voice.channels, voice.head);
+    std::lock_guard lock(mixer.mutex);
+    mixer.voices[handle] = std::move(voice);
+    return true;
 }
 
 } // namespace
@@ -122,7 +173,7 @@ void MixAudio(float* out, int frames) {
     for (auto& [handle, voice] : mixer.voices) {
         // Silent voices are mixed too (adding nothing), so they end when they would
         // have been heard.
-        if (voice.playing && voice.pcm != nullptr) {
+        if (voice.playing) {
             MixVoice(voice, out, frames);
         }
     }
@@ -131,22 +182,23 @@ void MixAudio(float* out, int frames) {
     }
 }
 
-void MixerAdd(int handle, std::shared_ptr<const Pcm> pcm) {
-    std::lock_guard lock(mixer.mutex);
-    mixer.voices[handle].pcm = std::move(pcm);
+bool MixerAdd(int handle, std::shared_ptr<const Pcm> pcm) {
+    Voice voice;
+    voice.rate = pcm->rate;
+    voice.channels = pcm->channels;
+    voice.frames = pcm->Frames();
+    voice.pcm = std::move(pcm);
+    return StartVoice(handle, std::move(voice));
 }
 
-void MixerSetPcm(int handle, std::shared_ptr<const Pcm> pcm) {
-    std::lock_guard lock(mixer.mutex);
-    Voice* voice = Find(handle);
-    if (voice == nullptr) {
-        return;
-    }
-    // A sound found damaged while decoding stays, empty and silent.
-    voice->pcm = pcm != nullptr ? std::move(pcm) : std::make_shared<const Pcm>();
-    if (voice->pcm->Frames() == 0) {
-        voice->playing = false;
-    }
+bool MixerAdd(int handle, std::unique_ptr<SoundStream> stream) {
+    Voice voice;
+    voice.rate = stream->Rate();
+    voice.channels = stream->Channels();
+    voice.frames = stream->Frames();
+    voice.piece.resize(static_cast<size_t>((kStreamPieceFrames + 1) * voice.channels));
+    voice.stream = std::move(stream);
+    return StartVoice(handle, std::move(voice));
 }
 
 void MixerPlay(int handle, bool loop, bool fromTop) {
@@ -155,12 +207,11 @@ void MixerPlay(int handle, bool loop, bool fromTop) {
     if (voice == nullptr) {
         return;
     }
-    if (voice->pcm != nullptr && voice->pcm->Frames() == 0) {
-        return;
+    if (voice->frames == 0) {
+        return; // a stream that failed at its first frame
     }
     Settle(*voice);
-    const bool atEnd =
-        voice->pcm != nullptr && voice->position >= static_cast<double>(voice->pcm->Frames());
+    const bool atEnd = voice->position >= static_cast<double>(voice->frames);
     if (fromTop || atEnd) {
         voice->position = 0;
     }
@@ -193,12 +244,9 @@ int MixerRemainingMs(int handle) {
     if (voice == nullptr || !voice->playing) {
         return 0;
     }
-    if (voice->pcm == nullptr) {
-        return 10; // not decoded yet: look again shortly
-    }
     Settle(*voice);
-    const double left = static_cast<double>(voice->pcm->Frames()) - voice->position;
-    return std::max(1, static_cast<int>(std::ceil(left * 1000.0 / voice->pcm->rate)));
+    const double left = static_cast<double>(voice->frames) - voice->position;
+    return std::max(1, static_cast<int>(std::ceil(left * 1000.0 / voice->rate)));
 }
 
 void MixerSetGain(int handle, float gain) {

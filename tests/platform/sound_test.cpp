@@ -3,6 +3,7 @@
 #include "platform/backend.h"
 #include "platform/backend_internal.h"
 #include "platform/platform.h"
+#include "platform/sound_internal.h"
 #include "temp_root.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -305,52 +305,53 @@ std::string Wav(const std::vector<int16_t>& samples, int rate) {
     return wav;
 }
 
-// With a real clock, music is decoded on a thread of its own: the handle comes back at
-// once, and the sound is heard as soon as its samples are ready.
-TEST(PlatformSoundBackground, LongSoundsAreDecodedWithoutHoldingUpTheFrame) {
-    TempRoot root;
-    constexpr int kRate = 8000;
-    std::vector<int16_t> samples(10 * kRate);
+// A mono WAV longer than a sound held whole, so that it is streamed.
+std::vector<int16_t> LongSamples() {
+    std::vector<int16_t> samples(platform::kMaxHeldSamples + 3000);
     for (size_t i = 0; i < samples.size(); ++i) {
         samples[i] = static_cast<int16_t>((i * 37) % 20000 - 10000);
     }
-    root.Write("bgm/long.wav", Wav(samples, kRate));
-    // The window backend's clock without opening a window; the tests after this one get
-    // the headless backend back, however this one ends.
-    struct BackToHeadless {
-        ~BackToHeadless() {
-            platform::DetachAudioDevice();
-            platform::RunOptions headless;
-            headless.headless = true;
-            std::string ignored;
-            platform::ConfigureBackend(headless, &ignored);
-        }
-    } backToHeadless;
-    platform::RunOptions options;
-    options.programFolder = root.path();
-    std::string error;
-    ASSERT_TRUE(platform::ConfigureBackend(options, &error)) << error;
-    platform::AttachAudioDevice(kRate);
+    return samples;
+}
 
-    const int dropped = LoadSoundMem("bgm\\long.wav");
-    ASSERT_NE(dropped, -1);
-    PlaySoundMem(dropped, kPlayLoop);
-    EXPECT_EQ(DeleteSoundMem(dropped), 0); // while it may still be decoding
-
+TEST_F(PlatformSoundMixer, LongSoundsStreamSampleExactThroughAResumeAndTheirLoop) {
+    const std::vector<int16_t> samples = LongSamples();
+    const int64_t length = static_cast<int64_t>(samples.size());
+    root_.Write("bgm/long.wav", Wav(samples, kToneRate));
     const int handle = LoadSoundMem("bgm\\long.wav");
     ASSERT_NE(handle, -1);
-    PlaySoundMem(handle, kPlayBack);
+    auto expectHeard = [&](const std::vector<float>& heard, int64_t from) {
+        for (size_t k = 0; k < heard.size(); ++k) {
+            ASSERT_FLOAT_EQ(heard[k], samples[(from + k) % length] / 32768.0f) << from + k;
+        }
+    };
+    PlaySoundMem(handle, kPlayLoop);
+    expectHeard(Mix(300), 0);
+
+    // Carried near its end on the clock while no device plays it, stopped, then resumed
+    // from there: the stream goes on from that frame and round the loop without a seam.
+    platform::DetachAudioDevice();
+    const int waitMs = static_cast<int>((length - 1300) * 1000 / kToneRate);
+    WaitTimer(waitMs);
+    StopSoundMem(handle);
+    const int64_t resumed = 300 + int64_t{waitMs} * kToneRate / 1000;
+    platform::AttachAudioDevice(kToneRate);
+    PlaySoundMem(handle, kPlayLoop, FALSE);
+    expectHeard(Mix(4000), resumed);
     EXPECT_EQ(CheckSoundMem(handle), 1);
-    std::vector<float> out(200, 0.0f);
-    for (int wait = 0; wait < 5000 && out[2] == 0.0f; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        platform::MixAudio(out.data(), 100);
-    }
-    // Heard from its first sample once decoded.
-    EXPECT_FLOAT_EQ(out[0], samples[0] / 32768.0f);
-    EXPECT_FLOAT_EQ(out[2], samples[1] / 32768.0f);
-    EXPECT_FLOAT_EQ(out[198], samples[99] / 32768.0f);
-    EXPECT_EQ(CheckSoundMem(handle), 1);
+
+    // Played once and carried near its end again, it ends at its last frame.
+    platform::DetachAudioDevice();
+    const int64_t from = (resumed + 4000) % length;
+    PlaySoundMem(handle, kPlayBack, FALSE);
+    const int toNearEnd = static_cast<int>((length - from - 500) * 1000 / kToneRate);
+    WaitTimer(toNearEnd);
+    platform::AttachAudioDevice(kToneRate);
+    const int64_t last = from + int64_t{toNearEnd} * kToneRate / 1000;
+    const std::vector<float> end = Mix(1000);
+    EXPECT_EQ(CheckSoundMem(handle), 0);
+    expectHeard({end.begin(), end.begin() + (length - last)}, last);
+    EXPECT_EQ(end[static_cast<size_t>(length - last)], 0.0f);
 }
 
 } // namespace
