@@ -3,6 +3,7 @@
 
 #include "actscript/recollection.h"
 #include "actscript/words.h"
+#include "platform/numbers.h"
 #include "platform/platform.h"
 
 #include <cstdio>
@@ -133,8 +134,15 @@ constexpr const char* kRuleLabels[] = {
 // Key lines follow the formatted-input rules: the key from the first byte, then any run
 // of blanks and TABs (or none) around the equals sign, then the value. A word is at most
 // 255 bytes and stops at the first blank.
+// Numbers are scanned wide and saturated, so that no value in a script can overflow what
+// the game does with it.
 bool ScanInt(const char* line, const char* format, int* value) {
-    return std::sscanf(line, format, value) == 1;
+    long long scanned = 0;
+    if (std::sscanf(line, format, &scanned) != 1) {
+        return false;
+    }
+    *value = CheckedNumber(scanned);
+    return true;
 }
 
 bool ScanWord(const char* line, const char* format, char* word) {
@@ -206,23 +214,23 @@ void ReadActOrderLine(const char* line, ActCommand* c) {
     }
     const int kind = *c->orderKind;
     int value = 0;
-    if (ScanInt(line, "uid\t= %d", &value)) {
+    if (ScanInt(line, "uid\t= %lld", &value)) {
         c->orderUid = value;
-    } else if (ScanInt(line, "mas_x\t= %d", &value)) {
+    } else if (ScanInt(line, "mas_x\t= %lld", &value)) {
         if (OrderKindTakesKey(kind, "mas_x")) {
             c->orderP1 = value;
         }
-    } else if (ScanInt(line, "mas_y\t= %d", &value)) {
+    } else if (ScanInt(line, "mas_y\t= %lld", &value)) {
         if (OrderKindTakesKey(kind, "mas_y")) {
             c->orderP2 = value;
         }
-    } else if (ScanInt(line, "face\t= %d", &value)) {
+    } else if (ScanInt(line, "face\t= %lld", &value)) {
         if (kind == kOrderTurn) {
             c->orderP1 = value;
         } else if (kind == kOrderPlace) {
             c->orderP3 = value;
         }
-    } else if (ScanInt(line, "time\t= %d", &value)) {
+    } else if (ScanInt(line, "time\t= %lld", &value)) {
         if (OrderKindTakesKey(kind, "time")) {
             c->orderP1 = value;
         }
@@ -263,23 +271,23 @@ bool ReadKeyLines(ActTag tag, const char* closing, int file, ActCommand* c) {
         case ActTag::Appear:
             ScanOptionalWord(line, "name\t= %255s", &c->name);
             ScanWordIn(line, "type\t= %255s", kControlWords, &c->control);
-            ScanOptionalInt(line, "uid\t= %d", &c->uid);
-            ScanOptionalInt(line, "mas_x\t= %d", &c->masX);
-            ScanOptionalInt(line, "mas_y\t= %d", &c->masY);
-            ScanInt(line, "size_x\t= %d", &c->sizeX);
-            ScanInt(line, "size_y\t= %d", &c->sizeY);
-            ScanOptionalInt(line, "face\t= %d", &c->face);
+            ScanOptionalInt(line, "uid\t= %lld", &c->uid);
+            ScanOptionalInt(line, "mas_x\t= %lld", &c->masX);
+            ScanOptionalInt(line, "mas_y\t= %lld", &c->masY);
+            ScanInt(line, "size_x\t= %lld", &c->sizeX);
+            ScanInt(line, "size_y\t= %lld", &c->sizeY);
+            ScanOptionalInt(line, "face\t= %lld", &c->face);
             break;
         case ActTag::Leave:
-            ScanOptionalInt(line, "uid\t= %d", &c->uid);
+            ScanOptionalInt(line, "uid\t= %lld", &c->uid);
             break;
         case ActTag::Item:
             ScanWordIn(line, "act\t= %255s", kItemWords, &c->itemAct);
-            ScanInt(line, "index\t= %d", &c->index);
-            ScanOptionalInt(line, "uid\t= %d", &c->uid);
-            ScanOptionalInt(line, "mas_x\t= %d", &c->masX);
-            ScanOptionalInt(line, "mas_y\t= %d", &c->masY);
-            ScanInt(line, "slide\t= %d", &c->slide);
+            ScanInt(line, "index\t= %lld", &c->index);
+            ScanOptionalInt(line, "uid\t= %lld", &c->uid);
+            ScanOptionalInt(line, "mas_x\t= %lld", &c->masX);
+            ScanOptionalInt(line, "mas_y\t= %lld", &c->masY);
+            ScanInt(line, "slide\t= %lld", &c->slide);
             break;
         case ActTag::Effect:
             ScanWordIn(line, "type\t= %255s", kEffectWords, &c->effectKind);
@@ -290,12 +298,12 @@ bool ReadKeyLines(ActTag tag, const char* closing, int file, ActCommand* c) {
             break;
         case ActTag::Camera:
             ScanWordIn(line, "act\t= %255s", kCameraWords, &c->cameraAct);
-            ScanInt(line, "pos_x\t= %d", &c->posX);
-            ScanInt(line, "pos_y\t= %d", &c->posY);
-            ScanOptionalInt(line, "mas_x\t= %d", &c->masX);
-            ScanOptionalInt(line, "mas_y\t= %d", &c->masY);
-            ScanInt(line, "time\t= %d", &c->time);
-            ScanOptionalInt(line, "uid\t= %d", &c->uid);
+            ScanInt(line, "pos_x\t= %lld", &c->posX);
+            ScanInt(line, "pos_y\t= %lld", &c->posY);
+            ScanOptionalInt(line, "mas_x\t= %lld", &c->masX);
+            ScanOptionalInt(line, "mas_y\t= %lld", &c->masY);
+            ScanInt(line, "time\t= %lld", &c->time);
+            ScanOptionalInt(line, "uid\t= %lld", &c->uid);
             break;
         case ActTag::Sound:
             ScanWordIn(line, "act\t= %255s", kAudioWords, &c->audioAct);
@@ -318,9 +326,9 @@ bool ReadKeyLines(ActTag tag, const char* closing, int file, ActCommand* c) {
                               : IsWord(word, "最後") ? kDiceWordLast
                                                      : kDiceWordOther;
             }
-            ScanInt(line, "num1\t= %d", &c->num1);
-            ScanInt(line, "num2\t= %d", &c->num2);
-            ScanInt(line, "num3\t= %d", &c->num3);
+            ScanInt(line, "num1\t= %lld", &c->num1);
+            ScanInt(line, "num2\t= %lld", &c->num2);
+            ScanInt(line, "num3\t= %lld", &c->num3);
             break;
         case ActTag::CutIn:
             ScanWordIn(line, "type\t= %255s", kCutInWords, &c->cutInKind);
@@ -330,7 +338,7 @@ bool ReadKeyLines(ActTag tag, const char* closing, int file, ActCommand* c) {
             break;
         case ActTag::Message:
             ScanOptionalWord(line, "text\t= %255s", &c->text);
-            ScanInt(line, "time\t= %d", &c->time);
+            ScanInt(line, "time\t= %lld", &c->time);
             ScanWordIn(line, "type\t= %255s", kCaptionWords, &c->captionKind);
             break;
         case ActTag::Announce:
@@ -342,7 +350,7 @@ bool ReadKeyLines(ActTag tag, const char* closing, int file, ActCommand* c) {
                 c->gain = value == 1;
             }
             ScanWordIn(line, "para\t= %255s", kColourWords, &c->para);
-            ScanInt(line, "para2\t= %d", &c->para2);
+            ScanInt(line, "para2\t= %lld", &c->para2);
             if (ScanWord(line, "memory\t= %255s", word)) {
                 c->memory = RecollectionSlotOfLabel(word).value_or(c->memory);
             }
@@ -356,8 +364,8 @@ bool ReadKeyLines(ActTag tag, const char* closing, int file, ActCommand* c) {
             }
             break;
         case ActTag::Branch: {
-            const bool isNum = ScanInt(line, "num\t= %d", &value);
-            if (isNum || ScanInt(line, "idx\t= %d", &value)) {
+            const bool isNum = ScanInt(line, "num\t= %lld", &value);
+            if (isNum || ScanInt(line, "idx\t= %lld", &value)) {
                 // The file line follows its selector directly; a selector without one is
                 // dropped, and the closing line still closes the block.
                 if (!ReadActLine(file, line)) {
@@ -377,16 +385,16 @@ bool ReadKeyLines(ActTag tag, const char* closing, int file, ActCommand* c) {
             break;
         case ActTag::Balloon:
             ScanWordIn(line, "type\t= %255s", kBalloonWords, &c->balloonKind);
-            ScanOptionalInt(line, "uid\t= %d", &c->uid);
-            ScanInt(line, "nid\t= %d", &c->nid);
+            ScanOptionalInt(line, "uid\t= %lld", &c->uid);
+            ScanInt(line, "nid\t= %lld", &c->nid);
             break;
         case ActTag::Wait:
             if (ScanWordIn(line, "type\t= %255s", kWaitWords, &c->wait.kind) &&
                 c->wait.kind == kWaitAction) {
                 c->wait.uid = -1;
             }
-            ScanInt(line, "time\t= %d", &c->wait.time);
-            ScanInt(line, "uid\t= %d", &c->wait.uid);
+            ScanInt(line, "time\t= %lld", &c->wait.time);
+            ScanInt(line, "uid\t= %lld", &c->wait.uid);
             break;
         case ActTag::Talk:
         case ActTag::None:
@@ -570,7 +578,7 @@ bool ValueFits(const KeySpec& spec, const char* line, int* wordCode) {
     int number = 0;
     char word[kActLineSize];
     if (spec.value == KeyValue::Number) {
-        return ScanInt(line, (format + "%d").c_str(), &number);
+        return ScanInt(line, (format + "%lld").c_str(), &number);
     }
     if (!ScanWord(line, (format + "%255s").c_str(), word)) {
         return false;

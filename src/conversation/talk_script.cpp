@@ -4,6 +4,7 @@
 
 #include "actscript/words.h"
 #include "conversation/name_table.h"
+#include "platform/numbers.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -57,11 +58,11 @@ bool LineIs(const char* line, const char* tag) {
 // Key lines: the key, blanks, '=', blanks and the value, as the C scanner matches them.
 // A line can be at most 255 bytes, so a word always fits its 256-byte buffer.
 bool ScanInt(const char* line, const char* format, int32_t& value) {
-    int scanned = 0;
+    long long scanned = 0;
     if (std::sscanf(line, format, &scanned) != 1) {
         return false;
     }
-    value = scanned;
+    value = CheckedNumber(scanned);
     return true;
 }
 
@@ -90,7 +91,7 @@ void MarkCharacterLeaving(TalkPage& page, int32_t uid) {
 // One key line of a "<STAND>" block; the first format that matches wins.
 void ReadStandKey(const char* line, StandEntry& entry, TalkPage& page) {
     std::string word;
-    if (ScanInt(line, "uid\t= %d\n", entry.uid)) {
+    if (ScanInt(line, "uid\t= %lld\n", entry.uid)) {
         return;
     }
     if (ScanWord(line, "act\t= %255s\n", word)) {
@@ -111,8 +112,8 @@ void ReadStandKey(const char* line, StandEntry& entry, TalkPage& page) {
         entry.mirrored = IsWord(word.c_str(), kMirrorWord) ? 1 : 0;
         return;
     }
-    if (ScanInt(line, "pos_x\t= %d\n", entry.xOffset) ||
-        ScanInt(line, "pos_y\t= %d\n", entry.yOffset)) {
+    if (ScanInt(line, "pos_x\t= %lld\n", entry.xOffset) ||
+        ScanInt(line, "pos_y\t= %lld\n", entry.yOffset)) {
         return;
     }
     if (ScanWord(line, "pos\t= %255s\n", word)) {
@@ -144,7 +145,7 @@ void ReadTextKey(const char* line, TalkPage& page) {
             page.balloonKind = static_cast<BalloonKind>(*kind);
         }
     }
-    ScanInt(line, "pos_x\t= %d\n", page.balloonX);
+    ScanInt(line, "pos_x\t= %lld\n", page.balloonX);
     if (ScanWord(line, "pos\t= %255s\n", word)) {
         const bool left = IsWord(word.c_str(), kLeftWord);
         page.balloonX = left ? -320 : 320;
@@ -189,18 +190,18 @@ bool ReadSpeakerBlock(int file, char (&line)[kTalkLineSize], TalkPage& page) {
 
 void ReadOnomatopoeiaKey(const char* line, TalkPage& page) {
     std::string word;
-    ScanInt(line, "uid\t= %d\n", page.onomatopoeiaUid);
+    ScanInt(line, "uid\t= %lld\n", page.onomatopoeiaUid);
     if (ScanWord(line, "state\t= %255s\n", word)) {
         page.onomatopoeiaState =
             FindWord(kOnomatopoeiaStateWords, word.c_str()).value_or(page.onomatopoeiaState);
     }
     ScanWord(line, "file\t= %255s", page.onomatopoeiaFile);
-    ScanInt(line, "num\t= %d\n", page.num);
-    ScanInt(line, "inter\t= %d\n", page.inter);
-    ScanInt(line, "ctr_x\t= %d\n", page.ctrX);
-    ScanInt(line, "ctr_y\t= %d\n", page.ctrY);
-    ScanInt(line, "width\t= %d\n", page.width);
-    ScanInt(line, "height\t= %d\n", page.height);
+    ScanInt(line, "num\t= %lld\n", page.num);
+    ScanInt(line, "inter\t= %lld\n", page.inter);
+    ScanInt(line, "ctr_x\t= %lld\n", page.ctrX);
+    ScanInt(line, "ctr_y\t= %lld\n", page.ctrY);
+    ScanInt(line, "width\t= %lld\n", page.width);
+    ScanInt(line, "height\t= %lld\n", page.height);
 }
 
 bool ReadOnomatopoeiaBlock(int file, char (&line)[kTalkLineSize], TalkPage& page) {
@@ -375,8 +376,8 @@ TalkKeyLine CheckTalkKeyLine(TalkBlock block, const char* line, int* wordCode) {
         int32_t number = 0;
         std::string word;
         if (spec.value == TalkValue::Number) {
-            return ScanInt(line, (format + "%d").c_str(), number) ? TalkKeyLine::Read
-                                                                  : TalkKeyLine::BadValue;
+            return ScanInt(line, (format + "%lld").c_str(), number) ? TalkKeyLine::Read
+                                                                    : TalkKeyLine::BadValue;
         }
         if (!ScanWord(line, (format + "%255s").c_str(), word)) {
             return TalkKeyLine::BadValue;

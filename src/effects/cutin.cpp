@@ -108,7 +108,8 @@ void UpdateCutIn() {
                         : ".\\sound\\A5_05170（やぶれる）.WAV");
     }
     if (cutIn.counter >= Lifetime(cutIn.kind)) {
-        if (cutIn.kind == kCutInBlackCardFulfilled) {
+        // The count may come from a damaged bookmark: it stops at the largest int.
+        if (cutIn.kind == kCutInBlackCardFulfilled && gameState.cardsTorn < INT32_MAX) {
             gameState.cardsTorn += 1;
         }
         EndCutIn();

@@ -3,7 +3,9 @@
 #include "platform/backend_internal.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 
 namespace platform {
@@ -43,7 +45,9 @@ void SetMousePosition(int x, int y) {
 }
 
 void AddWheel(int notches) {
-    input.wheel += notches;
+    // Notches pile up until collected; an absurd pile saturates instead of wrapping.
+    input.wheel = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(input.wheel) + notches, INT_MIN, INT_MAX));
 }
 
 void SetFocus(bool active) {

@@ -14,9 +14,10 @@ constexpr int kWindowLeft = 80;
 constexpr int kWindowTop = 60;
 constexpr int kWindowRight = 720;
 constexpr int kWindowBottom = 540;
-// Tile numbers and tile rows or columns beyond these lie far outside any tileset; cells
-// and pieces that name them draw nothing, so their pixel arithmetic cannot overflow.
-constexpr int kMaxTile = 1 << 20;
+// Tile numbers and tile rows or columns beyond these lie far outside any tileset (the
+// largest picture loaded, 8192 x 8192 pixels, holds 65 536 tiles); cells and pieces that
+// name them draw nothing, so their pixel arithmetic cannot overflow.
+constexpr int kMaxTile = 1 << 16;
 constexpr int kMaxTileSide = 4096;
 // Build pieces are drawn when their anchor's left edge lies this close to the camera.
 constexpr int kPieceReach = 432;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/numbers.h"
 #include "platform/platform.h"
 #include "stage/camera.h"
 #include "stage/stage_internal.h"
@@ -42,15 +43,22 @@ bool ReadTag(int file, const char* tag) {
     return FileRead_scanf(file, "%63s\n", word) == 1 && std::strcmp(word, tag) == 0;
 }
 
+// Numbers are scanned wide and saturated, so that no value in a map can overflow what the
+// game does with it.
 bool ReadValue(int file, const char* format, int* value) {
-    return FileRead_scanf(file, format, value) == 1;
+    long long scanned = 0;
+    if (FileRead_scanf(file, format, &scanned) != 1) {
+        return false;
+    }
+    *value = CheckedNumber(scanned);
+    return true;
 }
 
 // Reads count cell values; false at the first one that is missing or not a number.
 bool ReadCells(int file, int count, std::vector<int>* cells) {
     for (int i = 0; i < count; ++i) {
         int value = 0;
-        if (!ReadValue(file, "%d\n", &value)) {
+        if (!ReadValue(file, "%lld\n", &value)) {
             return false;
         }
         cells->push_back(value);
@@ -70,16 +78,16 @@ bool ReadSize(int file, const char* format, int* size) {
 // Reads the build section after its tag: the count and then each piece in full.
 bool ReadBuildPieces(int file, std::vector<BuildPiece>* pieces) {
     int count = 0;
-    if (!ReadValue(file, "NUM\t= %d\n", &count)) {
+    if (!ReadValue(file, "NUM\t= %lld\n", &count)) {
         return false;
     }
     for (int i = 0; i < count; ++i) {
         BuildPiece piece;
-        if (!ReadValue(file, "MAS\t= %d\n", &piece.anchor) ||
-            !ReadValue(file, "TOP\t= %d\n", &piece.top) ||
-            !ReadValue(file, "LFT\t= %d\n", &piece.left) ||
-            !ReadValue(file, "BTM\t= %d\n", &piece.bottom) ||
-            !ReadValue(file, "RIT\t= %d\n", &piece.right)) {
+        if (!ReadValue(file, "MAS\t= %lld\n", &piece.anchor) ||
+            !ReadValue(file, "TOP\t= %lld\n", &piece.top) ||
+            !ReadValue(file, "LFT\t= %lld\n", &piece.left) ||
+            !ReadValue(file, "BTM\t= %lld\n", &piece.bottom) ||
+            !ReadValue(file, "RIT\t= %lld\n", &piece.right)) {
             return false;
         }
         pieces->push_back(piece);
@@ -93,8 +101,8 @@ bool ReadBuildPieces(int file, std::vector<BuildPiece>* pieces) {
 std::string ReadMapFile(int file, StageMap* stage, char* chip) {
     static const char* const kLayerTags[3][2] = {
         {"<LAYER1>", "</LAYER1>"}, {"<LAYER2>", "</LAYER2>"}, {"<LAYER3>", "</LAYER3>"}};
-    if (!ReadTag(file, "<STATUS>") || !ReadSize(file, "X\t= %d\n", &stage->width) ||
-        !ReadSize(file, "Y\t= %d\n", &stage->height) ||
+    if (!ReadTag(file, "<STATUS>") || !ReadSize(file, "X\t= %lld\n", &stage->width) ||
+        !ReadSize(file, "Y\t= %lld\n", &stage->height) ||
         FileRead_scanf(file, "CHIP\t= %259s\n", chip) != 1 || !ReadTag(file, "</STATUS>")) {
         return "<STATUS>";
     }

@@ -138,8 +138,9 @@ bool RowMatches(const MainRow& row, const StoryCursor& ended) {
 // The interlude after round 3, decided by the ways of throwing that player 7 chose in
 // the first three rounds.
 int PickInterlude() {
-    const int s =
-        gameState.diceRecord[1][7] + gameState.diceRecord[2][7] + gameState.diceRecord[3][7];
+    // Summed wide: the choices come from a bookmark, which may hold any numbers.
+    const int64_t s = int64_t{gameState.diceRecord[1][7]} + gameState.diceRecord[2][7] +
+                      gameState.diceRecord[3][7];
     switch (s % 4) { // the remainder keeps the sign of s
     case 1:
         return 19;

@@ -3,6 +3,7 @@
 #include "actscript/act_script.h"
 
 #include "act_fixture.h"
+#include "platform/numbers.h"
 
 #include <string>
 #include <vector>
@@ -61,6 +62,37 @@ TEST_F(ActScriptRead, KeySpacingFollowsTheScanRules) {
             EXPECT_EQ(*command.uid, 5) << c.line;
         }
         EXPECT_FALSE(command.endOfFile);
+    }
+}
+
+TEST_F(ActScriptRead, NumbersBeyondWhatAStoryNeedsAreSaturated) {
+    struct Case {
+        const char* value;
+        int read;
+    };
+    const Case cases[] = {
+        {"-2147483648", -kMaxReadNumber},
+        {"2147483647", kMaxReadNumber},
+        {"99999999999", kMaxReadNumber},
+        {"-99999999999999999999999", -kMaxReadNumber},
+        {"1000000", 1000000},
+        {"-999999", -999999},
+        {"12abc", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const ActCommand wait =
+            Block(std::string("<WAIT>\ntype\t= 時間\ntime\t= ") + c.value + "\n</WAIT>\n");
+        EXPECT_EQ(wait.wait.time, c.read);
+        const ActCommand caption =
+            Block(std::string("<MESSAGE>\ntext\t= a\ntime\t= ") + c.value + "\n</MESSAGE>\n");
+        EXPECT_EQ(caption.time, c.read);
+        const ActCommand appear = Block(std::string("<APPEAR>\nmas_x\t= ") + c.value +
+                                        "\nsize_y\t= " + c.value + "\n</APPEAR>\n");
+        EXPECT_EQ(appear.masX, c.read);
+        EXPECT_EQ(appear.sizeY, c.read);
+        const ActCommand flag = Block(std::string("<FLAG>\npara2\t= ") + c.value + "\n</FLAG>\n");
+        EXPECT_EQ(flag.para2, c.read);
     }
 }
 

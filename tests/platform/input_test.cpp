@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 namespace {
 
@@ -97,6 +98,17 @@ TEST_F(PlatformInput, WheelNotchesAddUpUntilCollected) {
     ScreenFlip();
     EXPECT_EQ(GetMouseWheelRotVol(TRUE), 2);
     EXPECT_EQ(GetMouseWheelRotVol(TRUE), 0);
+}
+
+TEST_F(PlatformInput, AnAbsurdPileOfWheelNotchesSaturates) {
+    std::string error;
+    ASSERT_TRUE(Configure("0 wheel 2147483647\n0 wheel 1\n1 wheel -2147483648\n"
+                          "1 wheel -2147483648\n",
+                          &error))
+        << error;
+    EXPECT_EQ(GetMouseWheelRotVol(TRUE), INT_MAX);
+    ScreenFlip();
+    EXPECT_EQ(GetMouseWheelRotVol(TRUE), INT_MIN);
 }
 
 TEST_F(PlatformInput, OutOfRangeKeyCodesAreNeverDown) {
