@@ -4,15 +4,22 @@
 // menu is reached and left alone for a while, the live handles must be what they were
 // the first time and the memory in use must not creep up; the game must never stand
 // still for long. Every program run (Escape and the title's quit end one) is a child
-// process of its own, as it would be for a player, and reports back through a pipe.
+// process of its own, as it would be for a player, and reports back through a pipe. A
+// shorter hostile soak plays the same way on a copy of the game with a seeded choice of
+// files damaged: cut short, changed, spliced, given extreme numbers, repeated or replaced
+// by small pictures declaring a huge size, and with damaged saves and leftover temporary
+// save files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -397,5 +404,211 @@ TEST_P(RandomSoak, NoCrashNoHangNoLeak) {
 // Several seeds, each a test of its own, so that a parallel test run spreads them over
 // the cores.
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomSoak, testing::Range(uint64_t{1}, uint64_t{9}));
+
+// --- hostile content: the same play on a game folder with damaged files mixed in --------
+
+// Numbers no story holds, spliced into scripts, maps and names.
+const char* const kExtremeNumbers[] = {"-2147483648",  "2147483647", "99999999999",
+                                       "-99999999999", "4294967296", "-1"};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The ways a file is damaged; each keeps the file small.
+class Damager {
+  public:
+    explicit Damager(uint64_t seed) : random_(seed) {}
+
+    // Damages a seeded choice of the folder's files and writes leftovers into its saves;
+    // returns what was done, one line a file.
+    std::string DamageFolder(const fs::path& game) {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(game)) {
+            if (entry.is_regular_file() && entry.path().filename() != "karunera") {
+                files.push_back(entry.path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        // Most damage goes where a short play looks: everything but the scripts of later
+        // chapters (pictures, sounds, the music archive, maps, names, the prologue).
+        std::vector<fs::path> early;
+        for (const fs::path& file : files) {
+            const std::string name = fs::relative(file, game).string();
+            if (name.rfind("script/", 0) != 0 || name.rfind("script/PRLG", 0) == 0) {
+                early.push_back(file);
+            }
+        }
+        std::ostringstream done;
+        for (int n = Between(6, 14); n > 0 && !files.empty(); --n) {
+            const std::vector<fs::path>& from = Chance(0.7) && !early.empty() ? early : files;
+            const fs::path& file = from[size_t(Between(0, int(from.size()) - 1))];
+            done << fs::relative(file, game).string() << ": " << DamageFile(file) << '\n';
+        }
+        done << DamageSaves(game / "save");
+        return done.str();
+    }
+
+  private:
+    int Between(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
+    bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
+
+    std::string DamageFile(const fs::path& file) {
+        std::string bytes = ReadAll(file);
+        const std::string extension = file.extension().string();
+        const bool text = extension == ".txt" || extension == ".ini";
+        switch (Between(0, text ? 4 : 3)) {
+        case 0:
+            bytes.resize(size_t(Between(0, int(bytes.size()))));
+            WriteAll(file, bytes);
+            return "cut short";
+        case 1:
+            for (int n = Between(1, 20); n > 0 && !bytes.empty(); --n) {
+                bytes[size_t(Between(0, int(bytes.size()) - 1))] ^= char(Between(1, 255));
+            }
+            WriteAll(file, bytes);
+            return "bytes changed";
+        case 2:
+            WriteAll(file, Bomb(extension, bytes));
+            return "replaced by a file declaring a huge size";
+        case 3:
+            // Another part of the same file spliced in at a random place.
+            if (!bytes.empty()) {
+                const size_t from = size_t(Between(0, int(bytes.size()) - 1));
+                const std::string piece = bytes.substr(from, size_t(Between(1, 400)));
+                bytes.insert(size_t(Between(0, int(bytes.size()))), piece);
+            }
+            WriteAll(file, bytes);
+            return "spliced";
+        default:
+            WriteAll(file, SpliceExtremes(bytes));
+            return "extreme numbers";
+        }
+    }
+
+    // Numbers after '=' or alone on a line replaced, now and then, by extreme ones.
+    std::string SpliceExtremes(const std::string& text) {
+        std::string out;
+        for (size_t i = 0; i < text.size();) {
+            const bool numberStart = (text[i] == '-' || std::isdigit(uint8_t(text[i]))) &&
+                                     (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t' ||
+                                      text[i - 1] == '=' || text[i - 1] == '\n');
+            if (!numberStart) {
+                out += text[i++];
+                continue;
+            }
+            size_t end = i + 1;
+            while (end < text.size() && std::isdigit(uint8_t(text[end]))) {
+                ++end;
+            }
+            out += Chance(0.3) ? kExtremeNumbers[Between(0, std::size(kExtremeNumbers) - 1)]
+                               : text.substr(i, end - i);
+            i = end;
+        }
+        return out;
+    }
+
+    // A small file of the same kind that declares a huge size (a picture of 16384 x 16384
+    // pixels), or for anything else the file many times over.
+    std::string Bomb(const std::string& extension, const std::string& bytes) {
+        std::string bomb = bytes;
+        if ((extension == ".bmp" || extension == ".BMP") && bomb.size() >= 34) {
+            for (const size_t at : {size_t{18}, size_t{22}}) {
+                bomb[at] = 0, bomb[at + 1] = 0x40, bomb[at + 2] = 0, bomb[at + 3] = 0;
+            }
+            bomb[28] = 4;
+            bomb[30] = 2; // four-bit runs
+            return bomb;
+        }
+        if (extension == ".png" && bomb.size() >= 24) {
+            for (const size_t at : {size_t{16}, size_t{20}}) {
+                bomb[at] = 0, bomb[at + 1] = 0, bomb[at + 2] = 0x40, bomb[at + 3] = 0;
+            }
+            return bomb;
+        }
+        std::string repeated;
+        for (int n = 0; n < 20; ++n) {
+            repeated += bytes;
+        }
+        return repeated;
+    }
+
+    // Saves that are damaged, and temporary files that a kill while saving leaves.
+    std::string DamageSaves(const fs::path& save) {
+        std::ostringstream done;
+        const char* const names[] = {"bookmark00.sav", "bookmark03.sav", "global.sav",
+                                     "config.sav"};
+        for (const char* name : names) {
+            if (Chance(0.3)) {
+                std::string bytes(size_t(Between(0, 500)), '\0');
+                for (char& c : bytes) {
+                    c = char(Between(0, 255));
+                }
+                WriteAll(save / name, bytes);
+                done << "save/" << name << ": " << bytes.size() << " random bytes\n";
+            }
+            if (Chance(0.3)) {
+                WriteAll(save / (std::string(name) + ".Ab12Z9"), "left by a kill");
+                done << "save/" << name << ".Ab12Z9: left over\n";
+            }
+        }
+        return done.str();
+    }
+
+    std::mt19937_64 random_;
+};
+
+class HostileSoak : public RandomSoak {};
+
+// Frames each seed of the hostile soak plays; KARUNERA_SOAK_FRAMES also sets them.
+int HostileFramesPerSeed() {
+    constexpr int kDefaultFrames = 6000;
+    const char* setting = std::getenv("KARUNERA_SOAK_FRAMES");
+    const int frames = setting != nullptr ? std::atoi(setting) : 0;
+    return frames > 0 ? std::min(frames, kDefaultFrames) : kDefaultFrames;
+}
+
+TEST_P(HostileSoak, DamagedFilesNeverCrashHangOrLeak) {
+    const uint64_t seed = GetParam();
+    const std::string damage = Damager(seed).DamageFolder(demo_.Game());
+    SCOPED_TRACE("damaged:\n" + damage);
+    const int frames = HostileFramesPerSeed();
+    int played = 0;
+    int runs = 0;
+    int inGame = 0;
+    while (played < frames) {
+        RunReport run;
+        std::string why;
+        ASSERT_TRUE(
+            RunProgram(demo_.Game(), seed * 1000 + uint64_t(runs), frames - played, &run, &why))
+            << "program run " << runs + 1 << " after " << played << " frames: " << why;
+        ++runs;
+        played += run.frames;
+        inGame += run.inGame;
+        EXPECT_EQ(run.failure[0], '\0') << "program run " << runs << ", " << run.failure;
+        if (run.frameLimit || run.frames == 0) {
+            break;
+        }
+    }
+    // The leftovers of killed saves went at the first start; the saves kept their names.
+    for (const auto& entry : fs::directory_iterator(demo_.Game() / "save")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(".Ab12Z9"), std::string::npos) << name;
+    }
+    std::cout << "hostile soak seed " << seed << ": " << played << " frames in " << runs
+              << " program runs, " << inGame << " in the game; damaged:\n"
+              << damage;
+    EXPECT_EQ(played, frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HostileSoak, testing::Range(uint64_t{1}, uint64_t{5}));
 
 } // namespace
