@@ -46,8 +46,8 @@ void UpdateHowToStart(int index) {
     TitleScene& t = titleScene;
     switch (index) {
     case 0:
-        t.startMode = kStartNew;
-        SetTitleState(TitleState::DiceOption);
+        // A play-through is never overwritten unasked.
+        SetTitleState(TitleState::Overwrite);
         OpenStateMenu();
         break;
     case 1:
@@ -60,6 +60,24 @@ void UpdateHowToStart(int index) {
         OpenStateMenu();
         break;
     }
+}
+
+void UpdateOverwrite(int index) {
+    TitleScene& t = titleScene;
+    switch (index) {
+    case 0:
+        t.startMode = kStartNew;
+        SetTitleState(TitleState::DiceOption);
+        break;
+    case 1:
+        SetTitleState(TitleState::SlotList);
+        break;
+    default:
+        // A right click steps back one question, as in every other sub-menu.
+        SetTitleState(TitleState::HowToStart);
+        break;
+    }
+    OpenStateMenu();
 }
 
 void DrawSlotList() {
@@ -78,12 +96,25 @@ void DrawSlotList() {
     }
 }
 
-void DrawHowToStart() {
+namespace {
+
+// A question with two boxes, drawn as the new-game questions are, without explanation.
+void DrawTwoChoiceQuestion(const char* question, const char* label0, const char* label1) {
     const TitleScene& t = titleScene;
-    DrawMenuBand(150, Utf8ToCp932("はじめ方について選んで下さい。"), t.smallFont);
-    constexpr const char* kLabels[] = {"はじめから", "つづきから"};
+    DrawMenuBand(150, Utf8ToCp932(question), t.smallFont);
+    const char* labels[] = {label0, label1};
     for (int i = 0; i < 2; ++i) {
         const int y = 220 + 60 * i;
-        DrawMenuItem(i, 200, y, 600, y + 40, Utf8ToCp932(kLabels[i]), 400, y + 8, t.largeFont);
+        DrawMenuItem(i, 200, y, 600, y + 40, Utf8ToCp932(labels[i]), 400, y + 8, t.largeFont);
     }
+}
+
+} // namespace
+
+void DrawHowToStart() {
+    DrawTwoChoiceQuestion("はじめ方について選んで下さい。", "はじめから", "つづきから");
+}
+
+void DrawOverwrite() {
+    DrawTwoChoiceQuestion("上書きしますか？", "はい", "いいえ");
 }

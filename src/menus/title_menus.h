@@ -12,12 +12,15 @@ void SetTitleState(TitleState state);
 // The leave step: the screen goes black over 80 ticks, then the scene hands over to next.
 void StartTitleLeave(SceneId next);
 
-// The bookmark list and the begin-anew-or-continue question.
+// The bookmark list, the begin-anew-or-continue question and the question whether to
+// overwrite a play-through.
 std::vector<MenuBox> SlotListBoxes();
 void UpdateSlotList(int index);
 void UpdateHowToStart(int index);
+void UpdateOverwrite(int index);
 void DrawSlotList();
 void DrawHowToStart();
+void DrawOverwrite();
 
 // The two boxes of the begin-anew question and of each new-game question.
 std::vector<MenuBox> TwoChoiceBoxes();

@@ -106,7 +106,8 @@ void OpenWhenFaded(float end, TitleState next) {
 
 bool IsMenuState(TitleState state) {
     return state == TitleState::MainMenu || state == TitleState::SlotList ||
-           state == TitleState::HowToStart || state == TitleState::Gallery || IsOptionState(state);
+           state == TitleState::HowToStart || state == TitleState::Overwrite ||
+           state == TitleState::Gallery || IsOptionState(state);
 }
 
 // One tick of the state machine; true when the scene leaves.
@@ -126,6 +127,9 @@ bool UpdateState() {
             break;
         case TitleState::HowToStart:
             UpdateHowToStart(index);
+            break;
+        case TitleState::Overwrite:
+            UpdateOverwrite(index);
             break;
         case TitleState::Gallery:
             UpdateGallery(index);
@@ -247,6 +251,9 @@ void DrawTitle() {
     case TitleState::HowToStart:
         DrawHowToStart();
         break;
+    case TitleState::Overwrite:
+        DrawOverwrite();
+        break;
     case TitleState::Gallery:
         DrawGallery();
         break;
@@ -282,6 +289,7 @@ void OpenStateMenu() {
         MenuOpen(SlotListBoxes(), true);
         break;
     case TitleState::HowToStart:
+    case TitleState::Overwrite:
         MenuOpen(TwoChoiceBoxes(), true);
         break;
     case TitleState::Gallery:

@@ -17,6 +17,7 @@ enum class TitleState {
     SlotList = 100,
     ToSlotList = 101,
     HowToStart = 110,
+    Overwrite = 115, // "はじめから" on a slot holding a play-through asks first
     DiceOption = 120,
     AltViewOption = 130,
     SaveOption = 140,

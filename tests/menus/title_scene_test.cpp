@@ -69,13 +69,26 @@ TEST(MenusTitle, EachCancelStepsBackOneMenu) {
          {{MainItemY(0), kLeft},
           {SlotY(3), kLeft},
           {ChoiceY(0), kLeft},
+          {ChoiceY(0), kLeft},
           {0, kRight},
           {0, kRight},
           {SlotY(0), kLeft},
           {0, kRight},
           {0, kRight}},
-         {S::MainMenu, S::ToSlotList, S::SlotList, S::HowToStart, S::DiceOption, S::HowToStart,
-          S::SlotList, S::DiceOption, S::SlotList, S::BackToMain, S::MainMenu}},
+         {S::MainMenu, S::ToSlotList, S::SlotList, S::HowToStart, S::Overwrite, S::DiceOption,
+          S::HowToStart, S::SlotList, S::DiceOption, S::SlotList, S::BackToMain, S::MainMenu}},
+        {"the overwrite question: a right click steps back, \"いいえ\" returns to the list",
+         1,
+         1,
+         {{MainItemY(0), kLeft},
+          {SlotY(3), kLeft},
+          {ChoiceY(0), kLeft},
+          {0, kRight},
+          {ChoiceY(0), kLeft},
+          {ChoiceY(1), kLeft},
+          {0, kRight}},
+         {S::MainMenu, S::ToSlotList, S::SlotList, S::HowToStart, S::Overwrite, S::HowToStart,
+          S::Overwrite, S::SlotList, S::BackToMain, S::MainMenu}},
         {"every question answered and then cancelled in turn",
          1,
          1,
@@ -138,8 +151,10 @@ TEST(MenusTitle, NewGameWritesItsSlotWithTheOptionsBeforeTheGameBegins) {
         std::vector<std::pair<int, bool>> clicks = {{MainItemY(0), kLeft}, {SlotY(2), kLeft}};
         std::vector<S> expected = {S::MainMenu, S::ToSlotList, S::SlotList};
         if (occupied) {
+            // "はじめから", then "はい" to the overwrite question.
             clicks.push_back({ChoiceY(0), kLeft});
-            expected.push_back(S::HowToStart);
+            clicks.push_back({ChoiceY(0), kLeft});
+            expected.insert(expected.end(), {S::HowToStart, S::Overwrite});
         }
         for (int answer : {1, 1, 0, 1}) {
             clicks.push_back({ChoiceY(answer), kLeft});
@@ -152,7 +167,7 @@ TEST(MenusTitle, NewGameWritesItsSlotWithTheOptionsBeforeTheGameBegins) {
         }
         menu_test::PrepareScenes(kSceneTitle);
         ReplayQueue.push_back({3, 1, 5});
-        EXPECT_EQ(menu_test::RunFrames(800), expected);
+        EXPECT_EQ(menu_test::RunFrames(900), expected);
         EXPECT_EQ(CurrentScene, kSceneInGame);
         EXPECT_EQ(PreviousScene, kSceneTitle);
         EXPECT_EQ(BookmarkSlot, 2);
