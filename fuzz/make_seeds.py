@@ -207,6 +207,11 @@ def main():
         b"9 wheel -2\n9 down right\n12 up right\n20 key 28\n30 focus 0\n31 focus 1\n40 close\n"
     )
     (folder / "refused.txt").write_bytes(b"0 mouse 1\n")
+    (folder / "window.txt").write_bytes(
+        b"# a controller, a resized window and full screen\n0 pad add\n1 pad press dpdown\n"
+        b"2 pad down a\n3 pad up a\n4 resize 1920 1080\n4 mouse 960 540\n5 fullscreen 1\n"
+        b"6 keydown 56\n6 key 28\n7 key 87\n8 pad remove\n9 resize 1 1\n"
+    )
 
     folder = clean("bookmark")
     (folder / "prologue.sav").write_bytes(bookmark(0, 0, 0))
@@ -248,7 +253,8 @@ def main():
     write_dict(
         "input_script",
         ["mouse", "click", "down", "up", "wheel", "keydown", "keyup", "key", "focus", "close",
-         "left", "right", "#", " ", "\n", "-1", "255", "2147483647"],
+         "left", "right", "#", " ", "\n", "-1", "255", "2147483647", "pad", "press", "add",
+         "remove", "a", "b", "start", "leftshoulder", "dpdown", "resize", "fullscreen"],
     )
     write_dict("cp932", ["晴臣", "＠", "①", "Ⅰ", "髙", "ｱ", "～", b"\x81", b"\xfc\xfc", b"\xa0"])
 

@@ -79,6 +79,7 @@ bool ConfigureBackend(const RunOptions& options, std::string* error) {
     ResetFiles();
     ResetVirtualClock();
     ResetInput();
+    ResetDisplay();
     ClearInputScript();
     ReleaseAllSounds();
     if (options.seed) {

@@ -73,6 +73,37 @@ void AddWheel(int notches);
 void SetFocus(bool active);
 void RequestClose();
 bool CloseRequested();
+// A game controller's buttons (kJoypad* bits) go down or up.
+void SetPadButtons(int bits, bool down);
+// A controller is plugged in or pulled out; pulled out, its buttons are up.
+void SetPadConnected(bool connected);
+
+// --- display (display.cpp) ---
+// A window's place on the desktop and the size of its drawing area.
+struct WindowRect {
+    int x = 0;
+    int y = 0;
+    int width = 800;
+    int height = 600;
+    bool placed = false; // x and y were given; otherwise the window is centred
+};
+// Back to a window of the screen's size, windowed, smooth scaling, not resizable.
+void ResetDisplay();
+// Where a screen of screenWidth x screenHeight is shown in a drawing area of drawableWidth
+// x drawableHeight: scaled to fit with its aspect kept and centred (in whole multiples for
+// kScaleInteger when one fits); never smaller than 1 x 1.
+WindowRect Letterbox(int drawableWidth, int drawableHeight, int screenWidth, int screenHeight,
+                     int scaleMode);
+// A point of the drawing area as a point of the screen; points on the bars fall outside.
+void WindowPointToScreen(int x, int y, int* screenX, int* screenY);
+// The drawing area changed size (the window was resized or went full screen).
+void SetDrawableSize(int width, int height);
+// The window's place and size while windowed, as the backend last saw them.
+void SetWindowedRect(const WindowRect& rect);
+const WindowRect& WindowedRect();
+bool WindowResizable();
+// Alt+Enter or F11: full screen on or off.
+void ToggleFullscreen();
 
 // --- input script (input_script.cpp) ---
 // Reads the scripted input events; false with "line N: reason" when a line is wrong.

@@ -6,7 +6,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -24,8 +27,10 @@ struct Window {
     int textureWidth = 0;
     int textureHeight = 0;
     bool vsync = false;
+    bool fullscreen = false; // as the window is now; the display state says what is wanted
     SDL_AudioDeviceID audio = 0;
     Uint64 startTicks = 0;
+    std::vector<SDL_GameController*> controllers;
 };
 
 Window sdl;
@@ -97,6 +102,137 @@ int GameKeyCode(SDL_Scancode scancode) {
         return codes;
     }();
     return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? table[scancode] : 0;
+}
+
+int PadBit(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return kJoypadA;
+    case SDL_CONTROLLER_BUTTON_B:
+        return kJoypadB;
+    case SDL_CONTROLLER_BUTTON_X:
+        return kJoypadX;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return kJoypadY;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return kJoypadBack;
+    case SDL_CONTROLLER_BUTTON_START:
+        return kJoypadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return kJoypadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return kJoypadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return kJoypadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return kJoypadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return kJoypadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return kJoypadRight;
+    default:
+        return 0;
+    }
+}
+
+// A controller plugged in (also those plugged in before the start) is opened; one pulled
+// out is closed and its buttons let go.
+void AddController(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr) {
+        std::fprintf(stderr, "cannot use the controller: %s\n", SDL_GetError());
+        return;
+    }
+    const char* name = SDL_GameControllerName(controller);
+    std::fprintf(stderr, "controller connected: %s\n", name != nullptr ? name : "(no name)");
+    sdl.controllers.push_back(controller);
+    SetPadConnected(true);
+}
+
+void RemoveController(SDL_JoystickID id) {
+    for (size_t i = 0; i < sdl.controllers.size(); ++i) {
+        SDL_Joystick* joystick = SDL_GameControllerGetJoystick(sdl.controllers[i]);
+        if (joystick != nullptr && SDL_JoystickInstanceID(joystick) == id) {
+            SDL_GameControllerClose(sdl.controllers[i]);
+            sdl.controllers.erase(sdl.controllers.begin() + static_cast<long>(i));
+            std::fprintf(stderr, "controller disconnected\n");
+            SetPadConnected(false);
+            return;
+        }
+    }
+}
+
+// The drawing area in real pixels (larger than the window's size on high-DPI screens),
+// and the window's place and size while windowed.
+void NoteWindowGeometry() {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(sdl.renderer, &width, &height) == 0) {
+        SetDrawableSize(width, height);
+    }
+    if (!sdl.fullscreen) {
+        WindowRect rect;
+        SDL_GetWindowPosition(sdl.window, &rect.x, &rect.y);
+        SDL_GetWindowSize(sdl.window, &rect.width, &rect.height);
+        rect.placed = true;
+        SetWindowedRect(rect);
+    }
+}
+
+// A window point (SDL's window coordinates) in drawing-area pixels.
+void SetMouseFromWindow(int x, int y) {
+    int windowWidth = 1;
+    int windowHeight = 1;
+    int pixelWidth = 1;
+    int pixelHeight = 1;
+    SDL_GetWindowSize(sdl.window, &windowWidth, &windowHeight);
+    if (SDL_GetRendererOutputSize(sdl.renderer, &pixelWidth, &pixelHeight) != 0 ||
+        windowWidth <= 0 || windowHeight <= 0) {
+        SetMousePosition(x, y);
+        return;
+    }
+    SetMousePosition(static_cast<int>(static_cast<int64_t>(x) * pixelWidth / windowWidth),
+                     static_cast<int>(static_cast<int64_t>(y) * pixelHeight / windowHeight));
+}
+
+// The window's first place and size: the one kept from the last run when it still lies on
+// a display, else centred; shrunk, its aspect kept, when the desktop is smaller.
+WindowRect FirstWindowRect() {
+    WindowRect rect = WindowedRect();
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (rect.width > usable.w || rect.height > usable.h)) {
+        const double scale = std::min(static_cast<double>(usable.w) / rect.width,
+                                      static_cast<double>(usable.h) / rect.height);
+        rect.width = std::max(1, static_cast<int>(rect.width * scale));
+        rect.height = std::max(1, static_cast<int>(rect.height * scale));
+    }
+    if (rect.placed) {
+        const SDL_Point centre = {rect.x + rect.width / 2, rect.y + rect.height / 2};
+        bool onDisplay = false;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds{};
+            onDisplay = onDisplay || (SDL_GetDisplayBounds(i, &bounds) == 0 &&
+                                      SDL_PointInRect(&centre, &bounds) == SDL_TRUE);
+        }
+        rect.placed = onDisplay;
+    }
+    return rect;
+}
+
+// Full screen as the display state wants it.
+void ApplyFullscreen() {
+    const bool wanted = GetFullScreenFlag() != FALSE;
+    if (wanted == sdl.fullscreen) {
+        return;
+    }
+    if (SDL_SetWindowFullscreen(sdl.window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "cannot change to or from full screen: %s\n", SDL_GetError());
+        SetFullScreenFlag(sdl.fullscreen ? TRUE : FALSE);
+        return;
+    }
+    sdl.fullscreen = wanted;
+    NoteWindowGeometry();
 }
 
 int MouseBit(Uint8 button) {
@@ -171,10 +307,16 @@ bool OpenWindow(const WindowSettings& settings, std::string* error) {
         *error = std::string("no display: ") + SDL_GetError();
         return false;
     }
-    // Fixed size; the full screen shows the same pixels scaled to the display.
-    const Uint32 flags = settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    sdl.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    if (!settings.windowed) {
+        SetFullScreenFlag(TRUE);
+    }
+    // Real pixels on high-DPI screens; the picture is scaled to the window at each present.
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= WindowResizable() ? SDL_WINDOW_RESIZABLE : 0;
+    const WindowRect rect = FirstWindowRect();
+    const int x = rect.placed ? rect.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = rect.placed ? rect.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    sdl.window = SDL_CreateWindow(settings.title.c_str(), x, y, rect.width, rect.height, flags);
     if (sdl.window == nullptr) {
         *error = std::string("cannot open the window: ") + SDL_GetError();
         CloseWindow();
@@ -190,13 +332,23 @@ bool OpenWindow(const WindowSettings& settings, std::string* error) {
         CloseWindow();
         return false;
     }
-    SDL_RenderSetLogicalSize(sdl.renderer, settings.width, settings.height);
+    SDL_SetWindowMinimumSize(sdl.window, 1, 1);
+    NoteWindowGeometry();
+    ApplyFullscreen();
+    // Controllers work when SDL knows their mapping; without the subsystem the keyboard
+    // and mouse still do.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "no game controllers: %s\n", SDL_GetError());
+    }
     OpenAudio();
     sdl.startTicks = SDL_GetTicks64();
     return true;
 }
 
 void CloseWindow() {
+    for (SDL_GameController* controller : sdl.controllers) {
+        SDL_GameControllerClose(controller);
+    }
     if (sdl.audio != 0) {
         SDL_CloseAudioDevice(sdl.audio); // waits for the callback to return
         DetachAudioDevice();
@@ -228,19 +380,35 @@ void HandleEvent(const SDL_Event& event) {
             SetFocus(true);
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             SetFocus(false);
+        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                   event.window.event == SDL_WINDOWEVENT_MOVED) {
+            NoteWindowGeometry();
         }
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        SetKeyDown(GameKeyCode(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+        // The keyboard's own repeat would toggle full screen over and over.
+        if (event.key.repeat == 0) {
+            SetKeyDown(GameKeyCode(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+        }
         break;
     case SDL_MOUSEMOTION:
-        SetMousePosition(event.motion.x, event.motion.y);
+        SetMouseFromWindow(event.motion.x, event.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        SetMousePosition(event.button.x, event.button.y);
+        SetMouseFromWindow(event.button.x, event.button.y);
         SetMouseButton(MouseBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        AddController(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        RemoveController(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        SetPadButtons(PadBit(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN);
         break;
     case SDL_MOUSEWHEEL: {
         const int notches = event.wheel.y;
@@ -257,6 +425,7 @@ void PumpWindow() {
     while (SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
     }
+    ApplyFullscreen();
     // A program that should not run in the background sleeps until it is active again.
     while (!Settings().alwaysRun && GetActiveFlag() == FALSE && !CloseRequested() &&
            SDL_WaitEvent(&event) != 0) {
@@ -289,8 +458,21 @@ void PresentWindow(const Image& back) {
     }
     SDL_UpdateTexture(sdl.texture, nullptr, back.pixels.data(),
                       back.width * static_cast<int>(sizeof(uint32_t)));
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(sdl.renderer, &width, &height) != 0) {
+        return;
+    }
+    // Centred with black bars; sharp pixels only when each is a whole block of them.
+    const int mode = GetScaleMode();
+    const WindowRect box = Letterbox(width, height, back.width, back.height, mode);
+    const bool whole = box.width % back.width == 0 && box.height % back.height == 0;
+    SDL_SetTextureScaleMode(sdl.texture, mode == kScaleInteger && whole ? SDL_ScaleModeNearest
+                                                                        : SDL_ScaleModeLinear);
+    const SDL_Rect target = {box.x, box.y, box.width, box.height};
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
-    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &target);
     SDL_RenderPresent(sdl.renderer);
 }
 

@@ -19,6 +19,7 @@ struct InputDevices {
     int wheel = 0; // notches not yet collected, forward positive
     bool active = true;
     bool closed = false;
+    int padButtons = 0; // kJoypad* bits
 };
 
 InputDevices input;
@@ -30,9 +31,17 @@ void ResetInput() {
 }
 
 void SetKeyDown(int code, bool down) {
-    if (code >= 0 && code < static_cast<int>(input.keys.size())) {
-        input.keys[code] = down;
+    if (code < 0 || code >= static_cast<int>(input.keys.size())) {
+        return;
     }
+    // Alt+Enter and F11 belong to the window: the game never sees that Enter.
+    const bool alt = input.keys[kKeyLeftAlt] || input.keys[kKeyRightAlt];
+    const bool enter = code == kKeyEnter || code == kKeyPadEnter;
+    if (down && ((enter && alt) || code == kKeyF11)) {
+        ToggleFullscreen();
+        return;
+    }
+    input.keys[code] = down;
 }
 
 void SetMouseButton(int bits, bool down) {
@@ -40,8 +49,7 @@ void SetMouseButton(int bits, bool down) {
 }
 
 void SetMousePosition(int x, int y) {
-    input.mouseX = x;
-    input.mouseY = y;
+    WindowPointToScreen(x, y, &input.mouseX, &input.mouseY);
 }
 
 void AddWheel(int notches) {
@@ -60,6 +68,17 @@ void RequestClose() {
 
 bool CloseRequested() {
     return input.closed;
+}
+
+void SetPadButtons(int bits, bool down) {
+    input.padButtons = down ? (input.padButtons | bits) : (input.padButtons & ~bits);
+}
+
+void SetPadConnected(bool connected) {
+    // The buttons of a controller pulled out are let go.
+    if (!connected) {
+        input.padButtons = 0;
+    }
 }
 
 } // namespace platform
@@ -99,6 +118,10 @@ int GetMousePoint(int* x, int* y) {
         *y = input.mouseY;
     }
     return 0;
+}
+
+int GetJoypadInputState() {
+    return input.padButtons;
 }
 
 int GetMouseWheelRotVol(int clear) {

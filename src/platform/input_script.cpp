@@ -12,7 +12,21 @@
 namespace platform {
 namespace {
 
-enum class EventKind { Mouse, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Focus, Close };
+enum class EventKind {
+    Mouse,
+    ButtonDown,
+    ButtonUp,
+    Wheel,
+    KeyDown,
+    KeyUp,
+    Focus,
+    Close,
+    PadDown,
+    PadUp,
+    PadConnected,
+    Resize,
+    Fullscreen,
+};
 
 struct InputEvent {
     int frame = 0;
@@ -47,6 +61,53 @@ bool ParseButton(const std::string& word, int* bits) {
 
 bool ParseKey(const std::string& word, int* code) {
     return ParseInt(word, code) && *code >= 0 && *code <= 255;
+}
+
+// SDL's game-controller button names.
+bool ParsePadButton(const std::string& word, int* bits) {
+    static const std::pair<const char*, int> kButtons[] = {
+        {"a", kJoypadA},
+        {"b", kJoypadB},
+        {"x", kJoypadX},
+        {"y", kJoypadY},
+        {"back", kJoypadBack},
+        {"start", kJoypadStart},
+        {"leftshoulder", kJoypadLeftShoulder},
+        {"rightshoulder", kJoypadRightShoulder},
+        {"dpup", kJoypadUp},
+        {"dpdown", kJoypadDown},
+        {"dpleft", kJoypadLeft},
+        {"dpright", kJoypadRight},
+    };
+    for (const auto& [name, bit] : kButtons) {
+        if (word == name) {
+            *bits = bit;
+            return true;
+        }
+    }
+    return false;
+}
+
+// "pad down|up|press BUTTON" or "pad add|remove".
+bool ParsePad(int frame, const std::vector<std::string>& words, std::vector<InputEvent>* events,
+              std::string* reason) {
+    *reason = "pad takes down, up or press and a button, or add or remove";
+    if (words.size() == 3 && (words[2] == "add" || words[2] == "remove")) {
+        events->push_back({frame, EventKind::PadConnected, words[2] == "add", 0});
+        return true;
+    }
+    const std::string& how = words.size() == 4 ? words[2] : std::string();
+    int bits = 0;
+    if ((how != "down" && how != "up" && how != "press") || !ParsePadButton(words[3], &bits)) {
+        return false;
+    }
+    if (how != "up") {
+        events->push_back({frame, EventKind::PadDown, bits, 0});
+    }
+    if (how != "down") {
+        events->push_back({how == "up" ? frame : frame + 1, EventKind::PadUp, bits, 0});
+    }
+    return true;
 }
 
 // Reads the events of one line (a click or a key press gives two); false with a reason
@@ -126,6 +187,20 @@ bool ParseLine(const std::string& line, std::vector<InputEvent>* events, std::st
             return false;
         }
         events->push_back({frame, EventKind::Close, 0, 0});
+    } else if (verb == "pad") {
+        return ParsePad(frame, words, events, reason);
+    } else if (verb == "resize") {
+        if (!expect(2) || !ParseInt(words[2], &a) || !ParseInt(words[3], &b) || a < 1 || b < 1) {
+            *reason = "resize takes a width and a height of at least 1";
+            return false;
+        }
+        events->push_back({frame, EventKind::Resize, a, b});
+    } else if (verb == "fullscreen") {
+        if (!expect(1) || (words[2] != "0" && words[2] != "1")) {
+            *reason = "fullscreen takes 0 or 1";
+            return false;
+        }
+        events->push_back({frame, EventKind::Fullscreen, words[2] == "1", 0});
     } else {
         *reason = "unknown event " + verb;
         return false;
@@ -158,6 +233,21 @@ void Apply(const InputEvent& event) {
         break;
     case EventKind::Close:
         RequestClose();
+        break;
+    case EventKind::PadDown:
+        SetPadButtons(event.a, true);
+        break;
+    case EventKind::PadUp:
+        SetPadButtons(event.a, false);
+        break;
+    case EventKind::PadConnected:
+        SetPadConnected(event.a != 0);
+        break;
+    case EventKind::Resize:
+        SetDrawableSize(event.a, event.b);
+        break;
+    case EventKind::Fullscreen:
+        SetFullScreenFlag(event.a);
         break;
     }
 }

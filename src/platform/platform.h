@@ -36,16 +36,22 @@ inline constexpr int kPlayLoop = 3;   // play in the background, looped
 
 // Keyboard scan codes.
 inline constexpr int kKeyEscape = 1;
+inline constexpr int kKeyBackspace = 14;
 inline constexpr int kKeyE = 18;
 inline constexpr int kKeyR = 19;
 inline constexpr int kKeyP = 25;
 inline constexpr int kKeyEnter = 28;
 inline constexpr int kKeyLeftCtrl = 29;
+inline constexpr int kKeyA = 30;
 inline constexpr int kKeyS = 31;
 inline constexpr int kKeyH = 35;
 inline constexpr int kKeyC = 46;
+inline constexpr int kKeyLeftAlt = 56;
+inline constexpr int kKeySpace = 57;
+inline constexpr int kKeyF11 = 87;
 inline constexpr int kKeyPadEnter = 156;
 inline constexpr int kKeyRightCtrl = 157;
+inline constexpr int kKeyRightAlt = 184;
 inline constexpr int kKeyUp = 200;
 inline constexpr int kKeyLeft = 203;
 inline constexpr int kKeyRight = 205;
@@ -54,6 +60,27 @@ inline constexpr int kKeyDown = 208;
 // GetMouseInput bits.
 inline constexpr int kMouseLeft = 1;
 inline constexpr int kMouseRight = 2;
+
+// GetJoypadInputState bits: the buttons of SDL's game-controller layout.
+inline constexpr int kJoypadA = 0x0001;
+inline constexpr int kJoypadB = 0x0002;
+inline constexpr int kJoypadX = 0x0004;
+inline constexpr int kJoypadY = 0x0008;
+inline constexpr int kJoypadBack = 0x0010;
+inline constexpr int kJoypadStart = 0x0020;
+inline constexpr int kJoypadLeftShoulder = 0x0040;
+inline constexpr int kJoypadRightShoulder = 0x0080;
+inline constexpr int kJoypadUp = 0x0100;
+inline constexpr int kJoypadDown = 0x0200;
+inline constexpr int kJoypadLeft = 0x0400;
+inline constexpr int kJoypadRight = 0x0800;
+
+// SetWindowRect's x for a window centred on the desktop.
+inline constexpr int kWindowCentred = INT32_MIN;
+
+// SetScaleMode modes: how the screen is enlarged to the window.
+inline constexpr int kScaleSmooth = 0;  // any size, filtered
+inline constexpr int kScaleInteger = 1; // whole multiples, pixels kept sharp
 
 // ---------------------------------------------------------------------------------------
 // Set-up and lifetime (set-up calls come before PlatformInit)
@@ -73,6 +100,16 @@ int SetArchiveExtension(const char* extension); // file extension of the archive
 int PlatformInit();                             // opens everything; -1 on failure
 int PlatformEnd();                              // closes everything
 int SetWaitVSyncFlag(int flag);                 // FALSE: presenting does not wait
+int SetWindowSizeChangeEnableFlag(int flag);    // TRUE: the player may resize the window
+// Set-up: the window's place (x kWindowCentred: centred) and client size.
+int SetWindowRect(int x, int y, int width, int height);
+// The window's place and client size while windowed (the last ones while full screen);
+// -1 when it was never placed (centred on the desktop).
+int GetWindowRect(int* x, int* y, int* width, int* height);
+int SetFullScreenFlag(int flag); // TRUE: desktop full screen (Alt+Enter and F11 toggle it)
+int GetFullScreenFlag();         // TRUE while full screen
+int SetScaleMode(int mode);      // kScaleSmooth or kScaleInteger
+int GetScaleMode();              // kScaleSmooth or kScaleInteger
 int ProcessMessage();                           // pumps events; non-zero once closed
 int GetActiveFlag();                            // non-zero while the window is active
 
@@ -91,8 +128,9 @@ int GetRand(int max);  // uniform over 0..max inclusive
 int CheckHitKey(int code);              // 1 while the key is down, else 0
 int GetHitKeyStateAll(char* states);    // 256 bytes, 1 for each key that is down
 int GetMouseInput();                    // kMouseLeft | kMouseRight bits of held buttons
-int GetMousePoint(int* x, int* y);      // pointer in client pixels
+int GetMousePoint(int* x, int* y);      // pointer on the screen (outside it on the bars)
 int GetMouseWheelRotVol(int clear = TRUE); // notches since the last call, forward positive
+int GetJoypadInputState();              // kJoypad* bits of the buttons held on controllers
 
 // ---------------------------------------------------------------------------------------
 // Drawing. Colours are 0xRRGGBB. Pictures and screens are handles (-1 none).

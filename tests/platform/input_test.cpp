@@ -140,6 +140,13 @@ TEST_F(PlatformInput, AWrongLineIsReportedWithItsNumber) {
         "3 wheel",
         "3 wheel 1.5",
         "2x close",
+        "3 pad press c",
+        "3 pad down",
+        "3 pad hold a",
+        "3 pad add now",
+        "3 resize 0 600",
+        "3 resize 800",
+        "3 fullscreen yes",
         // The release of a click on the last frame would fall after it.
         "2147483647 click left",
     };
@@ -155,6 +162,100 @@ TEST_F(PlatformInput, AWrongLineIsReportedWithItsNumber) {
     options.inputFile = root_.path() + "/no such file.txt";
     EXPECT_FALSE(platform::ConfigureBackend(options, &error));
     EXPECT_NE(error.find("no such file.txt"), std::string::npos);
+}
+
+TEST_F(PlatformInput, ControllerButtonsAreHeldUntilReleasedOrPulledOut) {
+    std::string error;
+    ASSERT_TRUE(Configure("0 pad add\n"
+                          "0 pad press a\n"
+                          "1 pad down dpdown\n"
+                          "1 pad down leftshoulder\n"
+                          "2 pad up dpdown\n"
+                          "3 pad down start\n"
+                          "4 pad remove\n",
+                          &error))
+        << error;
+    const int expected[] = {kJoypadA, kJoypadDown | kJoypadLeftShoulder, kJoypadLeftShoulder,
+                            kJoypadLeftShoulder | kJoypadStart, 0};
+    for (int bits : expected) {
+        EXPECT_EQ(GetJoypadInputState(), bits);
+        ScreenFlip();
+    }
+}
+
+TEST_F(PlatformInput, MousePointsOfAResizedWindowMapBackToTheScreen) {
+    struct Case {
+        int width, height; // the window's drawing area
+        int scaleMode;
+        int x, y;             // a point in it
+        int screenX, screenY; // where it falls on the 800 x 600 screen
+    };
+    const Case cases[] = {
+        {800, 600, kScaleSmooth, 0, 0, 0, 0},
+        {800, 600, kScaleSmooth, 799, 599, 799, 599},
+        {1600, 1200, kScaleSmooth, 1599, 1199, 799, 599},
+        // Wider than 4:3: bars of 240 pixels left and right.
+        {1920, 1080, kScaleSmooth, 960, 540, 400, 300},
+        {1920, 1080, kScaleSmooth, 240, 0, 0, 0},
+        {1920, 1080, kScaleSmooth, 239, 0, -1, 0},
+        {1920, 1080, kScaleSmooth, 1680, 1079, 800, 599},
+        // Taller: bars above and below.
+        {800, 800, kScaleSmooth, 400, 99, 400, -1},
+        {800, 800, kScaleSmooth, 400, 100, 400, 0},
+        // Whole multiples: twice the size fits 2000 x 1300, once only 1920 x 1080.
+        {2000, 1300, kScaleInteger, 200, 50, 0, 0},
+        {2000, 1300, kScaleInteger, 199, 50, -1, 0},
+        {2000, 1300, kScaleInteger, 1799, 1249, 799, 599},
+        {1920, 1080, kScaleInteger, 560, 240, 0, 0},
+        {1920, 1080, kScaleInteger, 960, 540, 400, 300},
+        // Smaller than the screen, whole multiples give way to fitting it in.
+        {400, 300, kScaleInteger, 200, 150, 400, 300},
+        {1, 1, kScaleSmooth, 0, 0, 0, 0},
+        {10000, 10000, kScaleSmooth, 5000, 5000, 400, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                     std::to_string(c.x) + "," + std::to_string(c.y));
+        std::string error;
+        ASSERT_TRUE(Configure("0 resize " + std::to_string(c.width) + " " +
+                                  std::to_string(c.height) + "\n0 mouse " + std::to_string(c.x) +
+                                  " " + std::to_string(c.y) + "\n",
+                              &error))
+            << error;
+        SetScaleMode(c.scaleMode);
+        // The mapping is that of the moment the event happens: move again to apply the mode.
+        std::string queueError;
+        ASSERT_TRUE(platform::QueueInput(
+            "0 mouse " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n", &queueError));
+        ScreenFlip();
+        int x = 0;
+        int y = 0;
+        GetMousePoint(&x, &y);
+        EXPECT_EQ(x, c.screenX);
+        EXPECT_EQ(y, c.screenY);
+        PlatformEnd();
+        platform::FinishRun();
+    }
+}
+
+TEST_F(PlatformInput, AltEnterAndF11ToggleFullScreenAndTheGameNeverSeesThatEnter) {
+    std::string error;
+    ASSERT_TRUE(Configure("1 keydown 56\n1 key 28\n2 keyup 56\n3 key 87\n4 key 28\n"
+                          "5 keydown 184\n5 key 156\n6 fullscreen 1\n7 fullscreen 0\n",
+                          &error))
+        << error;
+    struct Expected {
+        int fullscreen;
+        int enter;
+    };
+    const Expected frames[] = {{0, 0}, {1, 0}, {1, 0}, {0, 0}, {0, 1}, {1, 0}, {1, 0}, {0, 0}};
+    for (const Expected& e : frames) {
+        EXPECT_EQ(GetFullScreenFlag(), e.fullscreen);
+        EXPECT_EQ(CheckHitKey(kKeyEnter), e.enter);
+        EXPECT_EQ(CheckHitKey(kKeyPadEnter), 0);
+        EXPECT_EQ(CheckHitKey(kKeyF11), 0);
+        ScreenFlip();
+    }
 }
 
 } // namespace
