@@ -8,6 +8,7 @@
 #include "audio/se.h"
 #include "conversation/talk_player.h"
 #include "conversation/name_table.h"
+#include "conversation/read_marks.h"
 #include "effects/caption.h"
 #include "effects/cutin.h"
 #include "effects/dice_roll.h"
@@ -224,6 +225,8 @@ Step ReadTopLevelLine() {
     }
     if (tag == ActTag::Talk) {
         // The conversation reads its own section, up to and including "</TALK>".
+        SetTalkOrigin(runner.scriptName, runner.talks);
+        runner.talks += 1;
         TalkStart(runner.file);
         return Step::Continue;
     }
@@ -274,6 +277,8 @@ bool OpenActScript(const char* name) {
     }
     runner.waiting = false;
     runner.open = true;
+    runner.scriptName = name;
+    runner.talks = 0;
     return true;
 }
 

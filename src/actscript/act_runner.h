@@ -2,6 +2,8 @@
 // holds it at waits until what it waits for is over.
 #pragma once
 
+#include <string>
+
 #include "actscript/act_script.h"
 
 // The single player of the open act script.
@@ -13,6 +15,8 @@ struct ActRunner {
     // script to script, so a wait block that leaves a key out reuses the last value.
     WaitState wait;
     char line[kActLineSize] = {}; // the line buffer of the top-level reading loop
+    std::string scriptName;       // the name it was opened with, for the read marks
+    int talks = 0;                // conversations started since it was opened
 };
 
 // The runner's state, read by the in-game scene and by tests.

@@ -6,10 +6,12 @@
 
 #include "actscript/act_runner.h"
 #include "app/frame_pacer.h"
+#include "app/input.h"
 #include "app/scene.h"
 #include "audio/bgm.h"
 #include "audio/se.h"
 #include "build_config.h"
+#include "conversation/read_marks.h"
 #include "conversation/talk_player.h"
 #include "effects/caption.h"
 #include "effects/fade.h"
@@ -18,6 +20,7 @@
 #include "menus/title_scene.h"
 #include "persistence/game_state.h"
 #include "persistence/records.h"
+#include "persistence/settings.h"
 #include "platform/platform.h"
 #include "story/in_game_scene.h"
 #include "story/scenario_table.h"
@@ -59,6 +62,8 @@ void LoadRecords() {
         SetConfigDefaults();
     }
     SaveConfig();
+    LoadPlayerSettings();
+    LoadReadMarks();
 }
 
 void ConfigurePlatform() {
@@ -73,6 +78,30 @@ void ConfigurePlatform() {
     SetUseArchiveFlag(TRUE);
     SetArchiveKeyString(kArchiveKey);
     SetArchiveExtension("arc");
+    // The window as the player left it: resizable, its place and size, full screen and
+    // how the picture is scaled.
+    const PlayerSettings& settings = playerSettings;
+    SetWindowSizeChangeEnableFlag(TRUE);
+    SetWindowRect(settings.windowPlaced ? settings.windowX : kWindowCentred, settings.windowY,
+                  settings.windowWidth, settings.windowHeight);
+    SetFullScreenFlag(settings.fullscreen ? TRUE : FALSE);
+    SetScaleMode(settings.integerScaling ? kScaleInteger : kScaleSmooth);
+}
+
+// The window's place, size and full screen are kept for the next run when they changed.
+void KeepWindowSettings() {
+    PlayerSettings settings = playerSettings;
+    int x = 0;
+    int y = 0;
+    settings.windowPlaced =
+        GetWindowRect(&x, &y, &settings.windowWidth, &settings.windowHeight) == 0;
+    settings.windowX = settings.windowPlaced ? x : 0;
+    settings.windowY = settings.windowPlaced ? y : 0;
+    settings.fullscreen = GetFullScreenFlag() != FALSE;
+    if (settings != playerSettings) {
+        playerSettings = settings;
+        SavePlayerSettings();
+    }
 }
 
 // Start-up up to the platform; false when the platform cannot start.
@@ -83,7 +112,7 @@ bool StartUp() {
     RemoveLeftoverRecordTemporaries();
     RemoveLeftoverBookmarkTemporaries();
     FillSceneHandlers();
-    choiceMenu.open = false;
+    choiceMenu = ChoiceMenu{};
     LoadRecords();
     PreviousScene = kSceneNone;
     BookmarkSlot = 0;
@@ -120,9 +149,11 @@ void RunTick() {
 }
 
 void ShutDown() {
+    KeepWindowSettings();
     ShutdownBgm();
     CloseActScript();
     TalkRelease();
+    SaveReadMarks();
     PlatformEnd();
 }
 
@@ -137,7 +168,7 @@ bool RunFrame() {
     }
     // Holding left Ctrl in the story (outside conversations) runs ten ticks per frame.
     TicksLeft = 1;
-    if (CheckHitKey(kKeyLeftCtrl) == 1 && CurrentScene == kSceneInGame && !talkPlayer.active) {
+    if (SkipHeld() && CurrentScene == kSceneInGame && !talkPlayer.active) {
         TicksLeft = kSkipTicks;
     }
     MouseSample.wheel = GetMouseWheelRotVol(TRUE);

@@ -43,15 +43,35 @@ PadBits ReadPad() {
         int code;
         PadBits bit;
     };
+    // Space chooses as Enter does; Backspace cancels as the right button does.
     static constexpr KeyBit kKeyBits[] = {
-        {kKeyUp, kPadUp},         {kKeyDown, kPadDown},      {kKeyLeft, kPadLeft},
-        {kKeyRight, kPadRight},   {kKeyEnter, kPadEnter},    {kKeyPadEnter, kPadEnter},
-        {kKeyLeftCtrl, kPadCtrl}, {kKeyRightCtrl, kPadCtrl},
+        {kKeyUp, kPadUp},          {kKeyDown, kPadDown},
+        {kKeyLeft, kPadLeft},      {kKeyRight, kPadRight},
+        {kKeyEnter, kPadEnter},    {kKeyPadEnter, kPadEnter},
+        {kKeySpace, kPadEnter},    {kKeyLeftCtrl, kPadCtrl},
+        {kKeyRightCtrl, kPadCtrl}, {kKeyBackspace, kPadMouseRight},
+    };
+    // A controller: A chooses as Enter, B cancels as the right button, the d-pad is the
+    // arrows and a shoulder button is Ctrl.
+    static constexpr KeyBit kPadButtonBits[] = {
+        {kJoypadUp, kPadUp},
+        {kJoypadDown, kPadDown},
+        {kJoypadLeft, kPadLeft},
+        {kJoypadRight, kPadRight},
+        {kJoypadA, kPadEnter},
+        {kJoypadB, kPadMouseRight},
+        {kJoypadLeftShoulder | kJoypadRightShoulder, kPadCtrl},
     };
     PadBits bits = 0;
     for (const KeyBit& key : kKeyBits) {
         if (keys[key.code] == 1) {
             bits |= key.bit;
+        }
+    }
+    const int buttons = GetJoypadInputState();
+    for (const KeyBit& button : kPadButtonBits) {
+        if ((buttons & button.code) != 0) {
+            bits |= button.bit;
         }
     }
     if (MouseSample.left != 0) {
@@ -82,11 +102,19 @@ void UpdateInput(InputState& record, PadBits bits) {
     record.wheelBack = NextPlain(record.wheelBack, (bits & kPadWheelBack) != 0);
 }
 
+bool SkipHeld() {
+    const int shoulders = kJoypadLeftShoulder | kJoypadRightShoulder;
+    return CheckHitKey(kKeyLeftCtrl) == 1 || (GetJoypadInputState() & shoulders) != 0;
+}
+
 void UpdateHotkeys() {
-    hotkeyEdges.c = NextPlain(hotkeyEdges.c, CheckHitKey(kKeyC) == 1);
+    // The controller's Start opens the configuration screen as C does.
+    const bool start = (GetJoypadInputState() & kJoypadStart) != 0;
+    hotkeyEdges.c = NextPlain(hotkeyEdges.c, CheckHitKey(kKeyC) == 1 || start);
     hotkeyEdges.s = NextPlain(hotkeyEdges.s, CheckHitKey(kKeyS) == 1);
     hotkeyEdges.r = NextPlain(hotkeyEdges.r, CheckHitKey(kKeyR) == 1);
     hotkeyEdges.h = NextPlain(hotkeyEdges.h, CheckHitKey(kKeyH) == 1);
     hotkeyEdges.p = NextPlain(hotkeyEdges.p, CheckHitKey(kKeyP) == 1);
     hotkeyEdges.e = NextPlain(hotkeyEdges.e, CheckHitKey(kKeyE) == 1);
+    hotkeyEdges.a = NextPlain(hotkeyEdges.a, CheckHitKey(kKeyA) == 1);
 }

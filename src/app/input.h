@@ -51,6 +51,7 @@ struct HotkeyEdges {
     KeyState h = KeyState::Up; // key H (35)
     KeyState p = KeyState::Up; // key P (25)
     KeyState e = KeyState::Up; // key E (18)
+    KeyState a = KeyState::Up; // key A (30): auto mode
 };
 
 // The in-game scene's hotkey edges.
@@ -67,3 +68,5 @@ PadBits ReadPad();
 void UpdateInput(InputState& record, PadBits bits);
 // Advances hotkeyEdges by one tick.
 void UpdateHotkeys();
+// True while the player holds the skip: left Ctrl, or a controller's shoulder button.
+bool SkipHeld();

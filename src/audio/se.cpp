@@ -73,6 +73,16 @@ bool AnySePlaying() {
     return false;
 }
 
+bool SePlaying(const char* path) {
+    for (const SoundEffect& effect : seList) {
+        if (effect.active && effect.path == std::string(path).substr(0, kSePathMax) &&
+            CheckSoundMem(effect.handle) == 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ClearSe() {
     for (const SoundEffect& effect : seList) {
         StopSoundMem(effect.handle);

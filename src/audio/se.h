@@ -27,5 +27,7 @@ bool StopSeByPath(const char* path);
 bool StopFirstSe();
 // True while any effect in the list is playing.
 bool AnySePlaying();
+// True while an effect played from path is playing.
+bool SePlaying(const char* path);
 // Stops, deletes and forgets every effect (a fresh start, as for a new run in tests).
 void ClearSe();

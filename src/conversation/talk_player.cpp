@@ -2,14 +2,18 @@
 #include "conversation/talk_player.h"
 
 #include "audio/se.h"
+#include "conversation/auto_mode.h"
 #include "conversation/backlog.h"
 #include "conversation/message_window.h"
 #include "conversation/name_table.h"
+#include "conversation/read_marks.h"
 #include "effects/onomatopoeia.h"
 #include "menus/config_screen.h"
 #include "persistence/records.h"
+#include "persistence/settings.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <string>
 
 TalkPlayer talkPlayer;
@@ -71,13 +75,33 @@ void StartPageEffects(const TalkPage& page) {
     }
 }
 
+// The characters a page shows, line breaks not counted.
+int ShownCharacters(const std::u16string& text) {
+    return static_cast<int>(text.size() -
+                            static_cast<size_t>(std::count(text.begin(), text.end(), kLineBreak)));
+}
+
+// Auto mode moves on once the page's text is complete and it has waited its time, but
+// never while the window is hidden or the page's own sound still plays.
+bool AutoAdvanceDue(const TalkPage& page) {
+    TalkPlayer& p = talkPlayer;
+    if (!autoMode.on || CharactersRemain() || p.hidden ||
+        (!page.sound.empty() && SePlaying((".\\sound\\" + page.sound).c_str()))) {
+        return false;
+    }
+    autoMode.waited += 1;
+    return autoMode.waited > AutoWaitTicks(ShownCharacters(p.pageText), playerSettings.autoSpeed);
+}
+
 // Showing: reveal, hide or show the window, advance. Returns true when the conversation
 // has ended; leaves state at Transition (with fade set) when a new page began.
 bool UpdateShowing() {
     TalkPlayer& p = talkPlayer;
     const InputState& in = p.input;
+    const TalkPage& page = p.pages[static_cast<size_t>(p.pageIndex)];
     if (p.stateFrames == 1) {
-        StartPageEffects(p.pages[static_cast<size_t>(p.pageIndex)]);
+        StartPageEffects(page);
+        autoMode.waited = 0;
     }
     if (in.mouseRight == KeyState::Pressed) {
         p.hidden = !p.hidden;
@@ -85,7 +109,13 @@ bool UpdateShowing() {
     if (CharactersRemain()) {
         RevealOne();
     }
-    const bool ctrlHeld = IsDown(in.ctrl);
+    // In auto mode a click or Enter only turns it off.
+    if (autoMode.on && (in.mouseLeft == KeyState::Pressed || in.enter == KeyState::Pressed)) {
+        SetAutoMode(false);
+        return false;
+    }
+    // With read-skip on, Ctrl stops at the first page never read before.
+    const bool ctrlHeld = IsDown(in.ctrl) && (!playerSettings.readSkip || PageRead(p.pageIndex));
     if (CharactersRemain() &&
         (ctrlHeld || in.enter == KeyState::Pressed || configRecord.instantText == 1)) {
         RevealAll();
@@ -95,12 +125,13 @@ bool UpdateShowing() {
     // or a wheel turn does both at once. Nothing moves on in the tick right after a
     // transition, so one click never passes two pages.
     const bool advance = in.enter == KeyState::Pressed || in.mouseLeft == KeyState::Pressed ||
-                         in.wheelBack == KeyState::Pressed || ctrlHeld;
+                         in.wheelBack == KeyState::Pressed || ctrlHeld || AutoAdvanceDue(page);
     if (!advance || p.hidden || p.stateFrames < 2) {
         return false;
     }
     RevealAll();
     BacklogAdd();
+    MarkPageRead(p.pageIndex);
     ++p.pageIndex;
     if (p.pageIndex >= static_cast<int>(p.pages.size())) {
         return true;
@@ -222,6 +253,9 @@ void TalkUpdate() {
     if (backlog.open || configScreen.open) {
         return;
     }
+    if (hotkeyEdges.a == KeyState::Pressed) {
+        SetAutoMode(!autoMode.on);
+    }
     bool ended = false;
     if (p.state == TalkState::Showing) {
         ended = UpdateShowing();
@@ -250,6 +284,9 @@ void TalkDraw(bool tint) {
     }
     DrawStands(tint);
     DrawMessageWindow();
+    if (autoMode.on) {
+        DrawAutoMark(talkPlayer.font);
+    }
 }
 
 void TalkEnd() {
@@ -269,6 +306,7 @@ void TalkEnd() {
     p.textCursor = 0;
     DeleteFontToHandle(p.font);
     p.font = -1;
+    SaveReadMarks();
     for (int slot = 0; slot < kOnomatopoeiaSlots; ++slot) {
         if (GetOnomatopoeiaSlot(slot).active) {
             StopOnomatopoeia(slot);

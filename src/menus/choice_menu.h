@@ -1,5 +1,6 @@
-// The choice menu every menu uses: hit boxes picked with the mouse. It draws nothing;
-// owners draw their labels and frame the box it marks.
+// The choice menu every menu uses: hit boxes picked with the mouse, or stepped through
+// with the arrows and chosen with Enter. It draws nothing; owners draw their labels and
+// frame the box it marks.
 #pragma once
 
 #include <vector>
@@ -31,12 +32,19 @@ struct ChoiceMenu {
     int mouseY = 0;
     int index = -1; // box under the mouse, then the chosen box; -1 none
     std::vector<MenuBox> boxes;
+    // The box the arrows stepped to, -1 none; it marks the menu until the mouse moves.
+    int keyIndex = -1;
+    // The arrows step through the boxes; an owner that steers keyIndex itself clears it.
+    bool arrowsStep = true;
+    // The last menu was answered from the keyboard, so the next one starts on its first box.
+    bool keyboardInUse = false;
 };
 
 // The menu that is open, or was open last.
 extern ChoiceMenu choiceMenu;
 
-// Opens the menu with a copy of boxes (empty allowed), replacing any open menu.
+// Opens the menu with a copy of boxes (empty allowed), replacing any open menu. After a
+// menu answered from the keyboard, the first box starts marked.
 void MenuOpen(const std::vector<MenuBox>& boxes, bool cancelable);
 // Once per tick; false when the menu is not open (also on the tick it closes).
 bool MenuUpdate();

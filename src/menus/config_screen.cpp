@@ -1,11 +1,19 @@
-// The configuration screen: two rows of eleven volume cells, the instant-text switch
-// and "戻る"; every click takes effect at once, the file is written on closing.
+// The configuration screen: on its first page two rows of eleven volume cells and the
+// instant-text switch, on its second auto mode, its speed, read-skip and how the picture
+// is scaled;
+// "次へ"/"前へ" turns the page and "戻る" closes. Every click takes effect at once; the
+// files are written on closing.
 #include "menus/config_screen.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "audio/bgm.h"
+#include "conversation/auto_mode.h"
 #include "menus/choice_menu.h"
 #include "menus/menu_look.h"
 #include "persistence/records.h"
+#include "persistence/settings.h"
 #include "platform/platform.h"
 
 ConfigScreen configScreen;
@@ -24,6 +32,65 @@ struct Area {
 
 constexpr Area kInstantOn = {390, 325, 490, 355};
 constexpr Area kInstantOff = {530, 325, 630, 355};
+constexpr Area kPageButton = {170, 385, 270, 415};
+
+// A row of the second page: a label and two or three choices drawn as the instant-text
+// switch is, the one in force in white.
+struct SwitchRow {
+    const char* label;
+    std::vector<const char*> options;
+    int textY;
+    int (*get)();
+    void (*set)(int option);
+};
+
+const SwitchRow kSwitchRows[] = {
+    {"オートモード",
+     {"有効", "無効"},
+     178,
+     [] { return autoMode.on ? 0 : 1; },
+     [](int option) { SetAutoMode(option == 0); }},
+    {"オートの速さ",
+     {"遅い", "普通", "速い"},
+     228,
+     [] { return playerSettings.autoSpeed; },
+     [](int option) { playerSettings.autoSpeed = option; }},
+    {"既読のみスキップ",
+     {"有効", "無効"},
+     278,
+     [] { return playerSettings.readSkip ? 0 : 1; },
+     [](int option) { playerSettings.readSkip = option == 0; }},
+    {"拡大表示",
+     {"なめらか", "整数倍"},
+     328,
+     [] { return playerSettings.integerScaling ? 1 : 0; },
+     [](int option) {
+         playerSettings.integerScaling = option == 1;
+         SetScaleMode(option == 1 ? kScaleInteger : kScaleSmooth);
+     }},
+};
+constexpr int kSwitchRowCount = 4;
+
+// The rows the arrows step through, top to bottom: the page's own rows, then the page
+// button, then "戻る".
+int PageRow(const ConfigScreen& c) {
+    return c.page == 0 ? 3 : kSwitchRowCount;
+}
+
+int BackRow(const ConfigScreen& c) {
+    return PageRow(c) + 1;
+}
+
+// Two choices sit where "有効" and "無効" do; three are spread over the same span.
+int OptionCentre(const SwitchRow& row, int option) {
+    return row.options.size() == 2 ? 440 + 140 * option : 400 + 100 * option;
+}
+
+Area OptionArea(const SwitchRow& row, int option) {
+    const int half = row.options.size() == 2 ? 50 : 40;
+    const int cx = OptionCentre(row, option);
+    return {cx - half, row.textY - 3, cx + half, row.textY + 27};
+}
 
 bool Holds(const Area& area, int x, int y) {
     return area.x1 <= x && x <= area.x2 && area.y1 <= y && y <= area.y2;
@@ -42,6 +109,113 @@ int HoveredCell(int rowTop, int x, int y) {
         }
     }
     return hovered;
+}
+
+void TurnPage(ConfigScreen& c) {
+    const bool onPageRow = c.keyRow == PageRow(c);
+    c.page = 1 - c.page;
+    c.keyRow = onPageRow ? PageRow(c) : -1;
+    c.switchHover = {-1, -1, -1, -1};
+    c.bgmHover = -1;
+    c.seHover = -1;
+    c.instantHover = -1;
+}
+
+// The first page under the mouse: hover, and a click changes the record at once.
+void UpdateFirstPage(ConfigScreen& c, int x, int y, bool click) {
+    c.bgmHover = HoveredCell(kBgmRowTop, x, y);
+    if (click && c.bgmHover != -1) {
+        configRecord.bgmVolume = static_cast<int8_t>(c.bgmHover);
+        ApplyBgmVolume();
+    }
+    c.seHover = HoveredCell(kSeRowTop, x, y);
+    if (click && c.seHover != -1) {
+        configRecord.seVolume = static_cast<int8_t>(c.seHover);
+    }
+    c.instantHover = -1;
+    if (Holds(kInstantOn, x, y)) {
+        c.instantHover = 0;
+    }
+    if (Holds(kInstantOff, x, y)) {
+        c.instantHover = 1;
+    }
+    if (click && c.instantHover != -1) {
+        configRecord.instantText = c.instantHover == 0 ? 1 : 0;
+    }
+}
+
+void UpdateSecondPage(ConfigScreen& c, int x, int y, bool click) {
+    for (int r = 0; r < kSwitchRowCount; ++r) {
+        const SwitchRow& row = kSwitchRows[r];
+        int& hover = c.switchHover[static_cast<size_t>(r)];
+        hover = -1;
+        for (int option = 0; option < static_cast<int>(row.options.size()); ++option) {
+            if (Holds(OptionArea(row, option), x, y)) {
+                hover = option;
+            }
+        }
+        if (click && hover != -1) {
+            row.set(hover);
+        }
+    }
+}
+
+// Arrows: up and down step through the rows, left and right change the row's value (or
+// turn the page on its row).
+void StepWithArrows(ConfigScreen& c) {
+    const InputState& in = c.input;
+    if (in.up == KeyState::Pressed || in.down == KeyState::Pressed) {
+        const int step = in.down == KeyState::Pressed ? 1 : -1;
+        c.keyRow = c.keyRow == -1 ? 0 : std::clamp(c.keyRow + step, 0, BackRow(c));
+    }
+    const int change = in.right == KeyState::Pressed ? 1 : (in.left == KeyState::Pressed ? -1 : 0);
+    if (c.keyRow == PageRow(c) && (change != 0 || in.enter == KeyState::Pressed)) {
+        TurnPage(c);
+        return;
+    }
+    if (change == 0 || c.keyRow < 0 || c.keyRow >= PageRow(c)) {
+        return;
+    }
+    if (c.page == 1) {
+        const SwitchRow& row = kSwitchRows[c.keyRow];
+        const int last = static_cast<int>(row.options.size()) - 1;
+        row.set(std::clamp(row.get() + change, 0, last));
+        return;
+    }
+    switch (c.keyRow) {
+    case 0:
+        configRecord.bgmVolume =
+            static_cast<int8_t>(std::clamp(configRecord.bgmVolume + change, 0, kVolumeLevelMax));
+        ApplyBgmVolume();
+        break;
+    case 1:
+        configRecord.seVolume =
+            static_cast<int8_t>(std::clamp(configRecord.seVolume + change, 0, kVolumeLevelMax));
+        break;
+    default:
+        // "有効" is on the left, "無効" on the right.
+        configRecord.instantText = change < 0 ? 1 : 0;
+        break;
+    }
+}
+
+// The row the arrows marked is framed as the mouse would frame it: the cell of the level
+// set, the choice in force, the page button, "戻る" through the menu.
+void MarkKeyRow(ConfigScreen& c) {
+    choiceMenu.keyIndex = c.keyRow == BackRow(c) ? 0 : -1;
+    if (c.keyRow == -1) {
+        return;
+    }
+    c.pageHover = c.keyRow == PageRow(c);
+    if (c.page == 1) {
+        for (int r = 0; r < kSwitchRowCount; ++r) {
+            c.switchHover[static_cast<size_t>(r)] = c.keyRow == r ? kSwitchRows[r].get() : -1;
+        }
+        return;
+    }
+    c.bgmHover = c.keyRow == 0 ? configRecord.bgmVolume : -1;
+    c.seHover = c.keyRow == 1 ? configRecord.seVolume : -1;
+    c.instantHover = c.keyRow == 2 ? (configRecord.instantText == 1 ? 0 : 1) : -1;
 }
 
 void DrawFrame(const Area& area) {
@@ -64,6 +238,42 @@ void DrawVolumeRow(const char* label, int rowTop, int volume, int hovered) {
     }
 }
 
+void DrawFirstPage(const ConfigScreen& c) {
+    DrawVolumeRow("ＢＧＭ音量", kBgmRowTop, configRecord.bgmVolume, c.bgmHover);
+    DrawVolumeRow("効果音音量", kSeRowTop, configRecord.seVolume, c.seHover);
+    const bool instant = configRecord.instantText == 1;
+    DrawStringToHandle(160, 328, Utf8ToCp932("テキストの瞬間表示").c_str(), kMenuWhite, c.font);
+    DrawCentredText(Utf8ToCp932("有効"), 440, 328, instant ? kMenuWhite : kMenuGrey, c.font);
+    DrawCentredText(Utf8ToCp932("／"), 510, 328, kMenuWhite, c.font);
+    DrawCentredText(Utf8ToCp932("無効"), 580, 328, instant ? kMenuGrey : kMenuWhite, c.font);
+    if (c.instantHover == 0) {
+        DrawFrame(kInstantOn);
+    } else if (c.instantHover == 1) {
+        DrawFrame(kInstantOff);
+    }
+}
+
+void DrawSecondPage(const ConfigScreen& c) {
+    for (int r = 0; r < kSwitchRowCount; ++r) {
+        const SwitchRow& row = kSwitchRows[r];
+        DrawStringToHandle(160, row.textY, Utf8ToCp932(row.label).c_str(), kMenuWhite, c.font);
+        const int options = static_cast<int>(row.options.size());
+        for (int option = 0; option < options; ++option) {
+            const int cx = OptionCentre(row, option);
+            const unsigned colour = row.get() == option ? kMenuWhite : kMenuGrey;
+            DrawCentredText(Utf8ToCp932(row.options[static_cast<size_t>(option)]), cx, row.textY,
+                            colour, c.font);
+            if (option + 1 < options) {
+                const int between = (cx + OptionCentre(row, option + 1)) / 2;
+                DrawCentredText(Utf8ToCp932("／"), between, row.textY, kMenuWhite, c.font);
+            }
+        }
+        if (c.switchHover[static_cast<size_t>(r)] != -1) {
+            DrawFrame(OptionArea(row, c.switchHover[static_cast<size_t>(r)]));
+        }
+    }
+}
+
 } // namespace
 
 void OpenConfig() {
@@ -72,11 +282,21 @@ void OpenConfig() {
         return;
     }
     c.open = true;
+    c.page = 0;
     c.bgmHover = -1;
     c.seHover = -1;
     c.instantHover = -1;
+    c.switchHover = {-1, -1, -1, -1};
+    c.pageHover = false;
     c.font = CreateMenuFont(24);
+    c.settingsOnOpen = playerSettings;
     MenuOpen({{385, 530, 100, 30}}, true);
+    // The screen steers its "戻る" box itself; opened from the keyboard, it starts on the
+    // first row.
+    choiceMenu.arrowsStep = false;
+    c.keyRow = choiceMenu.keyIndex != -1 ? 0 : -1;
+    choiceMenu.keyIndex = -1;
+    GetMousePoint(&c.mouseX, &c.mouseY);
 }
 
 void ConfigUpdate() {
@@ -88,32 +308,33 @@ void ConfigUpdate() {
     int x = 0;
     int y = 0;
     GetMousePoint(&x, &y);
-    // Cells and the switch take clicks at once; only "戻る" waits for the menu's delay.
+    // Moving the mouse hands the marks back to it.
+    if (x != c.mouseX || y != c.mouseY) {
+        c.keyRow = -1;
+    }
+    c.mouseX = x;
+    c.mouseY = y;
+    // Cells and switches take clicks at once; only "戻る" waits for the menu's delay.
     const bool click = c.input.mouseLeft == KeyState::Pressed;
-    c.bgmHover = HoveredCell(kBgmRowTop, x, y);
-    if (click && c.bgmHover != -1) {
-        configRecord.bgmVolume = static_cast<int8_t>(c.bgmHover);
-        ApplyBgmVolume();
+    if (c.page == 0) {
+        UpdateFirstPage(c, x, y, click);
+    } else {
+        UpdateSecondPage(c, x, y, click);
     }
-    c.seHover = HoveredCell(kSeRowTop, x, y);
-    if (click && c.seHover != -1) {
-        configRecord.seVolume = static_cast<int8_t>(c.seHover);
+    c.pageHover = Holds(kPageButton, x, y);
+    if (click && c.pageHover) {
+        TurnPage(c);
     }
-    c.instantHover = -1;
-    if (Holds(kInstantOn, x, y)) {
-        c.instantHover = 0;
-    }
-    if (Holds(kInstantOff, x, y)) {
-        c.instantHover = 1;
-    }
-    if (click && c.instantHover != -1) {
-        configRecord.instantText = c.instantHover == 0 ? 1 : 0;
-    }
+    StepWithArrows(c);
+    MarkKeyRow(c);
     if (choiceMenu.open) {
         return;
     }
     DeleteMenuFont(c.font);
     SaveConfig();
+    if (playerSettings != c.settingsOnOpen) {
+        SavePlayerSettings();
+    }
     c.open = false;
 }
 
@@ -124,20 +345,15 @@ void ConfigDraw() {
     }
     DrawBox(130, 150, 670, 450, kMenuBlack, TRUE);
     DrawBox(130, 150, 670, 450, kMenuWhite, FALSE);
-    DrawVolumeRow("ＢＧＭ音量", kBgmRowTop, configRecord.bgmVolume, c.bgmHover);
-    DrawVolumeRow("効果音音量", kSeRowTop, configRecord.seVolume, c.seHover);
-
-    const bool instant = configRecord.instantText == 1;
-    DrawStringToHandle(160, 328, Utf8ToCp932("テキストの瞬間表示").c_str(), kMenuWhite, c.font);
-    DrawCentredText(Utf8ToCp932("有効"), 440, 328, instant ? kMenuWhite : kMenuGrey, c.font);
-    DrawCentredText(Utf8ToCp932("／"), 510, 328, kMenuWhite, c.font);
-    DrawCentredText(Utf8ToCp932("無効"), 580, 328, instant ? kMenuGrey : kMenuWhite, c.font);
-    if (c.instantHover == 0) {
-        DrawFrame(kInstantOn);
-    } else if (c.instantHover == 1) {
-        DrawFrame(kInstantOff);
+    if (c.page == 0) {
+        DrawFirstPage(c);
+    } else {
+        DrawSecondPage(c);
     }
-
+    DrawCentredText(Utf8ToCp932(c.page == 0 ? "次へ" : "前へ"), 220, 388, kMenuWhite, c.font);
+    if (c.pageHover) {
+        DrawFrame(kPageButton);
+    }
     DrawCentredText(Utf8ToCp932("戻る"), 580, 388, kMenuWhite, c.font);
     if (MenuFramesBox(0)) {
         DrawBox(530, 385, 630, 415, kMenuWhite, FALSE);

@@ -125,4 +125,23 @@ TEST_F(AppGameRun, SecondCopyEndsWithMinusOneAfterWritingTheRecords) {
     }
 }
 
+TEST_F(AppGameRun, FullScreenIsKeptForTheNextRunAndADamagedSettingsFileIsSetAside) {
+    auto settingsText = [this] {
+        const Bytes bytes = Read("save/settings.ini");
+        return std::string(bytes.begin(), bytes.end());
+    };
+    // Nothing changed: no settings file is written.
+    EXPECT_EQ(Run("5 key 1\n", ""), 0);
+    EXPECT_FALSE(fs::exists(root_ / "save/settings.ini"));
+    EXPECT_EQ(Run("2 fullscreen 1\n5 key 1\n", ""), 0);
+    EXPECT_NE(settingsText().find("\nfullscreen=1\n"), std::string::npos) << settingsText();
+    // F11 toggles it off again; the run after that starts windowed.
+    EXPECT_EQ(Run("2 key 87\n5 key 1\n", ""), 0);
+    EXPECT_NE(settingsText().find("\nfullscreen=0\n"), std::string::npos) << settingsText();
+    std::ofstream(root_ / "save/settings.ini", std::ios::binary) << std::string("\x89PNG\0\0", 6);
+    EXPECT_EQ(Run("2 fullscreen 1\n5 key 1\n", ""), 0);
+    EXPECT_EQ(Read("save/settings.ini.bad"), (Bytes{0x89, 'P', 'N', 'G', 0, 0}));
+    EXPECT_NE(settingsText().find("\nfullscreen=1\n"), std::string::npos) << settingsText();
+}
+
 } // namespace

@@ -1,11 +1,19 @@
 // The talk player's states and timing: opening and closing transitions, the reveal, the
-// advance by click, Enter, wheel and Ctrl, the hidden window, instant text and freezing.
+// advance by click, Enter, wheel and Ctrl, the hidden window, instant text, freezing and
+// auto mode.
 #include "conversation/talk_player.h"
 
+#include "conversation/auto_mode.h"
 #include "conversation/backlog.h"
+#include "conversation/read_marks.h"
 #include "conversation_test_support.h"
 #include "menus/config_screen.h"
 #include "persistence/records.h"
+#include "persistence/settings.h"
+
+#include <fstream>
+
+#include "../app/headless_run.h"
 #include "platform/platform.h"
 
 namespace {
@@ -227,6 +235,201 @@ TEST_F(ConversationPlayer, PageSoundPlaysOnItsFirstShownTickOnly) {
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0]["a"][0], "sound/knock.wav");
     EXPECT_EQ(loads[0]["f"], 2);
+}
+
+class ConversationAutoMode : public ConversationPlayer {
+  protected:
+    void TearDown() override {
+        SetAutoMode(false);
+        playerSettings = PlayerSettings{};
+        ConversationPlayer::TearDown();
+    }
+    // Ticks of 16 ms on the clock (sounds end on it) until the page index moves past
+    // page; the ticks run.
+    int TimedTicksUntilPageAfter(int page, int limit) {
+        int ticks = 0;
+        while (talkPlayer.active && talkPlayer.pageIndex <= page && ticks < limit) {
+            WaitTimer(16);
+            Tick();
+            ++ticks;
+        }
+        return ticks;
+    }
+};
+
+TEST_F(ConversationAutoMode, APageMovesOnAfterAWaitThatGrowsWithItsLengthAndTheSpeed) {
+    // Three characters revealed on ticks 2 to 4, then the wait of the speed.
+    struct Case {
+        int speed;
+        std::string text;
+        int ticks;
+    };
+    const Case cases[] = {
+        {kAutoSlow, "あいう", 4 + 120 + 8 * 3},
+        {kAutoNormal, "あいう", 4 + 75 + 5 * 3},
+        {kAutoFast, "あいう", 4 + 40 + 3 * 3},
+        // The line break takes its tick to reveal but is not counted as a character.
+        {kAutoNormal, "あ＠い", 4 + 75 + 5 * 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        playerSettings.autoSpeed = c.speed;
+        Play(TextPage(c.text) + TextPage("え") + kClosingPage + "</TALK>\n");
+        SetAutoMode(true);
+        EXPECT_EQ(TicksUntilPageAfter(0, 400), c.ticks);
+        EXPECT_TRUE(autoMode.on);
+        TearDown();
+    }
+}
+
+TEST_F(ConversationAutoMode, NeverMovesOnWhileTheWindowIsHiddenOrThePageSoundPlays) {
+    struct Case {
+        const char* name;
+        std::string section;
+        std::string input;
+        int ticks; // until the page after the first
+    };
+    const std::string sounding = "<SET>\n<SE>\nfile\t= long.wav\n" + TextPage("あ").substr(6) +
+                                 TextPage("い") + kClosingPage;
+    const Case cases[] = {
+        {"plain", TextPage("あ") + TextPage("い") + kClosingPage, "", 2 + 80},
+        // Hidden on tick 10, shown again on tick 200: the wait goes on from where it was.
+        {"hidden", TextPage("あ") + TextPage("い") + kClosingPage,
+         "10 click right\n200 click right\n", 200 + 80 - 8},
+        // The sound lasts 2 s, 125 ticks of 16 ms from the page's first tick (tick 2).
+        {"sound", sounding, "", 2 + 125 + 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play(c.section + "</TALK>\n", c.input);
+        std::filesystem::create_directories(folder_ / "sound");
+        const std::vector<unsigned char> wav = SilentWav(2000);
+        std::ofstream(folder_ / "sound" / "long.wav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(wav.data()),
+                   static_cast<std::streamsize>(wav.size()));
+        SetAutoMode(true);
+        EXPECT_EQ(TimedTicksUntilPageAfter(0, 600), c.ticks);
+        TearDown();
+    }
+}
+
+TEST_F(ConversationAutoMode, AClickOrEnterOnlyTurnsItOffAndTheKeyTogglesIt) {
+    for (const char* press : {"30 click left\n", "30 key 28\n"}) {
+        SCOPED_TRACE(press);
+        Play(TextPage("あ") + TextPage("い") + kClosingPage + "</TALK>\n", press);
+        SetAutoMode(true);
+        EXPECT_EQ(TicksUntilPageAfter(0, 300), 300);
+        EXPECT_FALSE(autoMode.on);
+        // Turned on again by its key, it waits its time afresh.
+        hotkeyEdges.a = KeyState::Pressed;
+        Tick();
+        hotkeyEdges.a = KeyState::Up;
+        EXPECT_TRUE(autoMode.on);
+        EXPECT_EQ(TicksUntilPageAfter(0, 300), 80);
+        TearDown();
+    }
+}
+
+class ConversationReadSkip : public ConversationPlayer {
+  protected:
+    void TearDown() override {
+        ClearReadMarks();
+        playerSettings = PlayerSettings{};
+        ConversationPlayer::TearDown();
+    }
+    // Plays conversation n of "a.txt" with the read marks of a file holding marks.
+    void PlayWithMarks(const std::string& marks, int conversation, const std::string& input) {
+        StartPlatform(input);
+        std::filesystem::create_directories(folder_ / "save");
+        std::ofstream(folder_ / "save" / "read.dat", std::ios::binary) << marks;
+        LoadReadMarks();
+        const int file = OpenTalk(kFourPages);
+        ASSERT_NE(file, 0);
+        SetTalkOrigin("a.txt", conversation);
+        TalkStart(file);
+        FileRead_close(file);
+    }
+    const std::string kFourPages = TextPage("あ") + TextPage("い") + TextPage("う") +
+                                   TextPage("え") + kClosingPage + "</TALK>\n";
+};
+
+TEST_F(ConversationReadSkip, CtrlStopsAtTheFirstPageNeverReadOnTheNextPlayThrough) {
+    // The first play-through reads two pages and leaves the conversation.
+    StartPlatform("5 click left\n10 click left\n");
+    std::filesystem::create_directories(folder_ / "save");
+    const int file = OpenTalk(kFourPages);
+    ASSERT_NE(file, 0);
+    SetTalkOrigin("a.txt", 0);
+    TalkStart(file);
+    FileRead_close(file);
+    for (int tick = 0; tick < 20; ++tick) {
+        Tick();
+    }
+    ASSERT_EQ(talkPlayer.pageIndex, 2);
+    TalkEnd();
+    std::ifstream in(folder_ / "save" / "read.dat", std::ios::binary);
+    const std::string marks((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(marks.empty());
+    TearDown();
+
+    // The next, with read-skip on and Ctrl held from the start: two pages pass, the third
+    // waits; another conversation of the script was never read at all.
+    struct Case {
+        bool readSkip;
+        int conversation;
+        int stopsAtPage; // -1: Ctrl went through to the end
+    };
+    const Case cases[] = {{true, 0, 2}, {true, 1, 0}, {false, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.readSkip) + " " + std::to_string(c.conversation));
+        playerSettings.readSkip = c.readSkip;
+        PlayWithMarks(marks, c.conversation, "0 keydown 29\n");
+        for (int tick = 0; tick < 60; ++tick) {
+            Tick();
+        }
+        if (c.stopsAtPage < 0) {
+            EXPECT_FALSE(talkPlayer.active);
+        } else {
+            EXPECT_TRUE(talkPlayer.active);
+            EXPECT_EQ(talkPlayer.pageIndex, c.stopsAtPage);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(ConversationReadSkip, ADamagedMarksFileMeansNothingReadAndIsKeptAside) {
+    const std::string cases[] = {
+        "",
+        "karunera-read-m",
+        "karunera-read-marks=2\n3 0 a.txt\n",
+        "karunera-read-marks=1\n3 0\n",
+        "karunera-read-marks=1\nzz 0 a.txt\n",
+        "karunera-read-marks=1\n3 -1 a.txt\n",
+        "karunera-read-marks=1\n3 99999999999 a.txt\n",
+        "karunera-read-marks=1\n\n3 0 a.txt\n",
+        std::string("karunera-read-marks=1\n\0\x01\x02", 25),
+        "karunera-read-marks=1\n" + std::string(5000, 'f') + " 0 a.txt\n",
+    };
+    for (const std::string& file : cases) {
+        SCOPED_TRACE(testing::PrintToString(file.substr(0, 40)));
+        playerSettings.readSkip = true;
+        PlayWithMarks(file, 0, "0 keydown 29\n");
+        // The one valid line would have marked pages 0 and 1 read.
+        EXPECT_FALSE(PageRead(0));
+        EXPECT_FALSE(PageRead(1));
+        std::ifstream in(folder_ / "save" / "read.dat.bad", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), file);
+        for (int tick = 0; tick < 30; ++tick) {
+            Tick();
+        }
+        EXPECT_EQ(talkPlayer.pageIndex, 0);
+        TearDown();
+    }
+    // The same line in a file of this version is believed.
+    PlayWithMarks("karunera-read-marks=1\n3 0 a.txt\n", 0, "");
+    EXPECT_TRUE(PageRead(0));
+    EXPECT_TRUE(PageRead(1));
+    EXPECT_FALSE(PageRead(2));
 }
 
 } // namespace

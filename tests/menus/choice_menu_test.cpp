@@ -1,5 +1,5 @@
-// The choice menu: the click delay after opening, choosing and blinking, cancelling, and
-// which box the mouse is on.
+// The choice menu: the click delay after opening, choosing and blinking, cancelling,
+// which box the mouse is on, and the arrows, Enter, Space and Backspace.
 #include "menus/choice_menu.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +26,13 @@ void MenuScene() {
 class MenusChoiceMenu : public testing::Test {
   protected:
     // Opens the menu on frame 0 and runs frames until it closes or the frames run out.
+    // keepMenu keeps what the last menu remembers (how it was answered).
     void Run(const std::vector<MenuBox>& boxes, bool cancelable, const std::string& script,
-             int frames = 80) {
+             int frames = 80, bool keepMenu = false) {
         HeadlessRun run(script);
+        if (!keepMenu) {
+            choiceMenu = ChoiceMenu{};
+        }
         boxesToOpen = boxes;
         cancelableToOpen = cancelable;
         stillOpen.clear();
@@ -130,6 +134,79 @@ TEST_F(MenusChoiceMenu, ChosenBoxBlinksWithAFourTickPhase) {
         EXPECT_EQ(MenuFramesBox(1), framed[tick]) << "tick " << tick;
         EXPECT_FALSE(MenuFramesBox(0));
     }
+}
+
+TEST_F(MenusChoiceMenu, ArrowsStepToTheNearestBoxInTheirDirection) {
+    // Two columns of three and a box alone at the bottom right, as the gallery lays out.
+    const std::vector<MenuBox> grid = {{105, 70, 300, 30}, {105, 430, 300, 30},
+                                       {153, 70, 300, 30}, {153, 430, 300, 30},
+                                       {201, 70, 300, 30}, {505, 430, 300, 30}};
+    struct Case {
+        const char* script;
+        int index;
+    };
+    const Case cases[] = {
+        {"2 key 208\n", 0},                                  // the first arrow marks the first box
+        {"2 key 208\n4 key 205\n", 1},                       // right: the same row
+        {"2 key 208\n4 key 208\n6 key 208\n", 4},            // down the left column
+        {"2 key 208\n4 key 205\n6 key 208\n", 3},            // down the right column
+        {"2 key 208\n4 key 205\n6 key 208\n8 key 208\n", 5}, // on to the box below
+        {"2 key 208\n4 key 200\n", 0},                       // nothing above: it stays
+        {"2 key 208\n4 key 203\n", 0},                       // nothing to the left: it stays
+        // The arrows start from the box under the mouse; moving the mouse takes the mark back.
+        {"0 mouse 500 160\n2 key 203\n", 2},
+        {"2 key 208\n4 key 208\n6 mouse 500 510\n", 5},
+        {"2 key 208\n4 mouse 10 10\n", -1},
+    };
+    for (const Case& c : cases) {
+        Run(grid, true, c.script, 12);
+        EXPECT_EQ(choiceMenu.index, c.index) << c.script;
+        EXPECT_EQ(choiceMenu.state, kMenuChoosing) << c.script;
+    }
+}
+
+TEST_F(MenusChoiceMenu, EnterOrSpaceChoosesTheMarkedBoxAndBackspaceCancels) {
+    struct Case {
+        std::vector<MenuBox> boxes;
+        const char* script;
+        int closedOn;
+        int index;
+    };
+    const Case cases[] = {
+        {kTwoBoxes, "2 key 208\n4 key 208\n20 key 28\n", 20 + kMenuBlinkTicks, 1},
+        {kTwoBoxes, "2 key 208\n20 key 57\n", 20 + kMenuBlinkTicks, 0},
+        {kTwoBoxes, "0 mouse 300 340\n20 key 156\n", 20 + kMenuBlinkTicks, 1},
+        // Enter with nothing marked, or inside the delay, chooses nothing.
+        {kTwoBoxes, "20 key 28\n", -1, -1},
+        {kTwoBoxes, "2 key 208\n10 key 28\n", -1, 0},
+        // A click chooses the box under the mouse, never the box the arrows marked.
+        {kTwoBoxes, "0 mouse 10 10\n2 key 208\n20 click left\n", -1, 0},
+        {kTwoBoxes, "2 key 208\n20 key 14\n", 20, -1},
+        // A menu with no boxes closes on Enter as on a click.
+        {{}, "20 key 28\n", 20, -1},
+    };
+    for (const Case& c : cases) {
+        Run(c.boxes, true, c.script, 60);
+        EXPECT_EQ(ClosedOnFrame(), c.closedOn) << c.script;
+        EXPECT_EQ(choiceMenu.index, c.index) << c.script;
+    }
+}
+
+TEST_F(MenusChoiceMenu, AMenuAfterOneAnsweredFromTheKeyboardStartsOnItsFirstBox) {
+    Run(kTwoBoxes, false, "2 key 208\n20 key 28\n");
+    EXPECT_TRUE(choiceMenu.keyboardInUse);
+    ASSERT_EQ(ClosedOnFrame(), 20 + kMenuBlinkTicks);
+    MenuOpen(kTwoBoxes, false);
+    EXPECT_EQ(choiceMenu.keyIndex, 0);
+    // Opened so, Enter alone chooses its first box; a click hands the menus back to the mouse.
+    Run(kTwoBoxes, false, "20 key 28\n", 80, true);
+    ASSERT_EQ(ClosedOnFrame(), 20 + kMenuBlinkTicks);
+    EXPECT_EQ(choiceMenu.index, 0);
+    Run(kTwoBoxes, false, "0 mouse 300 340\n20 click left\n", 80, true);
+    ASSERT_EQ(ClosedOnFrame(), 20 + kMenuBlinkTicks);
+    EXPECT_EQ(choiceMenu.index, 1);
+    MenuOpen(kTwoBoxes, false);
+    EXPECT_EQ(choiceMenu.keyIndex, -1);
 }
 
 } // namespace

@@ -97,4 +97,46 @@ TEST(MenusConfig, OpeningTwiceChangesNothing) {
     EXPECT_FALSE(configScreen.open);
 }
 
+TEST(MenusConfig, ArrowsStepThroughTheRowsAndChangeTheirValues) {
+    // Opened with Enter on "オプション" (Down three times from nothing marked), so the first
+    // row starts marked; then the keys of each case, two frames apart from kOpenFrame + 5.
+    struct Case {
+        std::vector<int> keys;
+        Bytes record;     // config.sav after closing
+        int bgmHover;     // the frame the music row shows before closing
+        int instantHover; // and the instant-text switch
+    };
+    const Case cases[] = {
+        {{205, 205}, {0, 1, 1, 0, 9, 7, 0}, 9, -1},
+        {{203, 203, 203, 203, 203, 203, 203, 203}, {0, 1, 1, 0, 0, 7, 0}, 0, -1},
+        {{208, 205, 205, 205, 205}, {0, 1, 1, 0, 7, 10, 0}, -1, -1},
+        {{208, 208, 203}, {0, 1, 1, 0, 7, 7, 1}, -1, 0},
+        {{208, 208, 203, 205}, kDefaults, -1, 1},
+        {{208, 208, 208, 208, 208, 208}, kDefaults, -1, -1}, // stops on "戻る"
+    };
+    for (const Case& c : cases) {
+        std::string script = "20 key 208\n22 key 208\n24 key 208\n30 key 28\n";
+        int frame = kOpenFrame + 5;
+        for (int key : c.keys) {
+            script += std::to_string(frame) + " key " + std::to_string(key) + "\n";
+            frame += 2;
+        }
+        // Then "戻る" with Enter: down to it (the last row holds), Enter after the menu's delay.
+        const int closeFrame = frame + 20;
+        for (int step = 0; step < 4; ++step) {
+            script += std::to_string(frame + 2 * step) + " key 208\n";
+        }
+        script += std::to_string(closeFrame) + " key 28\n";
+        HeadlessRun run(script);
+        menu_test::PrepareScenes(kSceneTitle);
+        RunFramesTo(frame);
+        ASSERT_TRUE(configScreen.open);
+        EXPECT_EQ(configScreen.bgmHover, c.bgmHover);
+        EXPECT_EQ(configScreen.instantHover, c.instantHover);
+        RunFramesTo(closeFrame - frame + kMenuBlinkTicks + 2);
+        EXPECT_FALSE(configScreen.open);
+        EXPECT_EQ(run.Read("save/config.sav"), c.record);
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "conversation/name_table.h"
+#include "menus/choice_menu.h"
 #include "menus/notice_scene.h"
 #include "persistence/records.h"
 #include "story/in_game_scene.h"
@@ -25,6 +26,7 @@ void PrepareScenes(SceneId first, bool game) {
     SceneHandlers[kSceneNotice] = UpdateNoticeScene;
     SceneHandlers[kSceneTitle] = UpdateTitleScene;
     SceneHandlers[kSceneInGame] = game ? InGameScene : nullptr;
+    choiceMenu = ChoiceMenu{};
     ClearRecords();
     LoadGlobal();
     SetConfigDefaults();

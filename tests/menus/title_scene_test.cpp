@@ -188,6 +188,65 @@ TEST(MenusTitle, NewGameWritesItsSlotWithTheOptionsBeforeTheGameBegins) {
     }
 }
 
+TEST(MenusTitle, TheKeyboardAndAControllerWalkTheMenusAsTheMouseDoes) {
+    // Slot 2 holding a play-through; "はじめから", "はい", then dice chosen, other
+    // viewpoints on, automatic saving and the prologue skipped: by mouse, by keyboard (each
+    // menu after one answered by Enter starts on its first box, Space acts as Enter) and by
+    // a controller's d-pad and A.
+    const std::vector<std::pair<int, bool>> clicks = {
+        {MainItemY(0), kLeft}, {SlotY(2), kLeft},   {ChoiceY(0), kLeft}, {ChoiceY(0), kLeft},
+        {ChoiceY(1), kLeft},   {ChoiceY(1), kLeft}, {ChoiceY(0), kLeft}, {ChoiceY(1), kLeft}};
+    // The keys of each menu, pressed up to its frame, two frames apart.
+    const std::vector<std::vector<int>> keys = {{208, 28}, {208, 208, 28}, {57}, {28},
+                                                {208, 57}, {208, 28},      {28}, {208, 28}};
+    std::string keyScript;
+    std::string padScript = "0 pad add\n";
+    for (size_t menu = 0; menu < keys.size(); ++menu) {
+        const int count = static_cast<int>(keys[menu].size());
+        int frame = 30 + 100 * static_cast<int>(menu) - 2 * (count - 1);
+        for (int key : keys[menu]) {
+            const std::string at = std::to_string(frame);
+            keyScript += at + " key " + std::to_string(key) + "\n";
+            padScript += at + " pad press " + (key == 208 ? "dpdown" : "a") + "\n";
+            frame += 2;
+        }
+    }
+    std::vector<std::vector<S>> states;
+    std::vector<Bytes> written;
+    for (const std::string& script :
+         {menu_test::ClickScript(Spaced(clicks)), keyScript, padScript}) {
+        HeadlessRun run(script);
+        run.Write("save/bookmark02.sav", BookmarkBytes(9, 4, 3));
+        menu_test::PrepareScenes(kSceneTitle);
+        states.push_back(menu_test::RunFrames(1000));
+        EXPECT_EQ(CurrentScene, kSceneInGame);
+        written.push_back(run.Read("save/bookmark02.sav"));
+    }
+    EXPECT_EQ(states[0], (std::vector<S>{S::MainMenu, S::ToSlotList, S::SlotList, S::HowToStart,
+                                         S::Overwrite, S::DiceOption, S::AltViewOption,
+                                         S::SaveOption, S::PrologueOption, S::Leaving}));
+    ASSERT_EQ(written[0].size(), kGameStateSize);
+    EXPECT_EQ(written[0][438], 1); // dice chosen
+    EXPECT_EQ(written[0][439], 1); // other viewpoints
+    EXPECT_EQ(written[0][440], 1); // automatic saving
+    for (size_t walk = 1; walk < states.size(); ++walk) {
+        EXPECT_EQ(states[walk], states[0]) << walk;
+        EXPECT_EQ(written[walk], written[0]) << walk;
+    }
+}
+
+TEST(MenusTitle, BackspaceAndTheControllersBCancelAsTheRightButtonDoes) {
+    for (const char* cancel : {"key 14", "pad press b"}) {
+        SCOPED_TRACE(cancel);
+        const std::string at = std::string(" ") + cancel + "\n";
+        HeadlessRun run("28 key 208\n30 key 28\n130" + at + "230" + at);
+        menu_test::PrepareScenes(kSceneTitle);
+        EXPECT_EQ(
+            menu_test::RunFrames(300),
+            (std::vector<S>{S::MainMenu, S::ToSlotList, S::SlotList, S::BackToMain, S::MainMenu}));
+    }
+}
+
 TEST(MenusTitle, ContinuingTakesTheBookmarkAsItIs) {
     HeadlessRun run(menu_test::ClickScript(
         Spaced({{MainItemY(0), kLeft}, {SlotY(5), kLeft}, {ChoiceY(1), kLeft}})));

@@ -1,0 +1,151 @@
+// settings.ini: one "key=value" a line, written whole by the game and read strictly, so
+// that a damaged or foreign file is noticed rather than half believed.
+#include "persistence/settings.h"
+
+#include <charconv>
+#include <cstdio>
+#include <vector>
+
+#include "platform/platform.h"
+
+PlayerSettings playerSettings;
+
+namespace {
+
+constexpr const char* kSettingsPath = ".\\save\\settings.ini";
+constexpr const char* kVersionLine = "karunera-settings=1";
+// Far more than the file ever holds; anything larger is not ours.
+constexpr size_t kMaxFileSize = 4096;
+constexpr int kMaxWindowSide = 100000;
+constexpr int kMaxWindowPlace = 1000000;
+constexpr const char* kAutoSpeedNames[] = {"slow", "normal", "fast"};
+
+bool ParseInt(std::string_view text, int low, int high, int* value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, *value);
+    return error == std::errc() && stop == end && *value >= low && *value <= high;
+}
+
+bool ParseFlag(std::string_view text, bool* value) {
+    if (text != "0" && text != "1") {
+        return false;
+    }
+    *value = text == "1";
+    return true;
+}
+
+// One key=value line into the settings; false for a key or value that is not ours.
+bool ParseSetting(std::string_view key, std::string_view value, PlayerSettings* out) {
+    if (key == "window_x" || key == "window_y") {
+        out->windowPlaced = true;
+        return ParseInt(value, -kMaxWindowPlace, kMaxWindowPlace,
+                        key == "window_x" ? &out->windowX : &out->windowY);
+    }
+    if (key == "window_width") {
+        return ParseInt(value, 1, kMaxWindowSide, &out->windowWidth);
+    }
+    if (key == "window_height") {
+        return ParseInt(value, 1, kMaxWindowSide, &out->windowHeight);
+    }
+    if (key == "fullscreen") {
+        return ParseFlag(value, &out->fullscreen);
+    }
+    if (key == "scaling") {
+        out->integerScaling = value == "integer";
+        return value == "integer" || value == "smooth";
+    }
+    if (key == "auto_speed") {
+        for (int speed = kAutoSlow; speed <= kAutoFast; ++speed) {
+            if (value == kAutoSpeedNames[speed]) {
+                out->autoSpeed = speed;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (key == "read_skip") {
+        return ParseFlag(value, &out->readSkip);
+    }
+    return false;
+}
+
+} // namespace
+
+std::string FormatPlayerSettings(const PlayerSettings& s) {
+    std::string text = std::string(kVersionLine) + "\n";
+    auto line = [&text](const char* key, const std::string& value) {
+        text += std::string(key) + "=" + value + "\n";
+    };
+    if (s.windowPlaced) {
+        line("window_x", std::to_string(s.windowX));
+        line("window_y", std::to_string(s.windowY));
+    }
+    line("window_width", std::to_string(s.windowWidth));
+    line("window_height", std::to_string(s.windowHeight));
+    line("fullscreen", s.fullscreen ? "1" : "0");
+    line("scaling", s.integerScaling ? "integer" : "smooth");
+    line("auto_speed", kAutoSpeedNames[s.autoSpeed]);
+    line("read_skip", s.readSkip ? "1" : "0");
+    return text;
+}
+
+bool ParsePlayerSettings(std::string_view text, PlayerSettings* out) {
+    *out = PlayerSettings{};
+    PlayerSettings read;
+    bool versionSeen = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string_view::npos ? text.size() : end;
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        if (!versionSeen) {
+            // The first line names the file and its version.
+            if (line != kVersionLine) {
+                return false;
+            }
+            versionSeen = true;
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos ||
+            !ParseSetting(line.substr(0, equals), line.substr(equals + 1), &read)) {
+            return false;
+        }
+    }
+    if (!versionSeen) {
+        return false;
+    }
+    *out = read;
+    return true;
+}
+
+void LoadPlayerSettings() {
+    playerSettings = PlayerSettings{};
+    std::vector<unsigned char> bytes;
+    if (ReadWholeFile(kSettingsPath, &bytes)) {
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (bytes.size() <= kMaxFileSize && ParsePlayerSettings(text, &playerSettings)) {
+            return;
+        }
+    }
+    // Nothing moves on the first start, when there is no file.
+    std::string aside;
+    if (MoveFileAside(kSettingsPath, &aside)) {
+        std::fprintf(stderr,
+                     "karunera: %s is damaged or from another version; kept as %s, defaults "
+                     "used\n",
+                     kSettingsPath, aside.c_str());
+    }
+}
+
+bool SavePlayerSettings() {
+    const std::string text = FormatPlayerSettings(playerSettings);
+    return WriteFileAtomic(kSettingsPath, text.data(), text.size());
+}
