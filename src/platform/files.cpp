@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -29,15 +30,41 @@ constexpr uintmax_t kMaxFileSize = uintmax_t{1} << 30;
 constexpr char kTemporarySuffix[] = ".XXXXXX";
 constexpr size_t kTemporarySuffixSize = sizeof kTemporarySuffix - 1;
 
+// An installed game (this file beside the program) cannot write its own folder: its save
+// folder is the player's, under the XDG data folder.
+constexpr const char* kInstalledMarker = "karunera.installed";
+
 struct Folders {
     bool known = false;
     std::string program;     // host path of the program's folder
     std::string programName; // file name of the program
     std::string working;     // host path that relative paths start from
+    std::string saves;       // host path of the save folder when installed; empty: "save"
 };
 
 Folders folders;
 WriteFaultHook writeFault;
+
+// $XDG_DATA_HOME/karunera/save, or ~/.local/share/karunera/save; empty when neither
+// names an absolute folder.
+std::string UserSaveFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/') {
+        return std::string(data) + "/karunera/save";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return std::string(home) + "/.local/share/karunera/save";
+    }
+    return {};
+}
+
+void KnowSaveFolder() {
+    std::error_code error;
+    const bool installed =
+        std::filesystem::exists(std::filesystem::path(folders.program) / kInstalledMarker, error);
+    folders.saves = installed ? UserSaveFolder() : std::string();
+}
 
 // The folder and name of the running executable, until SetProgramFolder says otherwise.
 void KnowFolders() {
@@ -51,6 +78,7 @@ void KnowFolders() {
     folders.program =
         error ? std::filesystem::current_path(error).string() : exe.parent_path().string();
     folders.working = folders.program;
+    KnowSaveFolder();
 }
 
 std::string JoinHost(const std::string& folder, const std::string& relative) {
@@ -149,6 +177,7 @@ void SetProgramFolder(const std::string& hostPath) {
     KnowFolders();
     folders.program = hostPath;
     folders.working = hostPath;
+    KnowSaveFolder();
 }
 
 bool IsHostFolder(const std::string& hostPath) {
@@ -165,6 +194,13 @@ bool ToHostPath(const char* path, std::string* hostPath) {
     std::vector<std::string> parts;
     if (!SplitContentPath(path, &parts)) {
         return false;
+    }
+    // The save folder of an installed game lives in the player's data folder.
+    KnowFolders();
+    if (!folders.saves.empty() && !parts.empty() && parts[0] == "save" &&
+        WorkingFolder() == folders.program) {
+        *hostPath = JoinHost(folders.saves, JoinParts(parts, 1));
+        return true;
     }
     *hostPath = JoinHost(WorkingFolder(), JoinParts(parts, 0));
     return true;
@@ -239,6 +275,11 @@ int CreateDirectoryA(const char* path) {
     std::string hostPath;
     if (!platform::ToHostPath(path, &hostPath)) {
         return FALSE;
+    }
+    // The player's data folder may not exist yet on a first start.
+    if (!platform::folders.saves.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(hostPath).parent_path(), error);
     }
     return mkdir(hostPath.c_str(), 0755) == 0 ? TRUE : FALSE;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -232,6 +233,36 @@ TEST(PlatformFiles, SaveFilesAreReplacedWhole) {
     EXPECT_EQ(entries, 2u);
     EXPECT_FALSE(ReadWholeFile(".\\save\\missing.sav", &bytes));
     EXPECT_FALSE(ReadWholeFile(".\\save", &bytes));
+}
+
+TEST(PlatformFiles, AnInstalledGameKeepsItsSavesInThePlayersDataFolder) {
+    TempRoot root;
+    TempRoot data;
+    root.Write("karunera.installed", "");
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string kept = previous != nullptr ? previous : "";
+    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    platform::SetProgramFolder(root.path());
+    EXPECT_EQ(CreateDirectoryA(".\\save"), TRUE);
+    EXPECT_TRUE(WriteFileAtomic(".\\save\\config.sav", "abc", 3));
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(ReadWholeFile(".\\save\\config.sav", &bytes));
+    // Content is still read from the program's folder.
+    std::string host;
+    ASSERT_TRUE(platform::ToHostPath("script\\a.txt", &host));
+    EXPECT_EQ(host, root.path() + "/script/a.txt");
+    if (previous != nullptr) {
+        setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(data.Read("karunera/save/config.sav"), "abc");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(root.path()) / "save"));
+    EXPECT_EQ(bytes.size(), 3u);
+    // Without the marker the save folder is the program's own, as in the build folder.
+    TempRoot portable;
+    EXPECT_EQ(CreateDirectoryA(".\\save"), TRUE);
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(portable.path()) / "save"));
 }
 
 } // namespace
