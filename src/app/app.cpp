@@ -15,6 +15,7 @@
 #include "conversation/talk_player.h"
 #include "effects/caption.h"
 #include "effects/fade.h"
+#include "effects/save_notice.h"
 #include "menus/choice_menu.h"
 #include "menus/notice_scene.h"
 #include "menus/title_scene.h"
@@ -106,6 +107,10 @@ void KeepWindowSettings() {
 
 // Start-up up to the platform; false when the platform cannot start.
 bool StartUp() {
+    // With nothing to show on, stop before the records are written or the lock is taken.
+    if (CheckDisplay() == -1) {
+        return false;
+    }
     EnterProgramFolder();
     CreateDirectoryA(".\\save");
     // A kill while saving leaves the save's temporary file behind; one more at each such kill.
@@ -113,6 +118,7 @@ bool StartUp() {
     RemoveLeftoverBookmarkTemporaries();
     FillSceneHandlers();
     choiceMenu = ChoiceMenu{};
+    ResetSaveNotice();
     LoadRecords();
     PreviousScene = kSceneNone;
     BookmarkSlot = 0;
@@ -177,6 +183,8 @@ bool RunFrame() {
     while (TicksLeft > 0) {
         RunTick();
     }
+    UpdateSaveNotice();
+    DrawSaveNotice();
     StepFramePacer();
     ScreenFlip();
     return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/scene.h"
+#include "persistence/records.h"
 #include "platform/platform.h"
 #include "platform/save_folder.h"
 #include "story/scenario_table.h"
@@ -126,7 +127,7 @@ bool WriteBookmark(const GameState& record, int slot) {
     BookmarkPath(slot, path);
     uint8_t bytes[kGameStateSize];
     GameStateToBytes(record, bytes);
-    return WriteFileAtomic(path, bytes, sizeof bytes);
+    return WriteRecordFile(path, bytes, sizeof bytes);
 }
 
 void RemoveLeftoverBookmarkTemporaries() {

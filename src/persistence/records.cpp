@@ -16,6 +16,8 @@ GlobalRecord globalRecord;
 
 namespace {
 
+int failedSaves = 0;
+
 // A record file that is there but cannot be read is moved out of the way before the
 // defaults are written in its place, so that whatever it held can still be recovered.
 // Should it not move, writing the defaults fails the same way and it stays as it is.
@@ -61,7 +63,7 @@ void SetConfigDefaults() {
 }
 
 void SaveConfig() {
-    WriteFileAtomic(kConfigPath, &configRecord, sizeof configRecord);
+    WriteRecordFile(kConfigPath, &configRecord, sizeof configRecord);
 }
 
 void LoadGlobal() {
@@ -77,7 +79,7 @@ void LoadGlobal() {
 }
 
 bool SaveGlobal() {
-    return WriteFileAtomic(kGlobalPath, &globalRecord, sizeof globalRecord);
+    return WriteRecordFile(kGlobalPath, &globalRecord, sizeof globalRecord);
 }
 
 void RemoveLeftoverRecordTemporaries() {
@@ -88,4 +90,16 @@ void RemoveLeftoverRecordTemporaries() {
 void ClearRecords() {
     configRecord = ConfigRecord{};
     globalRecord = GlobalRecord{};
+}
+
+bool WriteRecordFile(const char* path, const void* bytes, size_t size) {
+    if (WriteFileAtomic(path, bytes, size)) {
+        return true;
+    }
+    ++failedSaves;
+    return false;
+}
+
+int FailedSaveCount() {
+    return failedSaves;
 }

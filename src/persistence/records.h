@@ -2,6 +2,7 @@
 // new-game questions) and the configuration record (volumes, text speed).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr int kRecollectionCount = 17; // recollection scenes 0..16 (0 unlisted)
@@ -41,7 +42,7 @@ extern GlobalRecord globalRecord;
 bool LoadConfig();
 // Sets the configuration defaults: 0, 1, 1, byte 3 untouched, 7, 7, 0.
 void SetConfigDefaults();
-// Writes config.sav; a failure is silent and leaves the old file whole.
+// Writes config.sav; a failure leaves the old file whole.
 void SaveConfig();
 // Reads global.sav (up to 23 bytes) over globalRecord; when it cannot be read, sets the
 // defaults and writes them at once (a file that is there but cannot be read is first
@@ -54,3 +55,10 @@ bool SaveGlobal();
 void RemoveLeftoverRecordTemporaries();
 // Both records back to all zero, as at program start.
 void ClearRecords();
+
+// Writes a record file (a bookmark, config.sav or global.sav) whole or not at all; false
+// when it cannot be written, which the platform says on standard error and which is
+// counted, so that the player can be told.
+bool WriteRecordFile(const char* path, const void* bytes, size_t size);
+// The record writes that have failed since the program started.
+int FailedSaveCount();

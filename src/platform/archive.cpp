@@ -6,9 +6,11 @@
 #include "platform/platform.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,7 +39,8 @@ using ZipFilePointer = std::unique_ptr<zip_file_t, ZipFileCloser>;
 // An archive kept open between reads, with what its file looked like when it was opened
 // so that a replaced file is opened afresh.
 struct OpenArchive {
-    ZipPointer zip;
+    ZipPointer zip;     // nullptr: the file is there but cannot be read
+    std::string reason; // why it cannot be read
     off_t size = 0;
     timespec modified{};
     ino_t inode = 0;
@@ -58,30 +61,82 @@ bool SameFile(const OpenArchive& archive, const struct stat& info) {
            archive.modified.tv_nsec == info.st_mtim.tv_nsec;
 }
 
+// Why an archive cannot be read, for the one line that says so.
+std::string OpenFailure(int code) {
+    if (code == ZIP_ER_EXISTS) {
+        return "it holds two entries of the same name";
+    }
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = std::string("it is damaged (") + zip_error_strerror(&error) + ")";
+    zip_error_fini(&error);
+    return text;
+}
+
+// True unless the archive's first encrypted entry refuses the archive key: an archive
+// made with another key opens none of its entries.
+bool KeyOpens(zip_t* zip) {
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t stat;
+        if (zip_stat_index(zip, index, 0, &stat) != 0 ||
+            (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 ||
+            stat.encryption_method == ZIP_EM_NONE) {
+            continue;
+        }
+        ZipFilePointer file(zip_fopen_index_encrypted(zip, index, 0, archives.key.c_str()));
+        return file != nullptr || zip_error_code_zip(zip_get_error(zip)) != ZIP_ER_WRONGPASSWD;
+    }
+    return true;
+}
+
+// Opens the archive file fd into archive; when it cannot be read, says why on standard
+// error and in archive.reason.
+void OpenZip(const std::string& hostPath, int fd, OpenArchive* archive) {
+    int code = 0;
+    archive->zip.reset(zip_fdopen(fd, ZIP_CHECKCONS, &code));
+    if (archive->zip == nullptr) {
+        close(fd); // zip_fdopen keeps the descriptor only when it succeeds
+        archive->reason = OpenFailure(code);
+    } else if (!KeyOpens(archive->zip.get())) {
+        archive->zip.reset();
+        archive->reason = "it was made with another key";
+    }
+    if (archive->zip == nullptr) {
+        const std::string name = hostPath.substr(hostPath.rfind('/') + 1);
+        std::fprintf(stderr, "karunera: %s cannot be read: %s\n", name.c_str(),
+                     archive->reason.c_str());
+    }
+}
+
 // The archive at hostPath, opened (or found open); nullptr when it is missing or not a
-// readable ZIP.
-zip_t* FindArchive(const std::string& hostPath) {
+// regular file. One whose zip is nullptr cannot be read: it is remembered as such until
+// its file changes, so it is reported once and not opened again for every file asked of it.
+const OpenArchive* FindArchive(const std::string& hostPath) {
     struct stat info {};
-    if (stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int fd = OpenRegularFile(hostPath, &info);
+    if (fd < 0) {
         archives.open.erase(hostPath);
         return nullptr;
     }
     const auto found = archives.open.find(hostPath);
     if (found != archives.open.end() && SameFile(found->second, info)) {
-        return found->second.zip.get();
-    }
-    archives.open.erase(hostPath);
-    int error = 0;
-    ZipPointer zip(zip_open(hostPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (zip == nullptr) {
-        return nullptr;
+        close(fd);
+        return &found->second;
     }
     OpenArchive& archive = archives.open[hostPath];
-    archive.zip = std::move(zip);
+    archive = OpenArchive{};
+    OpenZip(hostPath, fd, &archive);
     archive.size = info.st_size;
     archive.modified = info.st_mtim;
     archive.inode = info.st_ino;
-    return archive.zip.get();
+    return &archive;
+}
+
+// The host path of the archive that stands for the top folder parts[0].
+std::string ArchivePath(const std::vector<std::string>& parts) {
+    return WorkingFolder() + "/" + ArchiveFileName(parts[0]);
 }
 
 // Reads one entry whole (shown as path in messages). The read goes on to the end of the
@@ -133,11 +188,28 @@ bool ReadArchivedFile(const std::vector<std::string>& parts, std::vector<unsigne
     if (!archives.enabled || parts.size() < 2) {
         return false;
     }
-    zip_t* zip = FindArchive(WorkingFolder() + "/" + parts[0] + "." + archives.extension);
-    if (zip == nullptr || !ReadEntry(zip, JoinParts(parts, 1), JoinParts(parts, 0), bytes)) {
+    const OpenArchive* archive = FindArchive(ArchivePath(parts));
+    if (archive == nullptr || archive->zip == nullptr ||
+        !ReadEntry(archive->zip.get(), JoinParts(parts, 1), JoinParts(parts, 0), bytes)) {
         bytes->clear();
         return false;
     }
+    return true;
+}
+
+std::string ArchiveFileName(const std::string& folder) {
+    return folder + "." + archives.extension;
+}
+
+bool ArchiveUnreadable(const std::vector<std::string>& parts, std::string* reason) {
+    if (!archives.enabled || parts.size() < 2) {
+        return false;
+    }
+    const OpenArchive* archive = FindArchive(ArchivePath(parts));
+    if (archive == nullptr || archive->zip != nullptr) {
+        return false;
+    }
+    *reason = archive->reason;
     return true;
 }
 
@@ -204,6 +276,8 @@ int SetUseArchiveFlag(int flag) {
 
 int SetArchiveKeyString(const char* key) {
     platform::archives.key = key == nullptr ? "" : key;
+    // Whether an archive opens depends on the key.
+    platform::archives.open.clear();
     return 0;
 }
 

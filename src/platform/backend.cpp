@@ -207,6 +207,15 @@ int SetOutApplicationLogValidFlag(int /*flag*/) {
     return 0;
 }
 
+int CheckDisplay() {
+    std::string error;
+    if (!run.backend->HasDisplay(&error)) {
+        std::fprintf(stderr, "cannot start: %s\n", error.c_str());
+        return -1;
+    }
+    return 0;
+}
+
 int PlatformInit() {
     if (run.initialized) {
         return 0;

@@ -5,6 +5,11 @@
 namespace platform {
 namespace {
 
+// Headless runs need no display.
+bool HeadlessHasDisplay(std::string* /*error*/) {
+    return true;
+}
+
 bool OpenHeadless(const WindowSettings& /*settings*/, std::string* /*error*/) {
     return true;
 }
@@ -21,8 +26,8 @@ void SetHeadlessTitle(const std::string& /*title*/) {}
 } // namespace
 
 const Backend kHeadlessBackend = {
-    OpenHeadless, CloseHeadless,       PumpHeadless,     PresentHeadless,
-    VirtualNow,   AdvanceVirtualClock, SetHeadlessTitle,
+    HeadlessHasDisplay, OpenHeadless, CloseHeadless,       PumpHeadless,
+    PresentHeadless,    VirtualNow,   AdvanceVirtualClock, SetHeadlessTitle,
 };
 
 } // namespace platform

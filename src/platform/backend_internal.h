@@ -28,6 +28,8 @@ struct WindowSettings {
 
 // One backend. Every function is called from the game's thread.
 struct Backend {
+    // False with a reason when there is nothing to show a window on.
+    bool (*HasDisplay)(std::string* error);
     // Opens the window and devices; false with a reason when it cannot.
     bool (*Open)(const WindowSettings& settings, std::string* error);
     void (*Close)();

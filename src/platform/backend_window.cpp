@@ -302,9 +302,36 @@ void OpenAudio() {
 
 void CloseWindow();
 
-bool OpenWindow(const WindowSettings& settings, std::string* error) {
+// Starts SDL's video. With no display to reach SDL falls back on a driver that draws
+// nowhere: the game would run unseen and never end, so that counts as no display unless
+// SDL_VIDEODRIVER asked for that driver.
+bool StartVideo(std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool invisible = driver == "offscreen" || driver == "dummy";
+    if (invisible && (asked == nullptr || SDL_strcasecmp(asked, driver.c_str()) != 0)) {
+        *error =
+            "no display to open the window on (SDL fell back on its " + driver + " video driver)";
+        SDL_Quit();
+        return false;
+    }
+    return true;
+}
+
+bool WindowHasDisplay(std::string* error) {
+    if (!StartVideo(error)) {
+        return false;
+    }
+    SDL_Quit();
+    return true;
+}
+
+bool OpenWindow(const WindowSettings& settings, std::string* error) {
+    if (!StartVideo(error)) {
         return false;
     }
     if (!settings.windowed) {
@@ -493,7 +520,8 @@ void SetWindowTitle(const std::string& title) {
 } // namespace
 
 const Backend kWindowBackend = {
-    OpenWindow, CloseWindow, PumpWindow, PresentWindow, WindowNow, WindowSleep, SetWindowTitle,
+    WindowHasDisplay, OpenWindow, CloseWindow, PumpWindow,
+    PresentWindow,    WindowNow,  WindowSleep, SetWindowTitle,
 };
 
 } // namespace platform

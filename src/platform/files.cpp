@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -133,6 +134,12 @@ bool IsTemporaryName(const std::string& name, const std::string& target) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+// The player is only told that saving failed; this line says which file and why.
+void ReportWriteFailure(const char* path, int error) {
+    std::fprintf(stderr, "karunera: cannot save %s: %s\n", TracePath(path).c_str(),
+                 std::strerror(error));
+}
+
 } // namespace
 
 void SetWriteFaultHook(WriteFaultHook hook) {
@@ -206,15 +213,28 @@ bool ToHostPath(const char* path, std::string* hostPath) {
     return true;
 }
 
+int OpenRegularFile(const std::string& hostPath, struct stat* info) {
+    // Without O_NONBLOCK a FIFO would hold open() until some writer came; without
+    // O_NOCTTY a terminal could become the program's controlling terminal.
+    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return -1;
+    }
+    if (fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes) {
     bytes->clear();
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    const int fd = OpenRegularFile(hostPath, &info);
     if (fd < 0) {
         return false;
     }
-    struct stat info {};
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-              static_cast<uintmax_t>(info.st_size) <= kMaxFileSize;
+    bool ok = static_cast<uintmax_t>(info.st_size) <= kMaxFileSize;
     if (ok) {
         bytes->resize(static_cast<size_t>(info.st_size));
         size_t done = 0;
@@ -328,13 +348,22 @@ bool WriteFileAtomic(const char* path, const void* bytes, size_t size) {
     std::string temporary = hostPath + platform::kTemporarySuffix;
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
+        platform::ReportWriteFailure(path, errno);
         return false;
     }
     bool ok = platform::WriteAll(fd, bytes, size) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporary.c_str(), hostPath.c_str()) == 0;
+    int reason = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        reason = errno;
+    }
+    if (ok && rename(temporary.c_str(), hostPath.c_str()) != 0) {
+        ok = false;
+        reason = errno;
+    }
     if (!ok) {
         unlink(temporary.c_str());
+        platform::ReportWriteFailure(path, reason);
         return false;
     }
     // Make the rename itself durable, so a power cut cannot bring back the old file.

@@ -77,6 +77,17 @@ bool ReadContentFile(const char* path, std::vector<unsigned char>* bytes) {
     return platform::ReadArchivedFile(parts, bytes);
 }
 
+bool ContentArchiveUnreadable(const char* path, std::string* archive, std::string* reason) {
+    std::vector<std::string> parts;
+    if (!platform::SplitContentPath(path, &parts) || parts.size() < 2 ||
+        platform::IsHostFolder(platform::WorkingFolder() + "/" + parts[0]) ||
+        !platform::ArchiveUnreadable(parts, reason)) {
+        return false;
+    }
+    *archive = platform::ArchiveFileName(parts[0]);
+    return true;
+}
+
 int FileRead_open(const char* path, int /*async*/) {
     platform::OpenFile file;
     int handle = 0;

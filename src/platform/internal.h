@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+struct stat;
+
 namespace platform {
 
 // A picture or a draw target: 32-bit pixels 0xAARRGGBB, rows top to bottom.
@@ -97,6 +99,9 @@ int LiveOpenFiles();
 const std::string& WorkingFolder();
 // True when the host path names a folder.
 bool IsHostFolder(const std::string& hostPath);
+// Opens a host file for reading without waiting on it: -1 unless it is a regular file
+// (a FIFO, a device or a folder is refused); info receives what fstat says of it.
+int OpenRegularFile(const std::string& hostPath, struct stat* info);
 // Reads a whole host file; false when it cannot (or it is larger than content may be).
 bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes);
 
@@ -107,5 +112,10 @@ void ResetArchives();
 // parts[0]; false when archives are off, the archive or entry is missing, or the key
 // does not open it.
 bool ReadArchivedFile(const std::vector<std::string>& parts, std::vector<unsigned char>* bytes);
+// True when the archive that stands for the top folder parts[0] is there but cannot be
+// read; reason says why.
+bool ArchiveUnreadable(const std::vector<std::string>& parts, std::string* reason);
+// The file name of the archive that stands for a top folder.
+std::string ArchiveFileName(const std::string& folder);
 
 } // namespace platform

@@ -97,6 +97,7 @@ int SetOutApplicationLogValidFlag(int flag);    // FALSE: write no log file
 int SetUseArchiveFlag(int flag);                // TRUE: top folders may come as archives
 int SetArchiveKeyString(const char* key);       // password of the archives
 int SetArchiveExtension(const char* extension); // file extension of the archives
+int CheckDisplay();                             // -1, said on stderr, with nowhere to show
 int PlatformInit();                             // opens everything; -1 on failure
 int PlatformEnd();                              // closes everything
 int SetWaitVSyncFlag(int flag);                 // FALSE: presenting does not wait
@@ -203,6 +204,10 @@ int FileRead_close(int handle);
 
 // Reads a whole content file (loose or from an archive); false when it cannot.
 bool ReadContentFile(const char* path, std::vector<unsigned char>* bytes);
+// True when the path's top folder is an archive that is there but cannot be read (damaged,
+// made with another key, two entries of one name); archive gets its file name (UTF-8) and
+// reason why.
+bool ContentArchiveUnreadable(const char* path, std::string* archive, std::string* reason);
 
 // ---------------------------------------------------------------------------------------
 // The program's folder, save files and profile files. Paths are relative to the working

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -57,6 +58,7 @@ struct Text {
     // the allocations.
     std::vector<const Glyph*> glyphs;
     std::vector<uint8_t> edgeMask;
+    bool toldNoJapanese = false; // the missing fonts are named once a run
 };
 
 Text text;
@@ -99,23 +101,36 @@ std::string FindFontFile(const std::string& family) {
     return file;
 }
 
+// Fontconfig falls back on whatever is installed, often a font without a single Japanese
+// character: all game text then draws as nothing, so say once what is missing.
+void CheckJapanese(FT_Face face) {
+    constexpr FT_ULong kHiraganaA = 0x3042;
+    if (text.toldNoJapanese || (face != nullptr && FT_Get_Char_Index(face, kHiraganaA) != 0)) {
+        return;
+    }
+    text.toldNoJapanese = true;
+    std::fprintf(stderr,
+                 "karunera: no font with Japanese characters is installed (looked for %s and "
+                 "%s); the game's text will not show\n",
+                 kGothicFamily, kMinchoFamily);
+}
+
 FT_Face OpenFace(const std::string& family) {
     if (text.library == nullptr && FT_Init_FreeType(&text.library) != 0) {
         text.library = nullptr;
         return nullptr;
     }
     const std::string file = FindFontFile(family);
-    if (file.empty()) {
-        return nullptr;
-    }
     const auto found = text.faces.find(file);
     if (found != text.faces.end()) {
         return found->second;
     }
     FT_Face face = nullptr;
-    if (FT_New_Face(text.library, file.c_str(), 0, &face) != 0) {
+    if (file.empty() || FT_New_Face(text.library, file.c_str(), 0, &face) != 0) {
+        CheckJapanese(nullptr);
         return nullptr;
     }
+    CheckJapanese(face);
     text.faces[file] = face;
     return face;
 }

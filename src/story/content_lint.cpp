@@ -275,6 +275,36 @@ std::string Missing(const char* what, const std::string& path) {
     return std::string(what) + " \"" + Cp932ToUtf8(path) + "\" does not exist";
 }
 
+void Reporter::ErrorOnce(const std::string& file, const std::string& message) {
+    const bool listed =
+        std::any_of(problems_->begin(), problems_->end(),
+                    [&](const LintProblem& p) { return p.path == file && p.message == message; });
+    if (!listed) {
+        problems_->push_back({file, 0, LintSeverity::Error, message});
+    }
+}
+
+bool InUnreadableArchive(const std::string& path, Reporter* report) {
+    std::string archive;
+    std::string reason;
+    if (!ContentArchiveUnreadable(path.c_str(), &archive, &reason)) {
+        return false;
+    }
+    report->ErrorOnce(archive, "the archive cannot be read: " + reason +
+                                   "; the game finds none of the files in it");
+    return true;
+}
+
+bool NeedFile(Reporter* report, int line, const char* what, const std::string& path) {
+    if (ContentFileExists(path)) {
+        return true;
+    }
+    if (!InUnreadableArchive(path, report)) {
+        report->Error(line, Missing(what, path));
+    }
+    return false;
+}
+
 } // namespace lint
 
 void LintNameFile(std::vector<LintProblem>* problems) {

@@ -31,6 +31,8 @@ class Reporter {
     void Warning(int line, const std::string& message) {
         problems_->push_back({shown_, line, LintSeverity::Warning, message});
     }
+    // An error under another file's name (line 0), unless that very error is listed already.
+    void ErrorOnce(const std::string& file, const std::string& message);
 
   private:
     std::string shown_;
@@ -71,5 +73,11 @@ std::string ValueOf(const std::string& line);
 bool ContentFileExists(const std::string& path);
 // "what \"path\" does not exist", with the path in UTF-8.
 std::string Missing(const char* what, const std::string& path);
+// True when the content file exists. When it does not, reports it as missing, or, when it
+// would come from an archive that cannot be read, reports that archive once instead.
+bool NeedFile(Reporter* report, int line, const char* what, const std::string& path);
+// True when the path would come from an archive that cannot be read, which is then
+// reported once (the files in it are not listed one by one).
+bool InUnreadableArchive(const std::string& path, Reporter* report);
 
 } // namespace lint

@@ -148,9 +148,11 @@ void CheckBuildPieces(const StageMap& stage, const std::vector<MapWord>& words,
 void LintStageMap(const std::string& name, std::vector<LintProblem>* problems) {
     lint::Reporter report("map/" + Cp932ToUtf8(name), problems);
     std::vector<unsigned char> bytes;
-    if (!ReadContentFile(StageMapPath(name.c_str()).c_str(), &bytes) ||
-        !LoadStageMap(name.c_str())) {
-        report.Error(0, "the map does not exist");
+    const std::string path = StageMapPath(name.c_str());
+    if (!ReadContentFile(path.c_str(), &bytes) || !LoadStageMap(name.c_str())) {
+        if (!lint::InUnreadableArchive(path, &report)) {
+            report.Error(0, "the map does not exist");
+        }
         return;
     }
     const StageMap& stage = CurrentStage();
@@ -163,10 +165,13 @@ void LintStageMap(const std::string& name, std::vector<LintProblem>* problems) {
         return;
     }
     if (stage.tileset == -1) {
-        const size_t chip = FindWord(words, "CHIP");
-        report.Error(chip < words.size() ? words[chip].line : 0,
-                     "tileset \"" + Cp932ToUtf8(stage.chip) +
-                         "\" does not exist under graphic/マップチップ or is not a picture");
+        const std::string tileset = Utf8ToCp932(".\\graphic\\マップチップ\\") + stage.chip;
+        if (!lint::InUnreadableArchive(tileset, &report)) {
+            const size_t chip = FindWord(words, "CHIP");
+            report.Error(chip < words.size() ? words[chip].line : 0,
+                         "tileset \"" + Cp932ToUtf8(stage.chip) +
+                             "\" does not exist under graphic/マップチップ or is not a picture");
+        }
         return;
     }
     CheckTiles(stage, words, &report);

@@ -11,6 +11,7 @@
 #include "story/lint_internal.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <set>
 
@@ -192,7 +193,26 @@ class ScriptChecker {
         } else if ((block_ == ActTag::Message || block_ == ActTag::Announce) && key == "text") {
             lint::CheckShownText(lint::ValueOf(line), false, number, report_);
         }
+        if (key == "time") {
+            WarnNegativeTime(line, number);
+        }
         WarnTextAfterValue(line, number);
+    }
+
+    // A time below zero is taken as no time at all.
+    void WarnNegativeTime(const std::string& line, int number) {
+        int time = 0;
+        if (std::sscanf(line.c_str(), "time\t= %d", &time) != 1 || time >= 0) {
+            return;
+        }
+        const char* effect = "it counts as no time at all";
+        if (block_ == ActTag::Wait) {
+            effect = "the wait ends at the next tick";
+        } else if (block_ == ActTag::Message) {
+            effect = "the caption never shows";
+        }
+        report_->Warning(number, "negative time " + std::to_string(time) + " in " +
+                                     ActTagOpening(block_) + ": " + effect);
     }
 
     // The line after a selector is its file line, whatever it holds.
@@ -305,9 +325,7 @@ class ScriptChecker {
             return;
         }
         const std::string sound = ".\\sound\\" + lint::ValueOf(line);
-        if (!lint::ContentFileExists(sound)) {
-            report_->Error(number, lint::Missing("sound", sound));
-        }
+        lint::NeedFile(report_, number, "sound", sound);
         soundLine_ = 0;
     }
 
@@ -368,8 +386,8 @@ class ScriptChecker {
             } else if (key == "act" && code == static_cast<int>(StandAct::Leave) && !standUid_) {
                 report_->Error(number, "the leaving act comes before \"uid\": the pictures of "
                                        "uid 0 to 9 leave instead");
-            } else if (key == "file" && !lint::ContentFileExists(StandPicturePath(value))) {
-                report_->Error(number, lint::Missing("stand picture", StandPicturePath(value)));
+            } else if (key == "file") {
+                lint::NeedFile(report_, number, "stand picture", StandPicturePath(value));
             }
         } else if (talkBlock_ == TalkBlock::Text && key == "text") {
             lint::CheckShownText(value, true, number, report_);
@@ -388,9 +406,7 @@ class ScriptChecker {
         if (talkBlock_ == TalkBlock::Onomatopoeia && !onomatopoeiaEnds_ &&
             !onomatopoeiaFile_.empty()) {
             const std::string path = Utf8ToCp932(".\\graphic\\擬音\\") + onomatopoeiaFile_;
-            if (!lint::ContentFileExists(path)) {
-                report_->Error(onomatopoeiaFileLine_, lint::Missing("onomatopoeia picture", path));
-            }
+            lint::NeedFile(report_, onomatopoeiaFileLine_, "onomatopoeia picture", path);
         }
         talkBlock_ = TalkBlock::None;
     }
@@ -489,17 +505,29 @@ void CheckBlocks(const std::string& path, const std::vector<int>& blockLines, Re
     WaitState wait;
     int heldBlackLine = 0; // line of a "暗転" fade that no other fade has followed yet
     auto need = [&](int line, const std::string& contentPath, const char* what) {
-        const bool exists = lint::ContentFileExists(contentPath);
-        if (!exists) {
-            report->Error(line, lint::Missing(what, contentPath));
-        }
-        return exists;
+        return lint::NeedFile(report, line, what, contentPath);
     };
     auto script = [&](int line, const std::string& name, const char* what) {
         if (need(line, "script\\" + name, what) && namedScripts != nullptr) {
             namedScripts->push_back(name);
         }
     };
+    // A jump back to this script reads it again from its top; unless a block before the
+    // jump can lead elsewhere (a jump to another script, or for a branch a new roll that
+    // can choose another entry), the act then goes round for ever.
+    bool leadsElsewhere = false;
+    auto selfJump = [&](int line, const BranchEntry* entry) {
+        if (leadsElsewhere || (entry != nullptr && roll)) {
+            return;
+        }
+        report->Warning(line, entry == nullptr
+                                  ? "jumps back to this script with nothing before it that can "
+                                    "leave it: the act never ends"
+                                  : "branch entry " + std::to_string(entry->number) +
+                                        " leads back to this script with no roll before it that "
+                                        "could choose otherwise: once taken, the act never ends");
+    };
+    auto isSelf = [&](const std::string& name) { return "script\\" + name == path; };
     char line[kActLineSize];
     while (ReadActLine(file, line) && !IsActEndLine(line)) {
         const ActTag tag = ActTagOfLine(line);
@@ -526,12 +554,22 @@ void CheckBlocks(const std::string& path, const std::vector<int>& blockLines, Re
             heldBlackLine = *c.fadeType == kFadeHoldBlack ? at : 0;
         } else if (tag == ActTag::Continue && c.file) {
             script(at, *c.file, "script");
+            if (isSelf(*c.file)) {
+                selfJump(at, nullptr);
+            }
+            leadsElsewhere = leadsElsewhere || !isSelf(*c.file);
         } else if (tag == ActTag::Branch) {
+            bool elsewhere = false;
             for (const auto* table : {&c.numTable, &c.idxTable}) {
                 for (const BranchEntry& entry : *table) {
                     script(at, entry.file, "branch script");
+                    if (isSelf(entry.file)) {
+                        selfJump(at, &entry);
+                    }
+                    elsewhere = elsewhere || !isSelf(entry.file);
                 }
             }
+            leadsElsewhere = leadsElsewhere || elsewhere;
             if (roll) {
                 CheckBranchReach(c, *roll, at, report);
             }
@@ -560,7 +598,9 @@ void LintActScript(const std::string& name, std::vector<LintProblem>* problems,
     Reporter report("script/" + Cp932ToUtf8(name), problems);
     std::vector<unsigned char> bytes;
     if (!ReadContentFile(path.c_str(), &bytes)) {
-        report.Error(0, "the script does not exist");
+        if (!lint::InUnreadableArchive(path, &report)) {
+            report.Error(0, "the script does not exist");
+        }
         return;
     }
     const std::vector<lint::RawLine> lines = lint::SplitLines(bytes);

@@ -20,6 +20,7 @@
 #include "story/overlays.h"
 #include "story/scenario_table.h"
 
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -238,15 +239,23 @@ void EnterGame() {
     SceneEntryPending = false;
 }
 
-void LoadAct() {
+bool LoadAct() {
     const ScenarioEntry& entry = CurrentEntry();
     LoadStageMap(entry.mapFile.c_str());
     ClearActorOrders();
-    OpenActScript(entry.scriptFile.c_str());
+    const bool opened = OpenActScript(entry.scriptFile.c_str());
+    if (!opened) {
+        std::fprintf(
+            stderr,
+            "karunera: the act script script/%s cannot be opened (chapter %d, turn %d, act %d)\n",
+            Cp932ToUtf8(entry.scriptFile).c_str(), gameState.chapter, gameState.turn,
+            gameState.act);
+    }
     SetupStage(entry.mapFile.c_str());
     // The act starts held black until its script opens the picture.
     StartFade(kFadeHoldBlack);
     ActSnapshot = gameState;
+    return opened;
 }
 
 bool AdvanceStory() {
@@ -268,8 +277,10 @@ bool AdvanceStory() {
         gameState.act = cursor.act;
     }
     ReleaseStage();
-    LoadAct();
-    if (!ReplayActive && gameState.autosaveOption == 1) {
+    // An act whose script cannot be opened ends at once and never plays: saving it would
+    // move the bookmark past acts the player never saw, and a damaged story would carry
+    // it to an ending.
+    if (LoadAct() && !ReplayActive && gameState.autosaveOption == 1) {
         WriteBookmark(ActSnapshot, BookmarkSlot);
     }
     return true;

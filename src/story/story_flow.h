@@ -23,8 +23,9 @@ extern std::deque<StoryCursor> ReplayQueue;
 void EnterGame();
 
 // Loads the act at the live story position: map, script, doors, a black cover, and the
-// snapshot of the game state that bookmarks are written from.
-void LoadAct();
+// snapshot of the game state that bookmarks are written from. False (said on standard
+// error) when the act's script cannot be opened: the act then ends at once.
+bool LoadAct();
 
 // Moves the story to the next act and loads it, saving automatically when the option
 // is on; false when the story or the replay is over.

@@ -162,11 +162,18 @@ TEST(PersistenceCrashSafe, AWriteThatFailsPartWayKeepsThePreviousFileAndLeavesNo
 
             StopWritesAfter(after, Stop::Fail);
             saver.set(0x22);
+            const int failures = FailedSaveCount();
+            testing::internal::CaptureStderr();
             const bool saved = saver.save();
+            const std::string said = testing::internal::GetCapturedStderr();
             platform::SetWriteFaultHook(nullptr);
             if (std::string(saver.name) != "configuration") {
                 EXPECT_FALSE(saved);
             }
+            // Said once, with the file and why; counted for the notice the player sees.
+            EXPECT_EQ(said, "karunera: cannot save " + std::string(saver.file) +
+                                ": No space left on device\n");
+            EXPECT_EQ(FailedSaveCount(), failures + 1);
             EXPECT_EQ(run.Read(saver.file), before);
             EXPECT_TRUE(saver.loadsAs(0x11));
             size_t files = 0;

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "../app/headless_run.h"
+#include "persistence/game_state.h"
 
 namespace {
 
@@ -99,6 +103,26 @@ TEST(PersistenceRecords, SaveFolderThatCannotBeCreatedStillStarts) {
     EXPECT_EQ(globalRecord.askSaveMethod, 1);
     EXPECT_FALSE(SaveGlobal());
     EXPECT_EQ(run.Read("save"), Bytes{'x'});
+}
+
+// FIFOs in place of the save files (an open to read one would wait for a writer for
+// ever): the records take the path of files that cannot be read, and a bookmark reads
+// as an empty slot.
+TEST(PersistenceRecords, FifosInPlaceOfSaveFilesAreUnreadableFiles) {
+    alarm(60); // a reader stuck on a FIFO ends the test binary rather than hanging it
+    HeadlessRun run;
+    for (const char* name : {"config.sav", "global.sav", "bookmark02.sav"}) {
+        ASSERT_EQ(mkfifo((run.Folder() / "save" / name).c_str(), 0644), 0) << name;
+    }
+    LoadAtStartUp();
+    EXPECT_EQ(configRecord.bgmVolume, 7);
+    EXPECT_EQ(globalRecord.askSaveMethod, 1);
+    EXPECT_EQ(run.Read("save/config.sav"), (Bytes{0, 1, 1, 0, 7, 7, 0}));
+    EXPECT_EQ(run.Read("save/global.sav").size(), 23u);
+    EXPECT_TRUE(std::filesystem::is_fifo(run.Folder() / "save/config.sav.bad"));
+    GameState record{};
+    EXPECT_FALSE(ReadBookmark(record, 2));
+    alarm(0);
 }
 
 } // namespace

@@ -147,6 +147,52 @@ TEST_F(PlatformArchive, AnEntryDeclaringAHugeSizeIsRefusedWithoutItsMemory) {
     EXPECT_EQ(Content("script\\a.txt"), text);
 }
 
+// An archive that cannot be read is said once, with why, however many files are asked of
+// it; one that reads is not.
+TEST_F(PlatformArchive, AnUnreadableArchiveIsSaidOnceWithWhy) {
+    root.Write("sound/a.wav", "a");
+    root.Write("sound/b.wav", "b");
+    Pack("sound", "sound");
+    const std::string good = root.Read("sound.arc");
+    // b.wav renamed a.wav, in its local header and in the central directory alike.
+    std::string twoNames = good;
+    for (size_t at = twoNames.find("b.wav"); at != std::string::npos; at = twoNames.find("b.wav")) {
+        twoNames.replace(at, 5, "a.wav");
+    }
+    struct Case {
+        std::string bytes;
+        const char* key;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {good, "another key", "it was made with another key"},
+        {good.substr(0, good.size() - 10), kKey, "it is damaged (Not a zip archive)"},
+        {twoNames, kKey, "it holds two entries of the same name"},
+    };
+    for (const Case& c : cases) {
+        root.Write("sound.arc", c.bytes);
+        SetArchiveKeyString(c.key);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Content("sound\\a.wav"), "(failed)") << c.reason;
+        EXPECT_EQ(Content("sound\\b.wav"), "(failed)") << c.reason;
+        std::string archive;
+        std::string reason;
+        EXPECT_TRUE(ContentArchiveUnreadable("sound\\a.wav", &archive, &reason));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("karunera: sound.arc cannot be read: ") + c.reason + "\n");
+        EXPECT_EQ(archive, "sound.arc");
+        EXPECT_EQ(reason, c.reason);
+    }
+    root.Write("sound.arc", good);
+    SetArchiveKeyString(kKey);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Content("sound\\b.wav"), "b");
+    std::string archive;
+    std::string reason;
+    EXPECT_FALSE(ContentArchiveUnreadable("sound\\a.wav", &archive, &reason));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(PlatformArchive, ALooseFolderWins) {
     root.Write("sound/a.wav", "packed a");
     root.Write("sound/b.wav", "packed b");

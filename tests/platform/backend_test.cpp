@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include <cmath>
@@ -198,6 +202,54 @@ TEST_F(PlatformBackend, ASecondCopyFromTheSameFolderEndsAtOnce) {
     EXPECT_EQ(ExitCode(run + otherRoot.path()), 0);
     PlatformEnd();
     EXPECT_EQ(ExitCode(run + root_.path()), 0);
+}
+
+// An input file that is a FIFO nobody writes to is refused at once, not waited on.
+TEST_F(PlatformBackend, AnInputFileThatIsAFifoIsRefused) {
+    alarm(60); // a reader stuck on the FIFO ends the test binary rather than hanging it
+    const std::string fifo = root_.path() + "/input.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    platform::RunOptions options;
+    options.headless = true;
+    options.inputFile = fifo;
+    std::string error;
+    EXPECT_FALSE(platform::ConfigureBackend(options, &error));
+    EXPECT_EQ(error, "cannot read the input file " + fifo);
+    alarm(0);
+}
+
+// Without a display SDL would fall back on a video driver that shows nothing: the game
+// ends at once with -1 and says so, before it writes a record or takes the lock. The
+// headless backend needs no display, and a driver asked for by name is used.
+TEST_F(PlatformBackend, WithoutADisplayOnlyTheWindowBackendRefusesToStart) {
+    struct Case {
+        const char* environment;
+        const char* backend;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"", "--window", 255},
+        {"", "", 0},
+        // SDL's own libraries, loaded while it runs, leave allocations behind at exit.
+        {"SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0", "--window", 0},
+    };
+    const std::string refusal = "cannot start: no display to open the window on (SDL fell "
+                                "back on its offscreen video driver)\n";
+    for (const Case& c : cases) {
+        TempRoot root;
+        const std::string command =
+            std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + c.environment +
+            " " + KARUNERA_TOOL + " run " + c.backend + " --frames 2 --root " + root.path() +
+            " 2> " + root.path() + "/stderr.txt";
+        EXPECT_EQ(ExitCode(command), c.exitCode) << command;
+        const bool refused = c.exitCode != 0;
+        EXPECT_EQ(std::filesystem::exists(root.path() + "/save/config.sav"), !refused) << command;
+        // Libraries SDL tries on the way may add lines of their own.
+        const std::string said = root.Read("stderr.txt");
+        const size_t at = said.find(refusal);
+        EXPECT_EQ(at != std::string::npos, refused) << said;
+        EXPECT_EQ(at, said.rfind(refusal)) << said;
+    }
 }
 
 TEST_F(PlatformBackend, TheWindowBackendFailsToStartWithoutADisplay) {

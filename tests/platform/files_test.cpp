@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -263,6 +266,42 @@ TEST(PlatformFiles, AnInstalledGameKeepsItsSavesInThePlayersDataFolder) {
     TempRoot portable;
     EXPECT_EQ(CreateDirectoryA(".\\save"), TRUE);
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(portable.path()) / "save"));
+}
+
+// Something that is not a regular file, at a host path: a FIFO that nobody writes to (an
+// open to read it would wait for a writer for ever), a device or a folder.
+void MakeNonFile(const std::string& kind, const std::string& hostPath) {
+    std::filesystem::create_directories(std::filesystem::path(hostPath).parent_path());
+    if (kind == "fifo") {
+        ASSERT_EQ(mkfifo(hostPath.c_str(), 0644), 0) << hostPath;
+    } else if (kind == "device") {
+        std::filesystem::create_symlink("/dev/zero", hostPath);
+    } else {
+        std::filesystem::create_directories(hostPath);
+    }
+}
+
+// Content (loose or an archive), a save file and the name file are refused like missing
+// files when they are not regular files, and at once.
+TEST(PlatformFiles, OnlyRegularFilesAreRead) {
+    alarm(60); // a reader stuck on a FIFO ends the test binary rather than hanging it
+    for (const std::string kind : {"fifo", "device", "folder"}) {
+        TempRoot root;
+        SetUseArchiveFlag(TRUE);
+        SetArchiveKeyString("key");
+        for (const char* path : {"script/a.txt", "bgm.arc", "save/global.sav", "name.ini"}) {
+            MakeNonFile(kind, root.path() + "/" + path);
+        }
+        std::vector<unsigned char> bytes;
+        EXPECT_EQ(FileRead_open("script\\a.txt"), 0) << kind;
+        EXPECT_FALSE(ReadContentFile("bgm\\a.ogg", &bytes)) << kind;
+        EXPECT_FALSE(ReadWholeFile(".\\save\\global.sav", &bytes)) << kind;
+        char name[16];
+        GetPrivateProfileStringA("NAME", "HERO_N", "none", name, sizeof name, ".\\name.ini");
+        EXPECT_STREQ(name, "none") << kind;
+        SetUseArchiveFlag(FALSE);
+    }
+    alarm(0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -166,6 +167,45 @@ TEST_F(PlatformText, TextOperationsAreTraced) {
     EXPECT_EQ(lines[4]["op"], "DeleteFontToHandle");
     EXPECT_EQ(lines[4]["a"], nlohmann::json::array({font}));
     EXPECT_FALSE(lines[4].contains("r"));
+}
+
+// Fontconfig falls back on any font it has; one without Japanese characters (or none at
+// all) is said once on standard error, naming the fonts looked for.
+TEST(PlatformTextFonts, NoJapaneseFontIsSaidOnce) {
+    TempRoot root;
+    const std::string line =
+        "karunera: no font with Japanese characters is installed (looked for IPAexGothic and "
+        "IPAexMincho); the game's text will not show\n";
+    struct Case {
+        const char* fontFolder; // the only folder fontconfig is given; nullptr: the system's
+        bool said;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"/usr/share/fonts/truetype/dejavu", true},
+        {nullptr, false},
+    };
+    for (const Case& c : cases) {
+        std::string environment;
+        if (c.fontFolder != nullptr) {
+            const std::string folder =
+                *c.fontFolder != '\0' ? std::string("<dir>") + c.fontFolder + "</dir>" : "";
+            root.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>" + folder +
+                                         "<cachedir>" + root.path() +
+                                         "/cache</cachedir></fontconfig>\n");
+            environment = "FONTCONFIG_FILE=" + root.path() + "/fonts.conf ";
+        }
+        // The rate overlay's font is made in the first frame.
+        const std::string command = "env " + environment + KARUNERA_TOOL +
+                                    " run --frames 3 --root " + root.path() + " 2> " + root.path() +
+                                    "/stderr.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        // The sanitizers may add lines of their own.
+        const std::string said = root.Read("stderr.txt");
+        const size_t at = said.find(line);
+        EXPECT_EQ(at != std::string::npos, c.said) << command << "\n" << said;
+        EXPECT_EQ(at, said.rfind(line)) << said;
+    }
 }
 
 } // namespace

@@ -142,15 +142,15 @@ TEST_F(InGameRun, WarpPlaysActsInOrderAndSaves) {
     // Read at frame 31, the wait ends at frame 41. Turn 1 of round 2 has no script here.
     EXPECT_EQ(opened[2], (std::pair<int, std::string>{41, "CMN_R2_TURN02.txt"}));
 
-    // The bookmark holds the start of the act last loaded, with the options of the warp.
+    // The bookmark holds the start of the last act whose script opened, with the options
+    // of the warp: the acts of turn 1 that have no script here are not saved.
     const std::vector<char> bytes = Bookmark(2);
     ASSERT_EQ(bytes.size(), 444u);
     int32_t cursor[3];
     std::memcpy(cursor, bytes.data(), sizeof cursor);
-    // Frame 42 loaded the next act of that turn.
     EXPECT_EQ(cursor[0], 3);
-    EXPECT_EQ(cursor[1], 1);
-    EXPECT_EQ(cursor[2], 1);
+    EXPECT_EQ(cursor[1], 0);
+    EXPECT_EQ(cursor[2], 0);
     EXPECT_EQ(bytes[440], 1);
     EXPECT_TRUE(Bookmark(0).empty());
 }

@@ -11,8 +11,11 @@
 #include "effects/roulette.h"
 #include "story/scenario_table.h"
 
+#include <sys/wait.h>
+
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <vector>
 
 // Test messages show a position as chapter,turn,act.
@@ -149,6 +152,9 @@ class StoryFlowActs : public StoryFlow {
 };
 
 TEST_F(StoryFlowActs, AutosaveWritesTheSnapshotOfTheNewAct) {
+    for (const StoryCursor& at : {StoryCursor{2, 0, 0}, StoryCursor{2, 1, 0}}) {
+        WriteScript(Cp932ToUtf8(ScenarioAt(at.chapter, at.turn, at.act).scriptFile), "<EOF>\n");
+    }
     InitGameState(gameState, 0, 0, 1, 1);
     BookmarkSlot = 3;
     LoadAct();
@@ -168,6 +174,14 @@ TEST_F(StoryFlowActs, AutosaveWritesTheSnapshotOfTheNewAct) {
     BookmarkSlot = 4;
     ASSERT_TRUE(AdvanceStory());
     EXPECT_TRUE(Bookmark(4).empty());
+
+    // Nor for an act whose script cannot be opened: the story moves on, the bookmark stays.
+    InitGameState(gameState, 0, 0, 1, 1);
+    gameState.turn = 1;
+    BookmarkSlot = 6;
+    ASSERT_TRUE(AdvanceStory());
+    EXPECT_EQ(gameState.turn, 2);
+    EXPECT_TRUE(Bookmark(6).empty());
 
     // The end of an epilogue ends the play-through, and nothing is saved.
     InitGameState(gameState, 0, 0, 1, 1);
@@ -220,6 +234,118 @@ TEST_F(StoryFlowActs, EnteringClosesTheEffectsAndLeavingTheCaption) {
     LeaveGame();
     EXPECT_FALSE(GetCaption().active);
     EXPECT_EQ(GetCaption().font, -1);
+}
+
+// The whole program continuing bookmark slot 0 (at chapter 2, turn 3, with automatic
+// saving) of a story whose scripts cannot be opened from some act on.
+class StoryFlowDamaged : public testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("karunera-damaged-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(root_ / "save");
+        BuildScenarioTable();
+        GameState bookmark{};
+        InitGameState(bookmark, 0, 0, 1, 1);
+        bookmark.chapter = kStart.chapter;
+        bookmark.turn = kStart.turn;
+        bookmark.act = kStart.act;
+        GameStateToBytes(bookmark, saved_);
+        WriteFile("save/bookmark00.sav", std::string(saved_, saved_ + kGameStateSize));
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    void WriteFile(const std::string& relative, const std::string& bytes) const {
+        std::filesystem::create_directories((root_ / relative).parent_path());
+        std::ofstream(root_ / relative, std::ios::binary) << bytes;
+    }
+    // An act script that ends at once, in the loose script folder.
+    void WriteScript(const StoryCursor& at) const {
+        const ScenarioEntry& entry = ScenarioAt(at.chapter, at.turn, at.act);
+        WriteFile("script/" + Cp932ToUtf8(entry.scriptFile), "<EOF>\r\n");
+    }
+    static std::string Run(const std::string& command) {
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) : "killed";
+    }
+    // Continues slot 0 from the title (the notice, "はじめる", slot Ⅰ, "つづきから") and lets
+    // the story run out; returns what the program wrote on standard error.
+    std::string ContinueBookmark() const {
+        WriteFile("input.txt", "200 mouse 400 300\n200 click left\n400 mouse 400 352\n"
+                               "400 click left\n520 mouse 400 120\n520 click left\n"
+                               "620 mouse 400 300\n620 click left\n");
+        EXPECT_EQ(Run(std::string(KARUNERA_TOOL) + " run --frames 1500 --root " + root_.string() +
+                      " --input " + (root_ / "input.txt").string() + " 2> " +
+                      (root_ / "stderr.txt").string()),
+                  "0");
+        std::ifstream said(root_ / "stderr.txt");
+        return std::string(std::istreambuf_iterator<char>(said), {});
+    }
+    StoryCursor Bookmarked() const {
+        std::ifstream file(root_ / "save" / "bookmark00.sav", std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(file), {});
+        GameState read{};
+        GameStateFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), read);
+        return {read.chapter, read.turn, read.act};
+    }
+
+    static constexpr StoryCursor kStart{2, 3, 0};
+    static constexpr StoryCursor kNext{2, 4, 0};
+    std::filesystem::path root_;
+    uint8_t saved_[kGameStateSize] = {};
+};
+
+TEST_F(StoryFlowDamaged, ADamagedScriptArchiveSavesNothing) {
+    WriteScript(kStart);
+    WriteScript(kNext);
+    ASSERT_EQ(Run(std::string(KARUNERA_TOOL) + " pack " + (root_ / "script").string() + " " +
+                  (root_ / "script.arc").string()),
+              "0");
+    std::filesystem::remove_all(root_ / "script");
+    // One bit of an entry's name in the central directory (its second copy) flipped.
+    std::ifstream in(root_ / "script.arc", std::ios::binary);
+    std::string archive(std::istreambuf_iterator<char>(in), {});
+    const std::string name = Cp932ToUtf8(ScenarioAt(kStart.chapter, kStart.turn, 0).scriptFile);
+    const size_t central = archive.rfind(name);
+    ASSERT_NE(central, archive.find(name));
+    archive[central] ^= 0x01;
+    WriteFile("script.arc", archive);
+
+    const std::string said = ContinueBookmark();
+    EXPECT_EQ(Bookmarked(), kStart);
+    std::ifstream file(root_ / "save" / "bookmark00.sav", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}),
+              std::string(saved_, saved_ + kGameStateSize));
+    EXPECT_NE(said.find("karunera: script.arc cannot be read: it is damaged"), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("script.arc cannot be read"), said.rfind("script.arc cannot be read"));
+    EXPECT_NE(said.find("karunera: the act script script/" + name +
+                        " cannot be opened (chapter 2, turn 3, act 0)\n"),
+              std::string::npos)
+        << said;
+}
+
+// From a loose folder, the bookmark moves to the last act whose script was there.
+TEST_F(StoryFlowDamaged, ALooseFolderMissingLaterScriptsKeepsTheLastActThatPlayed) {
+    struct Case {
+        std::vector<StoryCursor> scripts;
+        StoryCursor bookmarked;
+    };
+    const Case cases[] = {
+        {{kStart}, kStart},
+        {{kStart, kNext}, kNext},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(root_ / "script");
+        WriteFile("save/bookmark00.sav", std::string(saved_, saved_ + kGameStateSize));
+        for (const StoryCursor& at : c.scripts) {
+            WriteScript(at);
+        }
+        const std::string said = ContinueBookmark();
+        EXPECT_EQ(Bookmarked(), c.bookmarked) << c.scripts.size() << " scripts";
+        EXPECT_NE(said.find("cannot be opened (chapter 2, turn 5, act 0)"), std::string::npos)
+            << said;
+    }
 }
 
 } // namespace

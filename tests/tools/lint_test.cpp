@@ -6,6 +6,7 @@
 #include "../actscript/act_fixture.h"
 #include "../stage/stage_test_support.h"
 #include "conversation/name_table.h"
+#include "platform/archive.h"
 
 #include <nlohmann/json.hpp>
 
@@ -235,6 +236,57 @@ TEST_F(LintScript, ReportsLineBytes) {
     }
     WriteBytes("script/s.txt", "<FADE>\r\ntype\t= 暗転\r\n</FADE>\r\n<EOF>\r\n");
     EXPECT_NE(Problems().find("1: error: the file is UTF-8"), std::string::npos);
+}
+
+// Times below zero, and jumps that bring an act back to the top of its own script for
+// ever.
+TEST_F(LintScript, ReportsNegativeTimesAndEndlessJumpsToItself) {
+    ExpectFindings({
+        {"<WAIT>\ntype\t= 時間\ntime\t= -30\n</WAIT>\n<EOF>\n",
+         "3: warning: negative time -30 in <WAIT>: the wait ends at the next tick"},
+        {"<MESSAGE>\ntext\t= 第一ラウンド\ntime\t= -1\n</MESSAGE>\n<EOF>\n",
+         "3: warning: negative time -1 in <MESSAGE>: the caption never shows"},
+        {"<CAMERA>\nact\t= 移動\ntime\t= -5\n</CAMERA>\n<EOF>\n",
+         "3: warning: negative time -5 in <CAMERA>: it counts as no time at all"},
+        {"<WAIT>\ntype\t= 時間\ntime\t= 30\n</WAIT>\n<CONTINUE>\nfile\t= s.txt\n</CONTINUE>\n"
+         "<EOF>\n",
+         "5: warning: jumps back to this script with nothing before it that can leave it"},
+        {"<BRANCH>\nnum\t= 1\nfile\t= s.txt\nnum\t= 2\nfile\t= other.txt\n</BRANCH>\n<EOF>\n",
+         "1: warning: branch entry 1 leads back to this script with no roll before it"},
+    });
+    // A roll before the branch, or a way to another script before the jump, can end it.
+    WriteScript("other.txt", "<EOF>\n");
+    for (const char* text :
+         {"<DICE>\ntype\t= 操作\nnum1\t= 1\nnum2\t= 2\n</DICE>\n<BRANCH>\nnum\t= 1\n"
+          "file\t= s.txt\nnum\t= 2\nfile\t= other.txt\n</BRANCH>\n<EOF>\n",
+          "<BRANCH>\nnum\t= 1\nfile\t= other.txt\n</BRANCH>\n<CONTINUE>\nfile\t= s.txt\n"
+          "</CONTINUE>\n<EOF>\n",
+          "<WAIT>\ntype\t= 時間\ntime\t= 0\n</WAIT>\n<MESSAGE>\ntext\t= 第一ラウンド\ntime\t= 0\n"
+          "</MESSAGE>\n<EOF>\n"}) {
+        WriteScript("s.txt", text);
+        EXPECT_EQ(Problems(), "") << text;
+    }
+}
+
+// An archive that cannot be read is one problem, not one for each file it should hold.
+TEST_F(LintScript, AnUnreadableArchiveIsNamedOnce) {
+    SetUseArchiveFlag(TRUE);
+    SetArchiveKeyString("the key");
+    WriteBytes("sound/a.wav", "");
+    std::string error;
+    ASSERT_TRUE(platform::PackArchive((root_ / "sound").string(), (root_ / "sound.arc").string(),
+                                      "another key", &error))
+        << error;
+    std::filesystem::remove_all(root_ / "sound");
+    WriteScript("s.txt", "<SOUND>\nfile\t= a.wav\n</SOUND>\n<SOUND>\nfile\t= b.wav\n</SOUND>\n"
+                         "<TALK>\n<SET>\n<SE>\nfile\t= c.wav\n</SET>\n</TALK>\n<EOF>\n");
+    std::vector<LintProblem> problems;
+    LintActScript("s.txt", &problems);
+    SetUseArchiveFlag(FALSE);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(FormatLintProblem(problems[0]),
+              "sound.arc:0: error: the archive cannot be read: it was made with another key; the "
+              "game finds none of the files in it");
 }
 
 TEST_F(LintScript, MissingScriptIsOneProblem) {

@@ -1,0 +1,70 @@
+// The notice that a save failed, in the look of the menus' question band.
+#include "effects/save_notice.h"
+
+#include <cstring>
+#include <string>
+
+#include "persistence/records.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr unsigned kWhite = 0xFFFFFF;
+constexpr unsigned kBandRed = 0xD53334; // (213, 51, 52)
+constexpr int kBandTop = 20;
+constexpr int kBandBottom = 64;
+constexpr int kTextY = 30;
+
+struct SaveNotice {
+    int remaining = 0;    // frames left; 0 when hidden
+    int failuresSeen = 0; // FailedSaveCount() when last looked at
+    int font = -1;
+};
+
+SaveNotice notice;
+
+void HideNotice() {
+    if (notice.font != -1) {
+        DeleteFontToHandle(notice.font);
+        notice.font = -1;
+    }
+    notice.remaining = 0;
+}
+
+} // namespace
+
+void ResetSaveNotice() {
+    HideNotice();
+    notice.failuresSeen = FailedSaveCount();
+}
+
+void UpdateSaveNotice() {
+    if (FailedSaveCount() != notice.failuresSeen) {
+        notice.failuresSeen = FailedSaveCount();
+        if (notice.font == -1) {
+            notice.font =
+                CreateFontToHandle(Utf8ToCp932("ＭＳ 明朝").c_str(), 24, 2, kFontAntialiased);
+        }
+        notice.remaining = kSaveNoticeFrames;
+        return;
+    }
+    if (notice.remaining > 0 && --notice.remaining == 0) {
+        HideNotice();
+    }
+}
+
+void DrawSaveNotice() {
+    if (notice.remaining <= 0) {
+        return;
+    }
+    static const std::string text = Utf8ToCp932("保存できませんでした");
+    SetDrawBlendMode(kBlendNone, 0);
+    DrawBox(0, kBandTop, 800, kBandBottom, kBandRed, TRUE);
+    const int width =
+        GetDrawStringWidthToHandle(text.c_str(), static_cast<int>(text.size()), notice.font);
+    DrawStringToHandle(400 - width / 2, kTextY, text.c_str(), kWhite, notice.font);
+}
+
+bool SaveNoticeActive() {
+    return notice.remaining > 0;
+}

@@ -1,0 +1,17 @@
+// The notice that a save failed: "保存できませんでした" on a red band at the top of the
+// screen for a few seconds, over whatever scene is shown. Nothing is drawn (or traced)
+// while no save has failed.
+#pragma once
+
+// Frames the notice stays: three seconds at 60 frames per second.
+inline constexpr int kSaveNoticeFrames = 180;
+
+// Hides the notice and forgets the failures so far (start-up).
+void ResetSaveNotice();
+// Once per frame: starts the notice when a save has failed since the last frame, and
+// counts its frames down; frames, not ticks, so that it lasts as long while skipping.
+void UpdateSaveNotice();
+// The band and its text, over everything drawn this frame.
+void DrawSaveNotice();
+// True while the notice is shown.
+bool SaveNoticeActive();
