@@ -256,11 +256,14 @@ void TalkUpdate() {
     if (hotkeyEdges.a == KeyState::Pressed) {
         SetAutoMode(!autoMode.on);
     }
+    const bool wasShowing = p.state == TalkState::Showing;
     bool ended = false;
-    if (p.state == TalkState::Showing) {
+    if (wasShowing) {
         ended = UpdateShowing();
     }
-    if (!ended && p.state == TalkState::Transition) {
+    // A page that changes the pictures starts its cross-fade in the tick after the advance
+    // (drawn at alpha 0 in this one); a page without changes is shown at once.
+    if (!ended && p.state == TalkState::Transition && (!wasShowing || p.fade >= 1.0f)) {
         ended = UpdateTransition();
     }
     ++p.ticks;

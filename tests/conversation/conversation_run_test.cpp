@@ -90,4 +90,46 @@ TEST_F(ConversationRun, AClickHeldAcrossAFrozenScreensClosingDoesNotHideTheWindo
     }
 }
 
+// A page that brings a picture in starts its cross-fade in the frame after the click, and
+// a closing page that lets it leave ends the conversation ten frames after its click.
+TEST_F(ConversationRun, ACrossFadeAfterAnAdvanceTakesTenTicksAfterIt) {
+    MakeFolder();
+    WriteBmp("graphic/立ち絵/a.bmp", 300, 500, 0xC04040);
+    WriteText("script/EPLG_A.txt",
+              "<TALK>\n"
+              "<SET>\n<TEXT>\ntext\t= あ\n</TEXT>\n</SET>\n"
+              "<SET>\n<STAND>\nuid\t= 10\nact\t= 登場\nfile\t= a.bmp\n</STAND>\n"
+              "<TEXT>\ntext\t= い\n</TEXT>\n</SET>\n"
+              "<SET>\n<#STAND_CLEAR>\n</SET>\n"
+              "</TALK>\n"
+              "<WAIT>\ntype\t= 会話\n</WAIT>\n<EOF>\n");
+    WriteText("input.txt", "60 click left\n80 click left\n");
+    ASSERT_EQ(RunTool("--frames 95 --warp 20,0,0 --input " + (folder_ / "input.txt").string()), 0);
+    // The compositions are the conversation's two 800 x 600 screens; the new one is drawn
+    // last in a frame, at the blend alpha set just before it.
+    std::set<int> screens;
+    std::map<int, int> alphaByFrame;
+    int alpha = -1;
+    for (const json& call : Trace()) {
+        if (call["op"] == "MakeScreen" && call["a"][0] == 800 && call["a"][1] == 600) {
+            screens.insert(static_cast<int>(call["r"]));
+        } else if (call["op"] == "SetDrawBlendMode") {
+            alpha = call["a"][0] == "ALPHA" ? static_cast<int>(call["a"][1]) : -1;
+        } else if (call["op"] == "DrawGraph" && screens.count(call["a"][2].get<int>())) {
+            alphaByFrame[call["f"].get<int>()] = alpha;
+        }
+    }
+    std::vector<int> alphas;
+    for (int frame = 59; frame <= 71; ++frame) {
+        alphas.push_back(alphaByFrame.count(frame) ? alphaByFrame[frame] : -1);
+    }
+    EXPECT_EQ(alphas,
+              (std::vector<int>{255, 0, 25, 51, 76, 102, 127, 153, 178, 204, 229, 255, 255}));
+    // The picture leaves over frames 80..89; frame 90 ends the conversation, the wait and
+    // the epilogue, and draws nothing.
+    EXPECT_EQ(alphaByFrame[80], 0);
+    EXPECT_EQ(alphaByFrame[89], 229);
+    EXPECT_EQ(alphaByFrame.rbegin()->first, 89);
+}
+
 } // namespace
