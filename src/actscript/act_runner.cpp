@@ -154,9 +154,7 @@ void CarryOut(const ActCommand& c) {
         }
         break;
     case ActTag::Fade:
-        if (c.fadeType) {
-            StartFade(*c.fadeType);
-        }
+        StartFade(c.fadeType);
         break;
     case ActTag::Camera:
         // Following needs the actor's uid; the moves do not use it.

@@ -132,8 +132,9 @@ struct ActCommand {
     std::optional<int> effectKind;
     int effectState = kEffectStart;
 
-    // "<FADE>" type 1..10, "<CUTIN>" kind 1..10.
-    std::optional<int> fadeType;
+    // "<FADE>" type 1..10, or 0 when its word is missing or unknown: that fade still
+    // starts, and ends the curtain at once. "<CUTIN>" kind 1..10.
+    int fadeType = 0;
     std::optional<int> cutInKind;
 
     // "<CAMERA>": 0 move by an offset, 1 move from the middle of the map, 10 follow.

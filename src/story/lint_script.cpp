@@ -19,7 +19,8 @@ namespace {
 
 using lint::Reporter;
 
-// Keys without which the runner drops the block.
+// Keys without which the runner drops the block; a fade without its type still ends the
+// curtain at once.
 struct RequiredKey {
     ActTag tag;
     const char* key;
@@ -233,8 +234,11 @@ class ScriptChecker {
         }
         for (const RequiredKey& required : kRequiredKeys) {
             if (required.tag == block_ && !keys_.contains(required.key)) {
+                const char* effect = block_ == ActTag::Fade
+                                         ? "the curtain goes at once, as with 明転"
+                                         : "the block does nothing";
                 report_->Error(openLine_, std::string(ActTagOpening(block_)) + " has no \"" +
-                                              required.key + "\": the block does nothing");
+                                              required.key + "\": " + effect);
             }
         }
         if ((block_ == ActTag::Sound || block_ == ActTag::Bgm) && !audioStops_ &&
@@ -550,8 +554,8 @@ void CheckBlocks(const std::string& path, const std::vector<int>& blockLines, Re
                                       ", \"暗転\", which never ends: the screen stays black "
                                       "until another fade starts (wait a time instead)");
             }
-        } else if (tag == ActTag::Fade && c.fadeType) {
-            heldBlackLine = *c.fadeType == kFadeHoldBlack ? at : 0;
+        } else if (tag == ActTag::Fade) {
+            heldBlackLine = c.fadeType == kFadeHoldBlack ? at : 0;
         } else if (tag == ActTag::Continue && c.file) {
             script(at, *c.file, "script");
             if (isSelf(*c.file)) {

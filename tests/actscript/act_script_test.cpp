@@ -171,7 +171,8 @@ TEST_F(ActScriptRead, WordsAndDefaults) {
 
     ActCommand fade = Block("<FADE>\ntype\t= フェードアウト（早）\n</FADE>\n");
     EXPECT_EQ(fade.fadeType, 4);
-    EXPECT_FALSE(Block("<FADE>\ntype\t= フェード\n</FADE>\n").fadeType.has_value());
+    // An unknown word gives type 0, which ends the curtain at once.
+    EXPECT_EQ(Block("<FADE>\ntype\t= フェード\n</FADE>\n").fadeType, 0);
 
     EXPECT_EQ(Block("<DICE>\ntype\t= 操作\n</DICE>\n").diceWord, kDiceWordOperate);
     EXPECT_EQ(Block("<DICE>\ntype\t= 最後\n</DICE>\n").diceWord, kDiceWordLast);

@@ -171,6 +171,36 @@ TEST_F(InGameRun, TheEndOfAnEpilogueLeavesForTheTitle) {
     EXPECT_TRUE(Bookmark(0).empty());
 }
 
+// Every act begins held black; a fade block whose type word is missing or unknown ends
+// the curtain at once, and a fade wait after it ends in the same tick.
+TEST_F(InGameRun, AFadeWithoutAKnownTypeWordEndsAtOnce) {
+    for (const char* typeLine : {"", "type\t= フェイドアウト\n"}) {
+        SCOPED_TRACE(typeLine);
+        Write("script/EPLG_A.txt", std::string("<FADE>\n") + typeLine +
+                                       "</FADE>\n<WAIT>\ntype\t= フェード\n</WAIT>\n"
+                                       "<WAIT>\ntype\t= 時間\ntime\t= 5\n</WAIT>\n<EOF>\n");
+        ASSERT_EQ(Run("--frames 20 --warp 20,0,0"), 0);
+        std::vector<int> clearFrames;
+        int curtains = 0; // black boxes over the whole screen while the act plays
+        for (const nlohmann::json& call : trace_) {
+            const int frame = call["f"].get<int>();
+            if (frame > 6) {
+                break;
+            }
+            if (call["op"] == "ClearDrawScreen") {
+                clearFrames.push_back(frame);
+            } else if (call["op"] == "DrawBox" &&
+                       call["a"] == nlohmann::json::array({0, 0, 800, 600, 0, 1})) {
+                ++curtains;
+            }
+        }
+        // The time wait starts in the tick after the fade wait and ends at frame 6, and with
+        // it the epilogue: that frame draws nothing.
+        EXPECT_EQ(clearFrames, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        EXPECT_EQ(curtains, 0);
+    }
+}
+
 TEST_F(InGameRun, SoundWaitHoldsUntilTheSoundEndsOrCtrlSkipsIt) {
     Write("script/RUT_B1_R7_TURN05.txt", "<SOUND>\nfile\t= long.wav\n</SOUND>\n"
                                          "<WAIT>\ntype\t= 効果音\n</WAIT>\n<EOF>\n");
