@@ -152,6 +152,7 @@ void PresentFrame(const Image& back) {
         run.presented = nullptr;
     }
     AdvanceFrame();
+    EndInputFrame();
     ApplyInputScript(CurrentFrame());
 }
 

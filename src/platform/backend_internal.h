@@ -106,6 +106,9 @@ const WindowRect& WindowedRect();
 bool WindowResizable();
 // Alt+Enter or F11: full screen on or off.
 void ToggleFullscreen();
+// Called when a frame has been shown: keys and buttons that went down during it and are
+// up again now read as up.
+void EndInputFrame();
 
 // --- input script (input_script.cpp) ---
 // Reads the scripted input events; false with "line N: reason" when a line is wrong.

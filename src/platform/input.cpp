@@ -11,9 +11,14 @@
 namespace platform {
 namespace {
 
+// A key or button reads as down while it is down, and also for the rest of the frame in
+// which it went down: a press and release that both come before the frame polls (a quick
+// tap on a touchpad, a synthetic click) are not lost.
 struct InputDevices {
     std::array<bool, 256> keys{};
-    int mouseButtons = 0; // kMouseLeft | kMouseRight
+    std::array<bool, 256> keysWentDown{}; // since the frame began
+    int mouseButtons = 0;                 // kMouseLeft | kMouseRight
+    int mouseButtonsWentDown = 0;
     int mouseX = 0;
     int mouseY = 0;
     int wheel = 0; // notches not yet collected, forward positive
@@ -42,10 +47,21 @@ void SetKeyDown(int code, bool down) {
         return;
     }
     input.keys[code] = down;
+    if (down) {
+        input.keysWentDown[code] = true;
+    }
 }
 
 void SetMouseButton(int bits, bool down) {
     input.mouseButtons = down ? (input.mouseButtons | bits) : (input.mouseButtons & ~bits);
+    if (down) {
+        input.mouseButtonsWentDown |= bits;
+    }
+}
+
+void EndInputFrame() {
+    input.keysWentDown = {};
+    input.mouseButtonsWentDown = 0;
 }
 
 void SetMousePosition(int x, int y) {
@@ -85,6 +101,14 @@ void SetPadConnected(bool connected) {
 
 using platform::input;
 
+namespace {
+
+bool KeyReadsDown(size_t code) {
+    return input.keys[code] || input.keysWentDown[code];
+}
+
+} // namespace
+
 int GetActiveFlag() {
     return input.active ? TRUE : FALSE;
 }
@@ -93,7 +117,7 @@ int CheckHitKey(int code) {
     if (code < 0 || code >= static_cast<int>(input.keys.size())) {
         return 0;
     }
-    return input.keys[code] ? 1 : 0;
+    return KeyReadsDown(static_cast<size_t>(code)) ? 1 : 0;
 }
 
 int GetHitKeyStateAll(char* states) {
@@ -101,13 +125,13 @@ int GetHitKeyStateAll(char* states) {
         return -1;
     }
     for (size_t code = 0; code < input.keys.size(); ++code) {
-        states[code] = input.keys[code] ? 1 : 0;
+        states[code] = KeyReadsDown(code) ? 1 : 0;
     }
     return 0;
 }
 
 int GetMouseInput() {
-    return input.mouseButtons;
+    return input.mouseButtons | input.mouseButtonsWentDown;
 }
 
 int GetMousePoint(int* x, int* y) {

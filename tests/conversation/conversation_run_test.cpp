@@ -132,4 +132,34 @@ TEST_F(ConversationRun, ACrossFadeAfterAnAdvanceTakesTenTicksAfterIt) {
     EXPECT_EQ(alphaByFrame.rbegin()->first, 89);
 }
 
+// A click or a key press whose down and up both come between two frames, as a quick tap
+// on a touchpad gives them, still moves the conversation on.
+TEST_F(ConversationRun, PressesShorterThanAFrameAreSeen) {
+    MakeFolder();
+    WriteText("script/EPLG_A.txt", "<TALK>\n"
+                                   "<SET>\n<TEXT>\ntext\t= あいう\n</TEXT>\n</SET>\n"
+                                   "<SET>\n<TEXT>\ntext\t= えお\n</TEXT>\n</SET>\n"
+                                   "<SET>\n</SET>\n"
+                                   "</TALK>\n"
+                                   "<WAIT>\ntype\t= 会話\n</WAIT>\n<EOF>\n");
+    WriteText("input.txt", "20 down left\n20 up left\n30 keydown 28\n30 keyup 28\n");
+    ASSERT_EQ(RunTool("--frames 40 --warp 20,0,0 --input " + (folder_ / "input.txt").string()), 0);
+    std::map<int, std::vector<std::string>> texts; // by frame
+    std::set<int> drawnFrames;
+    for (const json& call : Trace()) {
+        if (call["op"] == "DrawStringToHandle") {
+            texts[call["f"].get<int>()].push_back(call["a"][2].get<std::string>());
+        } else if (call["op"] == "ClearDrawScreen") {
+            drawnFrames.insert(call["f"].get<int>());
+        }
+    }
+    EXPECT_EQ(texts[19], (std::vector<std::string>{"あいう"}));
+    // The click at frame 20 moves to the second page, Enter at frame 30 past it: the
+    // conversation and the epilogue end, and that frame draws nothing.
+    EXPECT_EQ(texts[21], (std::vector<std::string>{"え"}));
+    EXPECT_EQ(texts[29], (std::vector<std::string>{"えお"}));
+    EXPECT_TRUE(drawnFrames.count(29));
+    EXPECT_FALSE(drawnFrames.count(30));
+}
+
 } // namespace

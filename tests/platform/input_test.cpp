@@ -89,6 +89,33 @@ TEST_F(PlatformInput, AnEventTakesEffectBeforeItsFramePollsAnything) {
     EXPECT_FALSE(platform::StoppedByFrameLimit());
 }
 
+TEST_F(PlatformInput, APressThatEndsBeforeItsFramePollsReadsAsDownForThatFrame) {
+    std::string error;
+    ASSERT_TRUE(Configure("1 down left\n1 up left\n1 keydown 28\n1 keyup 28\n"
+                          "2 down right\n2 up right\n2 down right\n",
+                          &error))
+        << error;
+    struct Expected {
+        int buttons, enter;
+    };
+    const std::array<Expected, 4> frames = {{
+        {0, 0}, {kMouseLeft, 1}, {kMouseRight, 0}, {kMouseRight, 0}, // pressed again and still held
+    }};
+    for (int frame = 0; frame < static_cast<int>(frames.size()); ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(ProcessMessage(), 0);
+        // Every poll of the frame reads the same.
+        for (int poll = 0; poll < 2; ++poll) {
+            EXPECT_EQ(GetMouseInput(), frames[frame].buttons);
+            EXPECT_EQ(CheckHitKey(kKeyEnter), frames[frame].enter);
+            char states[256];
+            GetHitKeyStateAll(states);
+            EXPECT_EQ(states[kKeyEnter], frames[frame].enter);
+        }
+        ScreenFlip();
+    }
+}
+
 TEST_F(PlatformInput, WheelNotchesAddUpUntilCollected) {
     std::string error;
     ASSERT_TRUE(Configure("0 wheel 1\n1 wheel 2\n2 wheel -1\n", &error)) << error;
