@@ -44,7 +44,8 @@ struct Font {
     FT_Face face = nullptr; // shared with every font of the same file
     int size = 0;
     bool edge = false;
-    int ascent = 0; // from the top of the line to the baseline
+    int ascent = 0;  // from the top of the line to the baseline
+    int hinting = 0; // the FT_LOAD_TARGET_ mode glyphs are rendered with
     std::unordered_map<char16_t, Glyph> glyphs;
 };
 
@@ -174,7 +175,7 @@ const Glyph& GetGlyph(Font& font, char16_t c) {
         return glyph;
     }
     FT_Set_Pixel_Sizes(font.face, 0, static_cast<FT_UInt>(font.size));
-    if (FT_Load_Char(font.face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
+    if (FT_Load_Char(font.face, c, FT_LOAD_RENDER | font.hinting) != 0) {
         return glyph;
     }
     const FT_GlyphSlot slot = font.face->glyph;
@@ -211,6 +212,10 @@ int MakeFont(const std::string& family, int size, bool edge) {
     }
     font->size = size;
     font->edge = edge;
+    // The Mincho font's own hinting drops thin horizontal strokes at menu sizes (目 comes
+    // out as 日, 大 as 人); the light hinter aligns strokes only vertically and keeps them
+    // all. The Gothic font's own hinting keeps every stroke and is the sharper.
+    font->hinting = family == kMinchoFamily ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_NORMAL;
     font->ascent = static_cast<int>((font->face->size->metrics.ascender + 32) >> 6);
     const int handle = text.nextHandle++;
     text.fonts[handle] = std::move(font);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -116,6 +117,78 @@ TEST_F(PlatformText, MinchoAndGothicFacesMapToTheirFonts) {
     EXPECT_EQ(mincho, otherMincho);
     EXPECT_EQ(gothic, spacedGothic);
     EXPECT_NE(mincho, gothic);
+}
+
+// Ink is coverage of at least a quarter: the hairlines of the Mincho face are thin.
+bool Ink(uint32_t pixel) {
+    return (pixel >> 16 & 0xFF) >= 64;
+}
+
+// The most strokes one column of the glyph drawn at (100, 100) crosses going down: its
+// horizontal strokes.
+int HorizontalStrokes(const std::vector<uint32_t>& pixels, int size) {
+    const int width = platform::BackScreen().width;
+    int most = 0;
+    for (int x = 100; x < 100 + size; ++x) {
+        int strokes = 0;
+        bool inStroke = false;
+        for (int y = 90; y < 110 + size; ++y) {
+            const bool ink = Ink(pixels[size_t(y) * width + x]);
+            strokes += ink && !inStroke ? 1 : 0;
+            inStroke = ink;
+        }
+        most = std::max(most, strokes);
+    }
+    return most;
+}
+
+// The longest run of ink along one row.
+int WidestStroke(const std::vector<uint32_t>& pixels, int size) {
+    const int width = platform::BackScreen().width;
+    int widest = 0;
+    for (int y = 90; y < 110 + size; ++y) {
+        int run = 0;
+        for (int x = 90; x < 110 + size; ++x) {
+            run = Ink(pixels[size_t(y) * width + x]) ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+    }
+    return widest;
+}
+
+// At menu sizes every stroke of the Mincho face survives, so that no character reads as
+// another (目 as 日, 大 as 人, 下 as ト).
+TEST_F(PlatformText, MinchoKeepsEveryStrokeAtMenuSizes) {
+    struct Strokes {
+        const char* utf8;
+        int fewest; // horizontal strokes
+        int most;
+    };
+    // 事 has seven, but at 16 pixels two of them may share a row.
+    const Strokes counts[] = {{"目", 4, 4}, {"日", 3, 3}, {"自", 5, 5}, {"白", 4, 4},
+                              {"全", 4, 4}, {"見", 5, 5}, {"事", 6, 7}};
+    struct Cross {
+        const char* utf8;
+        bool spansHalf; // a horizontal stroke at least half the size wide
+    };
+    const Cross crosses[] = {{"大", true}, {"人", false}, {"下", true}, {"ト", false}};
+    for (const int size : {16, 20, 24}) {
+        SCOPED_TRACE(size);
+        const int font = CreateFontToHandle(kMincho, size, 2, kFontAntialiased);
+        ASSERT_NE(font, -1);
+        for (const Strokes& glyph : counts) {
+            SCOPED_TRACE(glyph.utf8);
+            const int strokes =
+                HorizontalStrokes(Draw(font, Utf8ToCp932(glyph.utf8).c_str()), size);
+            EXPECT_GE(strokes, glyph.fewest);
+            EXPECT_LE(strokes, glyph.most);
+        }
+        for (const Cross& glyph : crosses) {
+            SCOPED_TRACE(glyph.utf8);
+            const int widest = WidestStroke(Draw(font, Utf8ToCp932(glyph.utf8).c_str()), size);
+            EXPECT_EQ(widest >= size / 2, glyph.spansHalf) << widest;
+        }
+    }
 }
 
 TEST_F(PlatformText, FontsThatAreNoneOrDeletedDrawNothing) {
