@@ -217,6 +217,16 @@ def main():
     (folder / "prologue.sav").write_bytes(bookmark(0, 0, 0))
     (folder / "round.sav").write_bytes(bookmark(2, 3, 1))
     (folder / "short.sav").write_bytes(bookmark(2, 3, 1)[:100])
+    folder = clean("act_table")
+    subprocess.run([tool, "acts", str(folder / "demo.txt")], check=True)
+    (folder / "added.txt").write_bytes(
+        "# an added act and a gap\r\n1,0,0,A.txt,研究室（８人椅子）.txt,1,プロローグ\r\n"
+        "1,0,1,B.txt,食堂.txt,0,プロローグ\r\n1,0,5,C.txt,食堂.txt,3,プロローグ\r\n".encode("cp932")
+    )
+    (folder / "mistakes.txt").write_bytes(
+        b"1,0,0,A.txt,m.txt,1,x\r\n1,0,0,A.txt,m.txt,1,x\r\n1,1,2,..\\B.txt,m.txt,4\r\n"
+        b"2,9,0,C.txt,m.txt,-1,y,z\n27,0,99999999999,D.txt,,0,\r\n"
+    )
     folder = clean("records")
     (folder / "config.sav").write_bytes(bytes([0, 1, 1, 0, 7, 7, 0]))
     (folder / "global.sav").write_bytes(bytes([0, 1, 0, 0, 1, 1] + [1, 0] * 8 + [1]))
@@ -256,6 +266,7 @@ def main():
          "left", "right", "#", " ", "\n", "-1", "255", "2147483647", "pad", "press", "add",
          "remove", "a", "b", "start", "leftshoulder", "dpdown", "resize", "fullscreen"],
     )
+    write_dict("act_table", ["#", ",", "\r\n", "..", "\\", "/", "-1", "19", "26", "2147483647", "プロローグ"])
     write_dict("cp932", ["晴臣", "＠", "①", "Ⅰ", "髙", "ｱ", "～", b"\x81", b"\xfc\xfc", b"\xa0"])
 
 

@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
     pack->add_option("FOLDER", folder, "The folder to pack")->required();
     pack->add_option("OUT", archive, "The archive to write (.arc)")->required();
 
+    std::string actTable;
+    CLI::App* acts = app.add_subcommand("acts", "Write the built-in act table as a content file");
+    acts->add_option("OUT", actTable, "The file to write (acts.txt)")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -32,6 +36,9 @@ int main(int argc, char** argv) {
     }
     if (app.got_subcommand(pack)) {
         return tool::PackCommand(folder, archive);
+    }
+    if (app.got_subcommand(acts)) {
+        return tool::ActsCommand(actTable);
     }
     if (app.got_subcommand("lint")) {
         return lint();

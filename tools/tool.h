@@ -14,6 +14,10 @@ namespace tool {
 // code and prints what went wrong on standard error.
 int PackCommand(const std::string& folder, const std::string& archive);
 
+// `acts OUT`: writes the built-in act table to the file OUT; returns the exit code and
+// prints what went wrong on standard error.
+int ActsCommand(const std::string& out);
+
 // Adds the `run` subcommand and its options to the command line; the function returned
 // plays the program as the parsed options ask and returns the exit code.
 std::function<int()> AddRunCommand(CLI::App& app);

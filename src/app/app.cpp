@@ -24,7 +24,7 @@
 #include "persistence/settings.h"
 #include "platform/platform.h"
 #include "story/in_game_scene.h"
-#include "story/scenario_table.h"
+#include "story/act_table.h"
 #include "story/story_flow.h"
 
 namespace {
@@ -131,7 +131,7 @@ bool StartUp() {
     }
     TalkInit();
     ResetBgm();
-    BuildScenarioTable();
+    LoadScenarioTable();
     SetWaitVSyncFlag(FALSE);
     SetDrawScreen(kScreenBack);
     SetTransColor(64, 128, 128);

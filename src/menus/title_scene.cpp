@@ -7,6 +7,7 @@
 #include "menus/menu_look.h"
 #include "menus/title_menus.h"
 #include "platform/platform.h"
+#include "story/scenario_table.h"
 #include "story/story_flow.h"
 
 TitleScene titleScene;
@@ -29,12 +30,13 @@ std::vector<MenuBox> MainMenuBoxes() {
     return boxes;
 }
 
-// A slot whose file is missing, unreadable or names no story position shows as empty.
+// A slot whose file is missing, unreadable or names no story position shows as empty, as
+// does one whose position the story's act table does not list (its file is left alone).
 void ReadBookmarks() {
     for (int slot = 0; slot < kBookmarkSlotCount; ++slot) {
         GameState& copy = titleScene.bookmarks[static_cast<size_t>(slot)];
         copy = GameState{};
-        if (!ReadBookmark(copy, slot)) {
+        if (!ReadBookmark(copy, slot) || !ActExists(copy.chapter, copy.turn, copy.act)) {
             copy.chapter = 0;
         }
     }

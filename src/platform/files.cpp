@@ -316,6 +316,15 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
     return platform::ReadHostFile(hostPath, bytes);
 }
 
+int64_t LooseFileSize(const char* path) {
+    std::string hostPath;
+    struct stat info {};
+    if (!platform::ToHostPath(path, &hostPath) || stat(hostPath.c_str(), &info) != 0) {
+        return -1;
+    }
+    return static_cast<int64_t>(info.st_size);
+}
+
 bool MoveFileAside(const char* path, std::string* asidePath) {
     std::string hostPath;
     struct stat info {};

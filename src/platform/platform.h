@@ -218,6 +218,9 @@ int GetModuleFileNameA(char* buffer, int size);   // the program's path ('\' sep
 int SetCurrentDirectoryA(const char* path);       // non-zero on success
 int CreateDirectoryA(const char* path);           // non-zero when it was created
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes); // a loose file
+// The size in bytes of what lies at a loose path (a folder gives its own size); -1 when
+// nothing is there.
+int64_t LooseFileSize(const char* path);
 // Replaces the file with the bytes: written to a temporary file beside it, flushed and
 // renamed over it, so a failure leaves the old file whole.
 bool WriteFileAtomic(const char* path, const void* bytes, size_t size);

@@ -8,7 +8,6 @@
 #include "platform/platform.h"
 #include "stage/stage_map.h"
 #include "story/lint_internal.h"
-#include "story/scenario_table.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,8 +31,8 @@ int gPageFont = -1;
 // The longest line the readers take whole (their buffers hold 255 bytes and a NUL).
 constexpr size_t kMaxLineBytes = kTextCapacity;
 
-// True when every byte sequence is a code page 932 character: ASCII, a half-width kana,
-// or a lead byte followed by a valid trail byte.
+} // namespace
+
 bool IsCp932Text(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -52,8 +51,6 @@ bool IsCp932Text(const std::string& text) {
     return true;
 }
 
-// True when the lines hold bytes above ASCII and all of them form UTF-8 sequences: a
-// file saved in the wrong encoding rather than a stray byte.
 bool IsUtf8(const std::vector<RawLine>& lines) {
     bool wide = false;
     for (const RawLine& line : lines) {
@@ -81,6 +78,8 @@ bool IsUtf8(const std::vector<RawLine>& lines) {
     }
     return wide;
 }
+
+namespace {
 
 // Where each placeholder starts: '&' and a capital letter or underscore.
 bool StartsPlaceholder(const std::string& text, size_t at) {
@@ -332,24 +331,26 @@ void LintContent(std::vector<LintProblem>* problems) {
     const lint::PageFont pageFont;
     std::map<std::string, bool> exists;
     lint::gExists = &exists;
-    BuildScenarioTable();
     LoadNameTable();
     LintNameFile(problems);
+    bool fromFile = false;
+    const std::vector<ScenarioAct> acts = lint::CheckActTable(problems, &fromFile);
     std::set<std::string> maps;
     std::deque<std::string> scripts;
     std::set<std::string> seen;
-    for (int chapter = 0; chapter < kChapterCount; ++chapter) {
-        for (int turn = 0; turn < kTurnCount; ++turn) {
-            for (int act = 0; act < kActCount; ++act) {
-                const ScenarioEntry& entry = ScenarioAt(chapter, turn, act);
-                if (!entry.mapFile.empty()) {
-                    maps.insert(entry.mapFile);
-                }
-                if (!entry.scriptFile.empty() && seen.insert(entry.scriptFile).second) {
-                    scripts.push_back(entry.scriptFile);
-                }
-            }
+    for (const ScenarioAct& act : acts) {
+        maps.insert(act.entry.mapFile);
+        if (seen.insert(act.entry.scriptFile).second) {
+            scripts.push_back(act.entry.scriptFile);
         }
+    }
+    // A file the act table names that is missing has been reported at the table's line.
+    if (fromFile) {
+        std::erase_if(
+            maps, [](const std::string& map) { return !lint::ContentFileExists("map\\" + map); });
+        std::erase_if(scripts, [](const std::string& script) {
+            return !lint::ContentFileExists("script\\" + script);
+        });
     }
     for (const std::string& map : maps) {
         LintStageMap(map, problems);

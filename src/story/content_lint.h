@@ -32,8 +32,9 @@ void LintStageMap(const std::string& name, std::vector<LintProblem>* problems);
 // Checks that name.ini gives every key of its [NAME] section.
 void LintNameFile(std::vector<LintProblem>* problems);
 
-// Checks the whole story: name.ini, every map and act script the scenario table names and
-// every script those reach, each once; the problems come sorted.
+// Checks the whole story: name.ini, the act table (the folder's own, else the built-in
+// one), every map and act script it names and every script those reach, each once; the
+// problems come sorted.
 void LintContent(std::vector<LintProblem>* problems);
 
 // Orders problems by file, then line, keeping the order of each line's problems.

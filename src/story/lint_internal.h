@@ -3,6 +3,7 @@
 #pragma once
 
 #include "story/content_lint.h"
+#include "story/scenario_table.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +19,13 @@ struct RawLine {
 };
 
 std::vector<RawLine> SplitLines(const std::vector<unsigned char>& bytes);
+
+// True when every byte sequence is a code page 932 character: ASCII, a half-width kana,
+// or a lead byte followed by a valid trail byte.
+bool IsCp932Text(const std::string& text);
+// True when the lines hold bytes above ASCII and all of them form UTF-8 sequences: a
+// file saved in the wrong encoding rather than a stray byte.
+bool IsUtf8(const std::vector<RawLine>& lines);
 
 // Adds problems to the list under one file's name.
 class Reporter {
@@ -79,5 +87,10 @@ bool NeedFile(Reporter* report, int line, const char* what, const std::string& p
 // True when the path would come from an archive that cannot be read, which is then
 // reported once (the files in it are not listed one by one).
 bool InUnreadableArchive(const std::string& path, Reporter* report);
+
+// Checks the folder's act table when it has one (fromFile true): its lines, the caption
+// words and the files each line names, reported at the line. Gives the acts whose files
+// the rest of the check reads: the table's lines without mistakes, or the built-in story.
+std::vector<ScenarioAct> CheckActTable(std::vector<LintProblem>* problems, bool* fromFile);
 
 } // namespace lint

@@ -1,5 +1,6 @@
-// The built-in scenario table. Names are written here in UTF-8 and converted once to
-// code page 932 when the table is built, since every path the game opens is code page 932.
+// The scenario table and the built-in story it holds unless the content folder gives its
+// own. Built-in names are written here in UTF-8 and converted to code page 932 when the
+// table is built, since every path the game opens is code page 932.
 #include "story/scenario_table.h"
 
 #include <array>
@@ -317,19 +318,37 @@ const char* CaptionWordUtf8(int chapter) {
 
 } // namespace
 
-void BuildScenarioTable() {
-    table.fill(ScenarioEntry{});
+std::vector<ScenarioAct> BuiltInScenarioActs() {
+    std::vector<ScenarioAct> acts;
     for (const ChapterLines& chapter : StoryLines()) {
+        const std::string captionWord = Utf8ToCp932(CaptionWordUtf8(chapter.chapter));
         for (const ActLine& line : chapter.acts) {
-            ScenarioEntry& entry = table[EntryNumber(chapter.chapter, line.turn, line.act)];
-            entry.mapFile = Utf8ToCp932(line.map != nullptr ? line.map : chapter.usualMap);
-            entry.scriptFile = Utf8ToCp932(line.script);
-            entry.lighting = line.lighting >= 0 ? line.lighting : chapter.usualLighting;
+            ScenarioAct& act = acts.emplace_back();
+            act.chapter = chapter.chapter;
+            act.turn = line.turn;
+            act.act = line.act;
+            act.entry.mapFile = Utf8ToCp932(line.map != nullptr ? line.map : chapter.usualMap);
+            act.entry.scriptFile = Utf8ToCp932(line.script);
+            act.entry.lighting = line.lighting >= 0 ? line.lighting : chapter.usualLighting;
+            act.captionWord = captionWord;
         }
     }
-    for (int chapter = 0; chapter < kChapterCount; ++chapter) {
-        captionWords[chapter] = Utf8ToCp932(CaptionWordUtf8(chapter));
+    return acts;
+}
+
+void SetScenarioTable(const std::vector<ScenarioAct>& acts) {
+    table.fill(ScenarioEntry{});
+    captionWords.fill(std::string());
+    for (const ScenarioAct& act : acts) {
+        if (InTable(act.chapter, act.turn, act.act)) {
+            table[EntryNumber(act.chapter, act.turn, act.act)] = act.entry;
+            captionWords[act.chapter] = act.captionWord;
+        }
     }
+}
+
+void BuildScenarioTable() {
+    SetScenarioTable(BuiltInScenarioActs());
 }
 
 const ScenarioEntry& ScenarioAt(int chapter, int turn, int act) {

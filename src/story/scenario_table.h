@@ -1,8 +1,9 @@
-// The built-in scenario table: the map, act script and lighting of every story position,
-// the chapter ids and the chapter-to-round rule.
+// The scenario table: the map, act script and lighting of every story position, the
+// chapter ids and the chapter-to-round rule.
 #pragma once
 
 #include <string>
+#include <vector>
 
 inline constexpr int kChapterCount = 27; // chapters 0..26
 inline constexpr int kTurnCount = 8;     // turns 0..7
@@ -19,9 +20,27 @@ struct ScenarioEntry {
     std::string mapFile;    // map file under ".\map\"
     std::string scriptFile; // act script under "script\"; empty: no act here
     int lighting = 0;       // 0 shaded, 1 daylight, 2 and 3 warm daylight
+
+    bool operator==(const ScenarioEntry&) const = default;
 };
 
-// Clears the table and fills every act of the story; once at start-up.
+// One act of the story at its position, with its chapter's caption word (code page 932).
+struct ScenarioAct {
+    int chapter = 0;
+    int turn = 0;
+    int act = 0;
+    ScenarioEntry entry;
+    std::string captionWord;
+
+    bool operator==(const ScenarioAct&) const = default;
+};
+
+// The acts of the built-in story, in the order of chapter, turn and act.
+std::vector<ScenarioAct> BuiltInScenarioActs();
+// Clears the table and fills it with these acts; each chapter's caption word is that of
+// its acts (none for a chapter without acts). Acts outside the table are left out.
+void SetScenarioTable(const std::vector<ScenarioAct>& acts);
+// Clears the table and fills every act of the built-in story.
 void BuildScenarioTable();
 // The entry at a story position; an empty entry for a position outside the table.
 const ScenarioEntry& ScenarioAt(int chapter, int turn, int act);

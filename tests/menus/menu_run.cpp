@@ -9,6 +9,7 @@
 #include "menus/notice_scene.h"
 #include "persistence/records.h"
 #include "story/in_game_scene.h"
+#include "story/scenario_table.h"
 #include "story/story_flow.h"
 
 namespace menu_test {
@@ -32,6 +33,7 @@ void PrepareScenes(SceneId first, bool game) {
     SetConfigDefaults();
     SaveConfig();
     LoadNameTable();
+    BuildScenarioTable();
     ReplayActive = false;
     ReplayQueue.clear();
     PreviousScene = first == kSceneTitle ? kSceneNotice : kSceneNone;

@@ -116,7 +116,7 @@ TEST(MenusTitle, EachCancelStepsBackOneMenu) {
     };
     for (const Case& c : cases) {
         HeadlessRun run(menu_test::ClickScript(Spaced(c.clicks)));
-        run.Write("save/bookmark03.sav", BookmarkBytes(3, 2, 1));
+        run.Write("save/bookmark03.sav", BookmarkBytes(3, 1, 2));
         Bytes global = {0,
                         0,
                         1,
@@ -129,7 +129,7 @@ TEST(MenusTitle, EachCancelStepsBackOneMenu) {
         EXPECT_EQ(menu_test::RunFrames(30 + 100 * static_cast<int>(c.clicks.size()) + 100),
                   c.states)
             << c.name;
-        EXPECT_EQ(run.Read("save/bookmark03.sav"), BookmarkBytes(3, 2, 1)) << c.name;
+        EXPECT_EQ(run.Read("save/bookmark03.sav"), BookmarkBytes(3, 1, 2)) << c.name;
         if (c.askSave == 0) {
             // Unasked questions keep their defaults: manual saving, prologue played.
             const Bytes written = run.Read("save/bookmark00.sav");
@@ -163,7 +163,7 @@ TEST(MenusTitle, NewGameWritesItsSlotWithTheOptionsBeforeTheGameBegins) {
                                          S::PrologueOption, S::Leaving});
         HeadlessRun run(menu_test::ClickScript(Spaced(clicks)));
         if (occupied) {
-            run.Write("save/bookmark02.sav", BookmarkBytes(9, 4, 3));
+            run.Write("save/bookmark02.sav", BookmarkBytes(9, 4, 1));
         }
         menu_test::PrepareScenes(kSceneTitle);
         ReplayQueue.push_back({3, 1, 5});
@@ -250,7 +250,7 @@ TEST(MenusTitle, BackspaceAndTheControllersBCancelAsTheRightButtonDoes) {
 TEST(MenusTitle, ContinuingTakesTheBookmarkAsItIs) {
     HeadlessRun run(menu_test::ClickScript(
         Spaced({{MainItemY(0), kLeft}, {SlotY(5), kLeft}, {ChoiceY(1), kLeft}})));
-    const Bytes saved = BookmarkBytes(5, 3, 2);
+    const Bytes saved = BookmarkBytes(5, 2, 2);
     run.Write("save/bookmark05.sav", saved);
     menu_test::PrepareScenes(kSceneTitle);
     const std::vector<S> states = menu_test::RunFrames(400);
@@ -290,6 +290,8 @@ TEST(MenusTitle, BookmarksOfAnyContentListAsPlayThroughsOrAsEmpty) {
     Bytes longFile = BookmarkBytes(20, 0, 0);
     longFile.resize(2000, 0xAB);
     run.Write("save/bookmark05.sav", longFile);
+    // A position inside the table's range where the story lists no act.
+    run.Write("save/bookmark06.sav", BookmarkBytes(3, 1, 4));
     menu_test::PrepareScenes(kSceneTitle);
     menu_test::RunFrames(120);
     ASSERT_EQ(titleScene.state, S::SlotList);
@@ -309,6 +311,7 @@ TEST(MenusTitle, BookmarksOfAnyContentListAsPlayThroughsOrAsEmpty) {
     }
     EXPECT_EQ(rows, 16);
     EXPECT_EQ(noDataRows, 5);
+    EXPECT_EQ(run.Read("save/bookmark06.sav"), BookmarkBytes(3, 1, 4));
 }
 
 TEST(MenusTitleGallery, ListsTheRegisteredScenesInTwoColumnsWithBackAtTheBottomRight) {

@@ -142,6 +142,25 @@ TEST_F(StoryFlow, DefaultRule) {
     EXPECT_EQ(Next({6, 6, 19}), (StoryCursor{6, 7, 0}));
 }
 
+// A story's own table: acts added to a turn follow in order up to the first missing
+// number; the tables of the story still decide at the end of each turn.
+TEST_F(StoryFlow, AddedActsFollowInOrderAndTheTablesStillApply) {
+    std::vector<ScenarioAct> acts = BuiltInScenarioActs();
+    for (int act : {1, 2, 6}) {
+        acts.push_back({2, 0, act, {"m.txt", "ADDED.txt", 0}, ""});
+    }
+    acts.push_back({2, 7, 1, {"m.txt", "ADDED.txt", 0}, ""});
+    acts.push_back({5, 7, 1, {"m.txt", "ADDED.txt", 0}, ""});
+    SetScenarioTable(acts);
+    EXPECT_EQ(Next({2, 0, 0}), (StoryCursor{2, 0, 1}));
+    EXPECT_EQ(Next({2, 0, 1}), (StoryCursor{2, 0, 2}));
+    EXPECT_EQ(Next({2, 0, 2}), (StoryCursor{2, 1, 0})); // act 6 lies past a gap
+    EXPECT_EQ(Next({2, 7, 0}), (StoryCursor{2, 7, 1}));
+    EXPECT_EQ(Next({2, 7, 1}), (StoryCursor{3, 0, 0}));
+    // The main table matches any act of chapter 5's last turn before the default rule.
+    EXPECT_EQ(Next({5, 7, 0}, 0, 2), (StoryCursor{11, 0, 0}));
+}
+
 class StoryFlowActs : public StoryFlow {
   protected:
     std::vector<char> Bookmark(int slot) {

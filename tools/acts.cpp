@@ -1,0 +1,24 @@
+// `karunera-tool acts OUT`: writes the built-in story's act table as a content file, the
+// file a story folder gives to change which acts it has.
+#include "tool.h"
+
+#include "story/act_table.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace tool {
+
+int ActsCommand(const std::string& out) {
+    const std::string text = ActTableText(BuiltInScenarioActs());
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "karunera-tool acts: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace tool
