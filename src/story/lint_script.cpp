@@ -69,6 +69,8 @@ class ScriptChecker {
 
     // The line of each block in file order, as the reader meets them.
     const std::vector<int>& BlockLines() const { return blockLines_; }
+    // The line of each conversation's "</TALK>", in file order.
+    const std::vector<int>& TalkEndLines() const { return talkEndLines_; }
 
   private:
     void Structure(const std::string& line, int number) {
@@ -272,6 +274,7 @@ class ScriptChecker {
     void InSection(const std::string& line, const std::string& trimmed, int number) {
         if (line == ActTagClosing(ActTag::Talk)) {
             block_ = ActTag::None;
+            talkEndLines_.push_back(number);
         } else if (line == kTalkPageOpening) {
             pageLine_ = number;
         } else if (trimmed.empty()) {
@@ -441,6 +444,7 @@ class ScriptChecker {
     int waitUidLine_ = 0;
     int pendingSelector_ = 0; // line of a "<BRANCH>" selector waiting for its file line
     std::vector<int> blockLines_;
+    std::vector<int> talkEndLines_;
 
     int pageLine_ = 0;  // line of the open "<SET>"; 0 outside pages
     int soundLine_ = 0; // line of an "<SE>" whose file line comes next
@@ -495,10 +499,13 @@ void CheckBranchReach(const ActCommand& branch, const Roll& roll, int at, Report
     }
 }
 
-// Reads the script again with the engine's own reader: the files its blocks name and the
-// branches after its rolls. blockLines gives the line of each block for the messages.
-void CheckBlocks(const std::string& path, const std::vector<int>& blockLines, Reporter* report,
+// Reads the script again with the engine's own reader: the files its blocks name, the
+// branches after its rolls and the conversations nothing waits for. The checker gives the
+// line of each block and of each conversation's end for the messages.
+void CheckBlocks(const std::string& path, const ScriptChecker& checker, Reporter* report,
                  std::vector<std::string>* namedScripts) {
+    const std::vector<int>& blockLines = checker.BlockLines();
+    const std::vector<int>& talkEndLines = checker.TalkEndLines();
     const int file = FileRead_open(path.c_str());
     if (file == 0) {
         return;
@@ -508,6 +515,17 @@ void CheckBlocks(const std::string& path, const std::vector<int>& blockLines, Re
     // The wait kind carries from one wait to the next, as in the runner.
     WaitState wait;
     int heldBlackLine = 0; // line of a "暗転" fade that no other fade has followed yet
+    // The runner reads on past a conversation unless a talk wait holds it: the
+    // "</TALK>" line of one that no such wait has followed yet.
+    size_t talks = 0;
+    int unwaitedTalkLine = 0;
+    auto warnUnwaited = [&](const std::string& before) {
+        if (unwaitedTalkLine != 0) {
+            report->Warning(unwaitedTalkLine,
+                            "no talk wait (<WAIT> type 会話) follows the conversation before " +
+                                before + ": the story goes on while it is on screen");
+        }
+    };
     auto need = [&](int line, const std::string& contentPath, const char* what) {
         return lint::NeedFile(report, line, what, contentPath);
     };
@@ -541,6 +559,9 @@ void CheckBlocks(const std::string& path, const std::vector<int>& blockLines, Re
         const int at = block < blockLines.size() ? blockLines[block] : 0;
         ++block;
         if (tag == ActTag::Talk) {
+            warnUnwaited("the conversation of line " + std::to_string(at) + " replaces it");
+            unwaitedTalkLine = talks < talkEndLines.size() ? talkEndLines[talks] : 0;
+            ++talks;
             // Conversations were checked line by line; this only moves past the section.
             TalkScript pages;
             ReadTalkPages(file, pages);
@@ -549,6 +570,9 @@ void CheckBlocks(const std::string& path, const std::vector<int>& blockLines, Re
         const ActCommand c = ReadActBlock(tag, file, wait);
         if (tag == ActTag::Wait) {
             wait = c.wait;
+            if (wait.kind == kWaitTalk) {
+                unwaitedTalkLine = 0;
+            }
             if (wait.kind == kWaitFade && heldBlackLine != 0) {
                 report->Error(at, "waits for the fade of line " + std::to_string(heldBlackLine) +
                                       ", \"暗転\", which never ends: the screen stays black "
@@ -562,8 +586,12 @@ void CheckBlocks(const std::string& path, const std::vector<int>& blockLines, Re
                 selfJump(at, nullptr);
             }
             leadsElsewhere = leadsElsewhere || !isSelf(*c.file);
+            unwaitedTalkLine = 0; // the act goes on in that script, which may wait for it
         } else if (tag == ActTag::Branch) {
             bool elsewhere = false;
+            if (!c.numTable.empty() || !c.idxTable.empty()) {
+                unwaitedTalkLine = 0;
+            }
             for (const auto* table : {&c.numTable, &c.idxTable}) {
                 for (const BranchEntry& entry : *table) {
                     script(at, entry.file, "branch script");
@@ -590,6 +618,7 @@ void CheckBlocks(const std::string& path, const std::vector<int>& blockLines, Re
             break;
         }
     }
+    warnUnwaited("the act ends");
     FileRead_close(file);
 }
 
@@ -611,5 +640,5 @@ void LintActScript(const std::string& name, std::vector<LintProblem>* problems,
     lint::CheckLineBytes(lines, &report);
     ScriptChecker checker(&report);
     checker.Check(lines);
-    CheckBlocks(path, checker.BlockLines(), &report, namedScripts);
+    CheckBlocks(path, checker, &report, namedScripts);
 }

@@ -150,6 +150,29 @@ TEST_F(LintScript, FadeWaitAfterAnotherFadeIsClean) {
     EXPECT_EQ(Problems(), "");
 }
 
+// The runner reads on past a conversation unless a talk wait holds it; the wait may come
+// later in the act, keep its kind from the wait before, or be left to a jumped-to script.
+TEST_F(LintScript, ConversationsNeedATalkWaitBeforeTheActEnds) {
+    const std::string talk = "<TALK>\n<SET>\n</SET>\n<SET>\n</SET>\n</TALK>\n";
+    const std::string talkWait = "<WAIT>\ntype\t= 会話\n</WAIT>\n";
+    const std::string turn = "<ACT>\nact\t= 向く\nuid\t= 3\nface\t= 1\n</ACT>\n";
+    const std::string endsOnIt = talk + "<EOF>\n";
+    const std::string replaced = talk + talk + talkWait + "<EOF>\n";
+    ExpectFindings({
+        {endsOnIt.c_str(), "6: warning: no talk wait (<WAIT> type 会話) follows the "
+                           "conversation before the act ends"},
+        {replaced.c_str(), "6: warning: no talk wait (<WAIT> type 会話) follows the "
+                           "conversation before the conversation of line 7 replaces it"},
+    });
+    WriteScript("next.txt", "<EOF>\n");
+    for (const std::string& clean : {talk + turn + talkWait + "<EOF>\n",
+                                     talkWait + talk + "<WAIT>\ntime\t= 1\n</WAIT>\n<EOF>\n",
+                                     talk + "<CONTINUE>\nfile\t= next.txt\n</CONTINUE>\n<EOF>\n"}) {
+        WriteScript("s.txt", clean);
+        EXPECT_EQ(Problems().find("talk wait"), std::string::npos) << clean << Problems();
+    }
+}
+
 // Entries no candidate of the roll before them can reach: a face without a candidate, a
 // candidate index beyond the count, and a candidate a num entry takes first.
 TEST_F(LintScript, ReportsBranchEntriesTheRollCannotReach) {

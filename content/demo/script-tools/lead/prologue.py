@@ -149,7 +149,7 @@ write_act(OUT, "PRLG_ACT05.txt", [
         page(stand(50, pic(SISTER, "smile"), "切替"),
              say(SISTER, "あ、理学部棟。＠三階の、一番奥だっけ。")),
     ]),
-    walk(uid(SISTER), 4, -2, "走る"),
+    walk(uid(SISTER), 4, -2, "飛ぶ"),
     wait("行動", uid=uid(SISTER)),
     fade_to_black(fast=True),
 ])
@@ -168,6 +168,9 @@ write_act(OUT, "PRLG_ACT06.txt", [
     enter(SISTER, 7, 5, face=0),
     walk(uid(SISTER), 0, 3),
     wait("行動", uid=uid(SISTER)),
+    # Haruomi backs away from the sister he did not expect here.
+    walk(uid(HERO), 1, 0, "後退"),
+    wait("行動", uid=uid(HERO)),
     talk([
         page(stand(50, pic(SISTER, "smile"), "登場", pos="左"),
              say(SISTER, "失礼します！＠兄がいつもお世話になってます！", balloon_kind="叫び", pos="左")),

@@ -54,7 +54,11 @@ board_scene("RUT_H3_R7_TURN04_ACT3.txt", [
 board_scene("RUT_H3_R7_TURN04_ACT4.txt", [
     page(st(JUNIOR, pos="左"), say(JUNIOR, "窓の外、暗くなってきましたね。")),
     page(st(SENIOR, pos="右"), say(SENIOR, "明かりをつけましょう。＠最後の四手番は、夜になる。")),
-], extra_after=[effect("点灯"), wait("時間", time=40), effect("点灯", "終了")])
+], extra_after=[
+    # A moment of dark, then the lights come on at once and flicker into the night.
+    fade("暗転"), wait("時間", time=20), fade("点灯"),
+    effect("点灯"), wait("時間", time=40), effect("点灯", "終了"),
+])
 
 two_in_room("RUT_H3_R7_TURN04_ANOTHER.txt", PAL, JUNIOR, "約束：岳朔也", [
     page(st(PAL, pos="左"), say(PAL, "あのルールブックの最後のページ、＠結局、誰にも言わなかったな。")),
