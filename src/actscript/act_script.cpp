@@ -606,6 +606,34 @@ bool ValueFits(const KeySpec& spec, const char* line, int* wordCode) {
 
 } // namespace
 
+std::vector<std::string> ActKeysOf(ActTag tag) {
+    std::vector<std::string> keys;
+    for (const KeySpec& spec : kKeySpecs) {
+        if (spec.tag == tag) {
+            keys.emplace_back(spec.key);
+        }
+    }
+    return keys;
+}
+
+std::vector<std::string> ActWordsOf(ActTag tag, std::string_view key) {
+    std::vector<std::string> words;
+    for (const KeySpec& spec : kKeySpecs) {
+        if (spec.tag != tag || spec.key != key) {
+            continue;
+        }
+        if (spec.value == KeyValue::Order) {
+            for (const OrderWord& w : kOrderWords) {
+                words.emplace_back(w.utf8);
+            }
+        }
+        for (const Word& w : spec.words) {
+            words.emplace_back(w.utf8);
+        }
+    }
+    return words;
+}
+
 ActKeyLine CheckActKeyLine(ActTag tag, const char* line, int* wordCode) {
     // The key is read from the first byte up to a blank or the equals sign.
     const size_t length = std::strcspn(line, " \t=");

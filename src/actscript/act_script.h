@@ -203,6 +203,11 @@ enum class ActKeyLine {
 // word key that is read, wordCode (when given) receives the code of its word.
 ActKeyLine CheckActKeyLine(ActTag tag, const char* line, int* wordCode = nullptr);
 
+// The keys a tag's blocks read, and the words a key of the tag takes (UTF-8; empty for
+// numbers, file names and texts), for suggesting what a mistyped line meant.
+std::vector<std::string> ActKeysOf(ActTag tag);
+std::vector<std::string> ActWordsOf(ActTag tag, std::string_view key);
+
 // True when an "<ACT>" order of the kind keeps the key ("uid", "mas_x" ...); the others
 // are read and dropped.
 bool OrderKindTakesKey(int kind, std::string_view key);

@@ -364,6 +364,28 @@ const char* TalkBlockClosing(TalkBlock block) {
     return b != nullptr ? b->close : "";
 }
 
+std::vector<std::string> TalkKeysOf(TalkBlock block) {
+    std::vector<std::string> keys;
+    for (const TalkKeySpec& spec : kTalkKeySpecs) {
+        if (spec.block == block) {
+            keys.emplace_back(spec.key);
+        }
+    }
+    return keys;
+}
+
+std::vector<std::string> TalkWordsOf(TalkBlock block, std::string_view key) {
+    std::vector<std::string> words;
+    for (const TalkKeySpec& spec : kTalkKeySpecs) {
+        if (spec.block == block && spec.key == key) {
+            for (const Word& w : spec.words) {
+                words.emplace_back(w.utf8);
+            }
+        }
+    }
+    return words;
+}
+
 TalkKeyLine CheckTalkKeyLine(TalkBlock block, const char* line, int* wordCode) {
     // The key is read from the first byte up to a blank or the equals sign.
     const size_t length = std::strcspn(line, " \t=");

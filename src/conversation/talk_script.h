@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a standing picture does on the page that lists it.
@@ -97,3 +98,8 @@ enum class TalkKeyLine {
 // reader takes it; for a word key that is read, wordCode (when given) receives its code
 // (a StandAct, a BalloonKind, 0 start or 1 end).
 TalkKeyLine CheckTalkKeyLine(TalkBlock block, const char* line, int* wordCode = nullptr);
+
+// The keys of a page block, and the words a key of it takes (UTF-8; empty for numbers,
+// file names and texts), for suggesting what a mistyped line meant.
+std::vector<std::string> TalkKeysOf(TalkBlock block);
+std::vector<std::string> TalkWordsOf(TalkBlock block, std::string_view key);

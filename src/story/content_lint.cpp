@@ -120,34 +120,89 @@ std::vector<RawLine> SplitLines(const std::vector<unsigned char>& bytes) {
     return lines;
 }
 
-void CheckLineBytes(const std::vector<RawLine>& lines, Reporter* report) {
+bool CheckLineBytes(const std::vector<RawLine>& lines, Reporter* report) {
+    if (IsUtf8(lines)) {
+        report->Error(1, "the file is UTF-8; the game reads code page 932 (Shift-JIS)");
+        return false;
+    }
     int firstLf = 0;
     int lfLines = 0;
-    const bool utf8 = IsUtf8(lines);
-    if (utf8) {
-        report->Error(1, "the file is UTF-8; the game reads code page 932 (Shift-JIS)");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].lineBreak && !lines[i].crlf) {
+            firstLf = firstLf == 0 ? static_cast<int>(i) + 1 : firstLf;
+            ++lfLines;
+        }
+    }
+    if (lfLines > 0) {
+        report->Error(firstLf, std::to_string(lfLines) +
+                                   " lines end in LF, not CR LF: the reader joins them "
+                                   "(save the file with CR LF line ends)");
+        return false;
     }
     for (size_t i = 0; i < lines.size(); ++i) {
         const RawLine& line = lines[i];
         const int number = static_cast<int>(i) + 1;
-        if (line.lineBreak && !line.crlf) {
-            firstLf = firstLf == 0 ? number : firstLf;
-            ++lfLines;
-        } else if (!line.lineBreak) {
+        if (!line.lineBreak) {
             report->Error(number, "the last line has no CR LF");
         }
         if (line.text.size() > kMaxLineBytes) {
             report->Error(number, "the line is " + std::to_string(line.text.size()) +
                                       " bytes; the reader cuts it at 255");
         }
-        if (!utf8 && !IsCp932Text(line.text)) {
+        if (!IsCp932Text(line.text)) {
             report->Error(number, "bytes that are not code page 932 text");
         }
     }
-    if (lfLines > 0) {
-        report->Error(firstLf, std::to_string(lfLines) +
-                                   " lines end in LF, not CR LF: the reader joins them");
+    return true;
+}
+
+std::string Suggestion(const std::string& found, const std::vector<std::string>& candidates) {
+    const std::u16string a = Cp932ToUtf16(Utf8ToCp932(found));
+    // Two edits make sense of most slips; in a word of three letters or fewer, one.
+    size_t best = a.size() <= 3 ? 1 : 2;
+    const std::string* suggested = nullptr;
+    for (const std::string& candidate : candidates) {
+        const std::u16string b = Cp932ToUtf16(Utf8ToCp932(candidate));
+        std::vector<size_t> row(b.size() + 1);
+        for (size_t j = 0; j <= b.size(); ++j) {
+            row[j] = j;
+        }
+        for (size_t i = 1; i <= a.size(); ++i) {
+            size_t diagonal = row[0];
+            row[0] = i;
+            for (size_t j = 1; j <= b.size(); ++j) {
+                const size_t above = row[j];
+                row[j] = std::min(
+                    {row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        if (row[b.size()] > 0 && row[b.size()] <= best &&
+            (suggested == nullptr || row[b.size()] < best)) {
+            best = row[b.size()];
+            suggested = &candidate;
+        }
     }
+    return suggested == nullptr ? "" : " (did you mean \"" + *suggested + "\"?)";
+}
+
+std::string FullWidthProblem(const std::string& line) {
+    const std::u16string wide = Cp932ToUtf16(line);
+    const size_t equals = wide.find(u'=');
+    const size_t fullEquals = wide.find(u'\uFF1D');
+    const size_t keyEnd = std::min(equals, fullEquals);
+    if (fullEquals != std::u16string::npos && equals == std::u16string::npos) {
+        return "full-width ＝ in a key line: the reader needs the ASCII =";
+    }
+    if (wide.substr(0, keyEnd).find(u'\u3000') != std::u16string::npos) {
+        return "full-width space in a key line: the reader needs a blank or TAB";
+    }
+    const size_t value = wide.find_first_not_of(u" \t\u3000", keyEnd + 1);
+    if (keyEnd != std::u16string::npos && value != std::u16string::npos &&
+        wide[value] >= u'\uFF10' && wide[value] <= u'\uFF19') {
+        return "full-width digits in a key line: the reader needs 0 to 9";
+    }
+    return "";
 }
 
 void CheckShownText(const std::string& text, bool isPage, int line, Reporter* report) {
@@ -335,35 +390,41 @@ void LintContent(std::vector<LintProblem>* problems) {
     LintNameFile(problems);
     bool fromFile = false;
     const std::vector<ScenarioAct> acts = lint::CheckActTable(problems, &fromFile);
-    std::set<std::string> maps;
+    // Each file with the first act that names it; an act starts with no actor placed.
+    std::map<std::string, std::string> maps;
     std::deque<std::string> scripts;
-    std::set<std::string> seen;
+    std::map<std::string, ScriptPlace> places;
     for (const ScenarioAct& act : acts) {
-        maps.insert(act.entry.mapFile);
-        if (seen.insert(act.entry.scriptFile).second) {
+        const std::string namedBy = "chapter " + std::to_string(act.chapter) + ", turn " +
+                                    std::to_string(act.turn) + ", act " + std::to_string(act.act);
+        maps.emplace(act.entry.mapFile, namedBy);
+        if (places.emplace(act.entry.scriptFile, ScriptPlace{namedBy, {}}).second) {
             scripts.push_back(act.entry.scriptFile);
         }
     }
     // A file the act table names that is missing has been reported at the table's line.
     if (fromFile) {
         std::erase_if(
-            maps, [](const std::string& map) { return !lint::ContentFileExists("map\\" + map); });
+            maps, [](const auto& map) { return !lint::ContentFileExists("map\\" + map.first); });
         std::erase_if(scripts, [](const std::string& script) {
             return !lint::ContentFileExists("script\\" + script);
         });
     }
-    for (const std::string& map : maps) {
-        LintStageMap(map, problems);
+    for (const auto& [map, namedBy] : maps) {
+        LintStageMap(map, problems, namedBy);
     }
     ReleaseStage();
-    // Scripts reached by jumps and branches are part of the story too.
+    // Scripts reached by jumps and branches are part of the story too; they start with the
+    // actors of every script seen jumping to them before they are checked.
     while (!scripts.empty()) {
-        std::vector<std::string> named;
-        LintActScript(scripts.front(), problems, &named);
+        std::vector<ScriptJump> jumps;
+        LintActScript(scripts.front(), problems, places[scripts.front()], &jumps);
         scripts.pop_front();
-        for (const std::string& name : named) {
-            if (seen.insert(name).second) {
-                scripts.push_back(name);
+        for (const ScriptJump& jump : jumps) {
+            const auto [place, added] = places.emplace(jump.name, ScriptPlace{});
+            place->second.placed.insert(jump.placed.begin(), jump.placed.end());
+            if (added) {
+                scripts.push_back(jump.name);
             }
         }
     }

@@ -4,6 +4,7 @@
 // folder first.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,29 @@ struct LintProblem {
     std::string message;
 };
 
+// Where a script stands in the story: the act of the scenario table that names it ("chapter
+// 1, turn 0, act 3"; empty when it is checked alone or reached by a jump) and the actor
+// uids placed before it starts, by the scripts that jump or branch to it.
+struct ScriptPlace {
+    std::string namedBy;
+    std::set<int> placed;
+};
+
+// A script that a checked script jumps or branches to, with the actors placed by then.
+struct ScriptJump {
+    std::string name;
+    std::set<int> placed;
+};
+
 // Checks the act script "script\<name>" (name in code page 932) and appends its problems.
-// The scripts it jumps or branches to that exist are appended to namedScripts.
+// The scripts it jumps or branches to that exist are appended to jumps.
 void LintActScript(const std::string& name, std::vector<LintProblem>* problems,
-                   std::vector<std::string>* namedScripts = nullptr);
+                   const ScriptPlace& place = {}, std::vector<ScriptJump>* jumps = nullptr);
 
 // Checks the map file "map\<name>" (code page 932): its parts, sizes, tiles and build
-// pieces against its tileset.
-void LintStageMap(const std::string& name, std::vector<LintProblem>* problems);
+// pieces against its tileset. namedBy is the act that names it, as for scripts.
+void LintStageMap(const std::string& name, std::vector<LintProblem>* problems,
+                  const std::string& namedBy = "");
 
 // Checks that name.ini gives every key of its [NAME] section.
 void LintNameFile(std::vector<LintProblem>* problems);

@@ -47,9 +47,10 @@ class Reporter {
     std::vector<LintProblem>* problems_;
 };
 
-// Reports, once for the file, lines that do not end in CR LF and lines the readers cut;
-// then, line by line, bytes that are not code page 932 (or once, when the file is UTF-8).
-void CheckLineBytes(const std::vector<RawLine>& lines, Reporter* report);
+// Reports lines the readers cut and bytes that are not code page 932, line by line. A file
+// saved as UTF-8 or with LF line ends is one error, and false: the readers see other lines
+// than these, so nothing more is checked in it.
+bool CheckLineBytes(const std::vector<RawLine>& lines, Reporter* report);
 
 // A text shown to the player (a conversation page, a caption, an announcement): unknown
 // placeholders, a length over the line buffer once the names are put in and, for pages,
@@ -70,6 +71,13 @@ class PageFont {
   private:
     bool made_ = false;
 };
+
+// " (did you mean \"X\"?)" for the candidate a few edits from found (both UTF-8), or "".
+std::string Suggestion(const std::string& found, const std::vector<std::string>& candidates);
+
+// What keeps a key line (code page 932) from being read when it is written with
+// full-width characters: a full-width equals sign or space, or full-width digits; or "".
+std::string FullWidthProblem(const std::string& line);
 
 // The line without the blanks and TABs around it.
 std::string Trimmed(const std::string& line);

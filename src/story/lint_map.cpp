@@ -145,13 +145,15 @@ void CheckBuildPieces(const StageMap& stage, const std::vector<MapWord>& words,
 
 } // namespace
 
-void LintStageMap(const std::string& name, std::vector<LintProblem>* problems) {
+void LintStageMap(const std::string& name, std::vector<LintProblem>* problems,
+                  const std::string& namedBy) {
     lint::Reporter report("map/" + Cp932ToUtf8(name), problems);
     std::vector<unsigned char> bytes;
     const std::string path = StageMapPath(name.c_str());
     if (!ReadContentFile(path.c_str(), &bytes) || !LoadStageMap(name.c_str())) {
         if (!lint::InUnreadableArchive(path, &report)) {
-            report.Error(0, "the map does not exist");
+            report.Error(0, "the map does not exist" +
+                                (namedBy.empty() ? "" : " (named by " + namedBy + ")"));
         }
         return;
     }

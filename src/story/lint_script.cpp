@@ -8,6 +8,7 @@
 #include "effects/dice_roll.h"
 #include "effects/fade.h"
 #include "platform/platform.h"
+#include "stage/camera.h"
 #include "story/lint_internal.h"
 
 #include <algorithm>
@@ -35,8 +36,33 @@ constexpr RequiredKey kRequiredKeys[] = {
     {ActTag::Flag, "type"},
 };
 
-std::string Quoted(const std::string& cp932) {
-    return "\"" + Cp932ToUtf8(cp932) + "\"";
+// Every tag a script line can open, and every line a page recognises, in UTF-8.
+std::vector<std::string> ScriptTags() {
+    std::vector<std::string> tags;
+    for (int t = static_cast<int>(ActTag::Act); t <= static_cast<int>(ActTag::Continue); ++t) {
+        tags.emplace_back(ActTagOpening(static_cast<ActTag>(t)));
+    }
+    return tags;
+}
+
+std::vector<std::string> PageTags() {
+    std::vector<std::string> tags = {kTalkPageClosing};
+    for (TalkBlock block : {TalkBlock::StandClear, TalkBlock::Stand, TalkBlock::Text,
+                            TalkBlock::Speaker, TalkBlock::Sound, TalkBlock::Onomatopoeia}) {
+        tags.emplace_back(TalkBlockOpening(block));
+    }
+    return tags;
+}
+
+// "what \"word\" is not ...", or what full-width characters keep the line from being read.
+std::string NotRead(const std::string& line, const std::string& found, const std::string& what,
+                    const std::vector<std::string>& candidates) {
+    const std::string fullWidth = lint::FullWidthProblem(line);
+    if (!fullWidth.empty()) {
+        return fullWidth;
+    }
+    const std::string utf8 = Cp932ToUtf8(found);
+    return "\"" + utf8 + "\" " + what + lint::Suggestion(utf8, candidates);
 }
 
 bool IsActStructureLine(const std::string& line) {
@@ -85,11 +111,15 @@ class ScriptChecker {
         const std::string trimmed = lint::Trimmed(line);
         if (trimmed == ActTagClosing(block_)) {
             report_->Error(number, "blanks around " + trimmed + ": the block does not close here");
+            nestedReported_ = true;
             return;
         }
         if (IsActStructureLine(trimmed)) {
             NotClosed(trimmed, number);
             return;
+        }
+        if (nestedReported_) {
+            return; // the block reads on past where it was meant to end: one error says so
         }
         if (pendingSelector_ != 0) {
             SelectorFile(line, number);
@@ -130,7 +160,8 @@ class ScriptChecker {
         } else if (trimmed.starts_with("</")) {
             report_->Warning(number, "closing tag " + Cp932ToUtf8(trimmed) + " with no block open");
         } else if (trimmed.front() == '<') {
-            report_->Error(number, "unknown tag " + Cp932ToUtf8(trimmed));
+            report_->Error(number, "unknown tag " + Cp932ToUtf8(trimmed) +
+                                       lint::Suggestion(Cp932ToUtf8(trimmed), ScriptTags()));
         } else {
             report_->Warning(number, "text outside any block is ignored");
         }
@@ -145,6 +176,7 @@ class ScriptChecker {
         audioStops_ = false;
         waitUidLine_ = 0;
         pendingSelector_ = 0;
+        pages_ = 0;
         blockLines_.push_back(number);
     }
 
@@ -161,12 +193,17 @@ class ScriptChecker {
                 CheckActKeyLine(block_, trimmed.c_str()) != ActKeyLine::UnknownKey) {
                 report_->Error(number, "blanks before the key: the reader ignores the line");
             } else {
-                report_->Error(number, Quoted(key) + " is not a key of " + ActTagOpening(block_));
+                report_->Error(number,
+                               NotRead(line, key,
+                                       std::string("is not a key of ") + ActTagOpening(block_),
+                                       ActKeysOf(block_)));
             }
             break;
         case ActKeyLine::BadValue:
-            report_->Error(number, Quoted(lint::ValueOf(line)) + " is not a value of \"" + key +
-                                       "\" in " + ActTagOpening(block_));
+            report_->Error(number,
+                           NotRead(line, lint::ValueOf(line),
+                                   "is not a value of \"" + key + "\" in " + ActTagOpening(block_),
+                                   ActWordsOf(block_, key)));
             keys_.insert(key);
             break;
         }
@@ -265,6 +302,27 @@ class ScriptChecker {
         }
     }
 
+    // The last page of a conversation closes it: its picture changes play, but the
+    // conversation ends before its text, sound and onomatopoeia would show.
+    void ClosingPage() {
+        if (pages_ == 1) {
+            report_->Warning(closing_.set, "the conversation's only page is its closing page: "
+                                           "it ends without showing anything");
+            return;
+        }
+        const std::string closes = "the last page closes the conversation: its ";
+        if (closing_.text != 0) {
+            report_->Warning(closing_.text, closes + "text is never shown (end the conversation "
+                                                     "with a page without text)");
+        }
+        if (closing_.sound != 0) {
+            report_->Warning(closing_.sound, closes + "sound is never played");
+        }
+        if (closing_.onomatopoeia != 0) {
+            report_->Warning(closing_.onomatopoeia, closes + "onomatopoeia is never shown");
+        }
+    }
+
     bool IsTalkStructureLine(const std::string& trimmed) const {
         return trimmed == kTalkPageOpening || trimmed == kTalkPageClosing ||
                TalkBlockOfLine(trimmed.c_str()) != TalkBlock::None || IsActStructureLine(trimmed) ||
@@ -275,8 +333,11 @@ class ScriptChecker {
         if (line == ActTagClosing(ActTag::Talk)) {
             block_ = ActTag::None;
             talkEndLines_.push_back(number);
+            ClosingPage();
         } else if (line == kTalkPageOpening) {
             pageLine_ = number;
+            ++pages_;
+            closing_ = {number, 0, 0, 0};
         } else if (trimmed.empty()) {
             return;
         } else if (trimmed == kTalkPageOpening || trimmed == ActTagClosing(ActTag::Talk)) {
@@ -284,7 +345,8 @@ class ScriptChecker {
         } else if (IsTalkStructureLine(trimmed)) {
             report_->Error(number, trimmed + " outside a " + kTalkPageOpening + " page is skipped");
         } else if (trimmed.front() == '<') {
-            report_->Error(number, "unknown tag " + Cp932ToUtf8(trimmed) + " in a conversation");
+            report_->Error(number, "unknown tag " + Cp932ToUtf8(trimmed) + " in a conversation" +
+                                       lint::Suggestion(Cp932ToUtf8(trimmed), {kTalkPageOpening}));
         } else {
             report_->Warning(number, "text outside a page is skipped");
         }
@@ -314,7 +376,8 @@ class ScriptChecker {
                 pageReported_ = true;
             }
         } else if (trimmed.front() == '<') {
-            report_->Error(number, "unknown tag " + Cp932ToUtf8(trimmed) + " in a page");
+            report_->Error(number, "unknown tag " + Cp932ToUtf8(trimmed) + " in a page" +
+                                       lint::Suggestion(Cp932ToUtf8(trimmed), PageTags()));
         } else {
             report_->Warning(number, "text in a page outside its blocks is skipped");
         }
@@ -331,12 +394,16 @@ class ScriptChecker {
             InPage(line, lint::Trimmed(line), number);
             return;
         }
+        closing_.sound = soundLine_;
         const std::string sound = ".\\sound\\" + lint::ValueOf(line);
         lint::NeedFile(report_, number, "sound", sound);
         soundLine_ = 0;
     }
 
     void OpenTalkBlock(TalkBlock block, int number) {
+        if (block == TalkBlock::Onomatopoeia) {
+            closing_.onomatopoeia = number;
+        }
         talkBlock_ = block;
         talkBlockLine_ = number;
         talkBlockReported_ = false;
@@ -353,6 +420,7 @@ class ScriptChecker {
         }
         if (trimmed == closing) {
             report_->Error(number, "blanks around " + trimmed + ": the block does not close here");
+            talkBlockReported_ = true;
             return;
         }
         if (IsTalkStructureLine(trimmed)) {
@@ -364,8 +432,8 @@ class ScriptChecker {
             }
             return;
         }
-        if (talkBlock_ == TalkBlock::Speaker || trimmed.empty()) {
-            return; // a speaker block's lines are skipped
+        if (talkBlock_ == TalkBlock::Speaker || trimmed.empty() || talkBlockReported_) {
+            return; // a speaker block's lines are skipped; an unclosed block was reported
         }
         TalkKey(line, number);
     }
@@ -377,11 +445,13 @@ class ScriptChecker {
         int code = -1;
         switch (CheckTalkKeyLine(talkBlock_, line.c_str(), &code)) {
         case TalkKeyLine::UnknownKey:
-            report_->Error(number, Quoted(key) + " is not a key of " + opening);
+            report_->Error(number, NotRead(line, key, std::string("is not a key of ") + opening,
+                                           TalkKeysOf(talkBlock_)));
             return;
         case TalkKeyLine::BadValue:
             report_->Error(number,
-                           Quoted(value) + " is not a value of \"" + key + "\" in " + opening);
+                           NotRead(line, value, "is not a value of \"" + key + "\" in " + opening,
+                                   TalkWordsOf(talkBlock_, key)));
             return;
         case TalkKeyLine::Read:
             break;
@@ -397,6 +467,7 @@ class ScriptChecker {
                 lint::NeedFile(report_, number, "stand picture", StandPicturePath(value));
             }
         } else if (talkBlock_ == TalkBlock::Text && key == "text") {
+            closing_.text = number;
             lint::CheckShownText(value, true, number, report_);
         } else if (talkBlock_ == TalkBlock::Onomatopoeia) {
             if (key == "state") {
@@ -446,6 +517,12 @@ class ScriptChecker {
     std::vector<int> blockLines_;
     std::vector<int> talkEndLines_;
 
+    // The pages of the open conversation, and the lines of the last one's "<SET>", text,
+    // sound and onomatopoeia (0: none).
+    int pages_ = 0;
+    struct {
+        int set, text, sound, onomatopoeia;
+    } closing_ = {};
     int pageLine_ = 0;  // line of the open "<SET>"; 0 outside pages
     int soundLine_ = 0; // line of an "<SE>" whose file line comes next
     bool pageReported_ = false;
@@ -502,8 +579,8 @@ void CheckBranchReach(const ActCommand& branch, const Roll& roll, int at, Report
 // Reads the script again with the engine's own reader: the files its blocks name, the
 // branches after its rolls and the conversations nothing waits for. The checker gives the
 // line of each block and of each conversation's end for the messages.
-void CheckBlocks(const std::string& path, const ScriptChecker& checker, Reporter* report,
-                 std::vector<std::string>* namedScripts) {
+void CheckBlocks(const std::string& path, const ScriptChecker& checker, std::set<int> placed,
+                 Reporter* report, std::vector<ScriptJump>* jumps) {
     const std::vector<int>& blockLines = checker.BlockLines();
     const std::vector<int>& talkEndLines = checker.TalkEndLines();
     const int file = FileRead_open(path.c_str());
@@ -530,8 +607,17 @@ void CheckBlocks(const std::string& path, const ScriptChecker& checker, Reporter
         return lint::NeedFile(report, line, what, contentPath);
     };
     auto script = [&](int line, const std::string& name, const char* what) {
-        if (need(line, "script\\" + name, what) && namedScripts != nullptr) {
-            namedScripts->push_back(name);
+        if (need(line, "script\\" + name, what) && jumps != nullptr) {
+            jumps->push_back({name, placed});
+        }
+    };
+    // An order for an actor that is not on the stage stays queued for ever, and so does
+    // every wait for it.
+    auto onStage = [&](int line, std::optional<int> uid, const char* what) {
+        if (uid && !placed.contains(*uid)) {
+            report->Error(line, std::string(what) + " uid " + std::to_string(*uid) +
+                                    ", which no <APPEAR> before it has placed: the story "
+                                    "stops when it waits for it");
         }
     };
     // A jump back to this script reads it again from its top; unless a block before the
@@ -573,6 +659,9 @@ void CheckBlocks(const std::string& path, const ScriptChecker& checker, Reporter
             if (wait.kind == kWaitTalk) {
                 unwaitedTalkLine = 0;
             }
+            if (wait.kind == kWaitAction && wait.uid != -1) {
+                onStage(at, wait.uid, "waits for");
+            }
             if (wait.kind == kWaitFade && heldBlackLine != 0) {
                 report->Error(at, "waits for the fade of line " + std::to_string(heldBlackLine) +
                                       ", \"暗転\", which never ends: the screen stays black "
@@ -613,6 +702,13 @@ void CheckBlocks(const std::string& path, const ScriptChecker& checker, Reporter
             need(at, ".\\bgm\\" + *c.file, "music");
         } else if (tag == ActTag::Appear && c.name) {
             need(at, Utf8ToCp932(".\\graphic\\キャラチップ\\") + *c.name + ".bmp", "chip");
+            if (c.uid) {
+                placed.insert(*c.uid);
+            }
+        } else if (tag == ActTag::Act && c.orderKind) {
+            onStage(at, c.orderUid, "an order for");
+        } else if (tag == ActTag::Camera && c.cameraAct == kCameraFollow && c.masX == -1) {
+            onStage(at, c.uid, "the camera follows");
         }
         if (c.endOfFile) {
             break;
@@ -625,20 +721,23 @@ void CheckBlocks(const std::string& path, const ScriptChecker& checker, Reporter
 } // namespace
 
 void LintActScript(const std::string& name, std::vector<LintProblem>* problems,
-                   std::vector<std::string>* namedScripts) {
+                   const ScriptPlace& place, std::vector<ScriptJump>* jumps) {
     const lint::PageFont pageFont;
     const std::string path = "script\\" + name;
     Reporter report("script/" + Cp932ToUtf8(name), problems);
     std::vector<unsigned char> bytes;
     if (!ReadContentFile(path.c_str(), &bytes)) {
         if (!lint::InUnreadableArchive(path, &report)) {
-            report.Error(0, "the script does not exist");
+            report.Error(0, "the script does not exist" +
+                                (place.namedBy.empty() ? "" : " (named by " + place.namedBy + ")"));
         }
         return;
     }
     const std::vector<lint::RawLine> lines = lint::SplitLines(bytes);
-    lint::CheckLineBytes(lines, &report);
+    if (!lint::CheckLineBytes(lines, &report)) {
+        return;
+    }
     ScriptChecker checker(&report);
     checker.Check(lines);
-    CheckBlocks(path, checker, &report, namedScripts);
+    CheckBlocks(path, checker, place.placed, &report, jumps);
 }

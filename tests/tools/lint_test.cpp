@@ -61,7 +61,10 @@ TEST_F(LintScript, CleanScriptHasNoProblems) {
     WriteScript("next.txt", "<EOF>\n");
     WriteBytes("graphic/立ち絵/a.bmp", "");
     WriteBytes("sound/se.wav", "");
+    WriteBytes("graphic/キャラチップ/a.bmp", "");
     WriteScript("s.txt", "<FADE>\ntype\t= フェードアウト（遅）\n</FADE>\n"
+                         "<APPEAR>\nname\t= a\ntype\t= 自動\nuid\t= 3\nmas_x\t= 1\nmas_y\t= 1\n"
+                         "face\t= 0\n</APPEAR>\n"
                          "<FLAG>\ntype\t= 回想\nstate\t= 取得\npara\t= 黄緑\n</FLAG>\n"
                          "<SOUND>\nact\t= 停止\n</SOUND>\n"
                          "<ACT>\nact\t= 向く\nuid\t= 3\nface\t= 1\n</ACT>\n"
@@ -173,6 +176,111 @@ TEST_F(LintScript, ConversationsNeedATalkWaitBeforeTheActEnds) {
     }
 }
 
+// The last page of a conversation closes it: what it would show never shows.
+TEST_F(LintScript, ReportsWhatTheClosingPageNeverShows) {
+    WriteBytes("sound/se.wav", "");
+    WriteBytes("graphic/擬音/don.bmp", "");
+    auto conversation = [](const std::string& pages) {
+        return "<TALK>\n" + pages + "</TALK>\n<WAIT>\ntype\t= 会話\n</WAIT>\n<EOF>\n";
+    };
+    const std::string shown = "<SET>\n<TEXT>\ntext\t= あ\n</TEXT>\n</SET>\n";
+    const std::string text = conversation(shown + shown);
+    const std::string sound = conversation(shown + "<SET>\n<SE>\nfile\t= se.wav\n</SET>\n");
+    const std::string onomatopoeia =
+        conversation(shown + "<SET>\n<ONOMATO>\nfile\t= don.bmp\n</ONOMATO>\n</SET>\n");
+    const std::string only = conversation("<SET>\n<#STAND_CLEAR>\n</SET>\n");
+    ExpectFindings({
+        {text.c_str(), "9: warning: the last page closes the conversation: its text is never "
+                       "shown (end the conversation with a page without text)"},
+        {sound.c_str(), "8: warning: the last page closes the conversation: its sound is never "
+                        "played"},
+        {onomatopoeia.c_str(), "8: warning: the last page closes the conversation: its "
+                               "onomatopoeia is never shown"},
+        {only.c_str(), "2: warning: the conversation's only page is its closing page"},
+    });
+    WriteScript("s.txt", conversation(shown + "<SET>\n<#STAND_CLEAR>\n</SET>\n"));
+    EXPECT_EQ(Problems(), "");
+}
+
+// Orders, waits and camera moves for an actor that is not on the stage hold the story for
+// ever; the actors a jumping script placed count in the script it jumps to.
+TEST_F(LintScript, ReportsActorsNoAppearPlaced) {
+    WriteBytes("graphic/キャラチップ/a.bmp", "");
+    const std::string appear = "<APPEAR>\nname\t= a\ntype\t= 自動\nuid\t= 3\nmas_x\t= 1\n"
+                               "mas_y\t= 1\nface\t= 0\n</APPEAR>\n";
+    const std::string order = "<ACT>\nact\t= 歩く\nuid\t= 3\nmas_x\t= 1\n</ACT>\n";
+    const std::string wait = "<WAIT>\ntype\t= 行動\nuid\t= 3\n</WAIT>\n";
+    const std::string follow = "<CAMERA>\nact\t= 追跡\nuid\t= 3\n</CAMERA>\n";
+    const std::string orderFirst = order + appear + "<EOF>\n";
+    const std::string waitOnly = wait + "<EOF>\n";
+    const std::string followOnly = follow + "<EOF>\n";
+    ExpectFindings({
+        {orderFirst.c_str(), "1: error: an order for uid 3, which no <APPEAR> before it has "
+                             "placed: the story stops when it waits for it"},
+        {waitOnly.c_str(), "1: error: waits for uid 3, which no <APPEAR> before it has placed"},
+        {followOnly.c_str(), "1: error: the camera follows uid 3, which no <APPEAR>"},
+    });
+    WriteScript("next.txt", order + wait + follow + "<EOF>\n");
+    WriteScript("s.txt", appear + order + wait + follow +
+                             "<WAIT>\ntype\t= 行動\nuid\t= -1\n</WAIT>\n"
+                             "<CONTINUE>\nfile\t= next.txt\n</CONTINUE>\n<EOF>\n");
+    std::vector<LintProblem> problems;
+    std::vector<ScriptJump> jumps;
+    LintActScript("s.txt", &problems, {}, &jumps);
+    EXPECT_EQ(Listed(problems, "script/s.txt"), "");
+    ASSERT_EQ(jumps.size(), 1u);
+    EXPECT_EQ(jumps[0].placed, std::set<int>{3});
+    LintActScript("next.txt", &problems, {"", jumps[0].placed});
+    EXPECT_EQ(Listed(problems, "script/next.txt"), "");
+}
+
+// A slip gets a message that names it: full-width characters in a key line, and the tag,
+// key or word a few edits away.
+TEST_F(LintScript, NamesFullWidthSlipsAndSuggestsNearWords) {
+    auto in = [](const std::string& block, const std::string& line) {
+        return "<" + block + ">\n" + line + "\n</" + block + ">\n<EOF>\n";
+    };
+    auto page = [](const std::string& block, const std::string& line) {
+        return "<TALK>\n<SET>\n<" + block + ">\n" + line + "\n</" + block + ">\n</SET>\n" +
+               "</TALK>\n<EOF>\n";
+    };
+    const std::string cases[][2] = {
+        {in("LEAVE", "uid\t＝ 3"), "2: error: full-width ＝ in a key line: the reader needs the "
+                                   "ASCII =\n"},
+        {in("LEAVE", "uid　= 3"), "2: error: full-width space in a key line"},
+        {in("LEAVE", "uid\t= ３"), "2: error: full-width digits in a key line"},
+        {"<FADES>\n<EOF>\n", "1: error: unknown tag <FADES> (did you mean \"<FADE>\"?)"},
+        {in("FADE", "tipe\t= 暗転"), "2: error: \"tipe\" is not a key of <FADE> (did you mean "
+                                     "\"type\"?)"},
+        {in("FADE", "type\t= フェードアウト遅"), "(did you mean \"フェードアウト（遅）\"?)"},
+        {in("ACT", "act\t= 歩け"), "(did you mean \"歩く\"?)"},
+        {page("TEXT", "baloon\t= 発声"), "4: error: \"発声\" is not a value of \"baloon\" in "
+                                         "<TEXT> (did you mean \"発話\"?)"},
+        {page("STAND", "uidd\t= 10"), "(did you mean \"uid\"?)"},
+        {"<TALK>\n<SET>\n<TEXTS>\n</SET>\n</TALK>\n<EOF>\n", "(did you mean \"<TEXT>\"?)"},
+    };
+    for (const auto& [script, found] : cases) {
+        WriteScript("s.txt", script);
+        const std::string all = Problems();
+        EXPECT_NE(all.find(found), std::string::npos) << script << "found:\n" << all;
+    }
+    // A word far from every word of its key gets no guess.
+    WriteScript("s.txt", in("FADE", "type\t= まったく別"));
+    EXPECT_EQ(Problems().find("did you mean"), std::string::npos);
+}
+
+// A closing line written with a blank does not close its block: the reader takes the
+// lines after it into the block, which is one error, not one per line.
+TEST_F(LintScript, UnclosedBlockIsOneError) {
+    WriteScript("s.txt", "<TALK>\n<SET>\n<TEXT>\ntext\t= あ\n</TEXT> \n</SET>\n<SET>\n"
+                         "<STAND>\nuid\t= 10\nact\t= 登場\n</STAND>\n<TEXT>\ntext\t= い\n"
+                         "</TEXT>\n</SET>\n<SET>\n</SET>\n</TALK>\n<WAIT>\ntype\t= 会話\n"
+                         "</WAIT>\n<EOF>\n");
+    EXPECT_EQ(Problems(), "5: error: blanks around </TEXT>: the block does not close here\n");
+    WriteScript("s.txt", "<FADE>\ntype\t= 暗転\n</FADE> \ntime\t= 3\n</FADE>\n<EOF>\n");
+    EXPECT_EQ(Problems(), "3: error: blanks around </FADE>: the block does not close here\n");
+}
+
 // Entries no candidate of the roll before them can reach: a face without a candidate, a
 // candidate index beyond the count, and a candidate a num entry takes first.
 TEST_F(LintScript, ReportsBranchEntriesTheRollCannotReach) {
@@ -249,17 +357,33 @@ TEST_F(LintScript, ReportsTextsThatNamesMakeTooLong) {
 }
 
 TEST_F(LintScript, ReportsLineBytes) {
-    // LF only on lines 1 and 4, a line of 256 bytes on line 2, a broken lead byte on line
-    // 3 and a last line without its line break.
-    WriteBytes("script/s.txt", "<LEAVE>\n" + std::string(256, 'a') + "\r\n\x82\r\n</LEAVE>\n<EOF>");
+    // A line of 256 bytes on line 2, a broken lead byte on line 3 and a last line without
+    // its line break.
+    WriteBytes("script/s.txt",
+               "<LEAVE>\r\n" + std::string(256, 'a') + "\r\n\x82\r\n</LEAVE>\r\n<EOF>");
     const std::string all = Problems();
     for (const char* found :
-         {"1: error: 2 lines end in LF, not CR LF", "2: error: the line is 256 bytes",
-          "3: error: bytes that are not code page 932", "5: error: the last line has no CR LF"}) {
+         {"2: error: the line is 256 bytes", "3: error: bytes that are not code page 932",
+          "5: error: the last line has no CR LF"}) {
         EXPECT_NE(all.find(found), std::string::npos) << found << " in\n" << all;
     }
-    WriteBytes("script/s.txt", "<FADE>\r\ntype\t= 暗転\r\n</FADE>\r\n<EOF>\r\n");
-    EXPECT_NE(Problems().find("1: error: the file is UTF-8"), std::string::npos);
+}
+
+// A file in the wrong encoding or with the wrong line ends reads as other lines than the
+// writer sees: one error says so, and nothing else is reported from it.
+TEST_F(LintScript, WrongEncodingOrLineEndsIsOneError) {
+    const std::string script = "<FADE>\ntype\t= 暗転\n</FADE>\n<TALK>\n<SET>\n<TEXT>\n"
+                               "text\t= あ\n</TEXT>\n</SET>\n</TALK>\n<EOF>\n";
+    WriteBytes("script/s.txt", Utf8ToCp932(script));
+    EXPECT_EQ(Problems(), "1: error: 11 lines end in LF, not CR LF: the reader joins them (save "
+                          "the file with CR LF line ends)\n");
+    std::string utf8;
+    for (char c : script) {
+        utf8 += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    WriteBytes("script/s.txt", utf8);
+    EXPECT_EQ(Problems(), "1: error: the file is UTF-8; the game reads code page 932 "
+                          "(Shift-JIS)\n");
 }
 
 // Times below zero, and jumps that bring an act back to the top of its own script for
@@ -319,6 +443,22 @@ TEST_F(LintScript, MissingScriptIsOneProblem) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(FormatLintProblem(problems[0]),
               "script/absent.txt:0: error: the script does not exist");
+}
+
+// A whole story's missing files name the act of the scenario table that asks for them.
+TEST_F(LintScript, MissingFilesOfTheStoryNameTheirAct) {
+    std::vector<LintProblem> problems;
+    LintContent(&problems);
+    std::string all;
+    for (const LintProblem& p : problems) {
+        all += FormatLintProblem(p) + "\n";
+    }
+    for (const char* found :
+         {"script/PRLG_ACT01.txt:0: error: the script does not exist (named by chapter 1, turn "
+          "0, act 0)\n",
+          "map/食堂.txt:0: error: the map does not exist (named by chapter 1, turn 0, act 1)\n"}) {
+        EXPECT_NE(all.find(found), std::string::npos) << found;
+    }
 }
 
 TEST_F(LintScript, ReportsMissingNameKeys) {
@@ -447,8 +587,9 @@ TEST_F(LintScript, ToolPrintsProblemsSummaryAndExitCode) {
                    "0 errors, 1 warning\n");
     out.clear();
     EXPECT_EQ(RunTool(root + " --script warned.txt --script bad.txt", &out), 1);
-    EXPECT_EQ(out, "script/bad.txt:2: error: \"暗\" is not a value of \"type\" in <FADE>\n"
-                   "script/bad.txt:4: error: unknown tag <FADES>\n"
+    EXPECT_EQ(out, "script/bad.txt:2: error: \"暗\" is not a value of \"type\" in <FADE> (did "
+                   "you mean \"暗転\"?)\n"
+                   "script/bad.txt:4: error: unknown tag <FADES> (did you mean \"<FADE>\"?)\n"
                    "script/warned.txt:1: warning: text outside any block is ignored\n"
                    "2 errors, 1 warning\n");
     out.clear();
@@ -459,7 +600,8 @@ TEST_F(LintScript, ToolPrintsProblemsSummaryAndExitCode) {
     EXPECT_EQ(json["problems"][1], (nlohmann::json{{"file", "script/bad.txt"},
                                                    {"line", 4},
                                                    {"severity", "error"},
-                                                   {"message", "unknown tag <FADES>"}}));
+                                                   {"message", "unknown tag <FADES> (did you "
+                                                               "mean \"<FADE>\"?)"}}));
 }
 
 // The demo story, as the build puts it in the game folder, has nothing to report.

@@ -184,10 +184,13 @@ def jump(file):
 
 # --- conversations -------------------------------------------------------------------------
 
-def talk(pages):
-    """A conversation and the wait for its end."""
+def talk(pages, closing=None):
+    """A conversation and the wait for its end. The last page of a conversation closes it:
+    its pictures change but nothing else of it shows, so every conversation ends on a
+    closing page of its own, by default one that lets the pictures leave after the last
+    line is read."""
     lines = ["<TALK>"]
-    for p in pages:
+    for p in [*pages, closing or page(clear=True)]:
         lines += p
     lines.append("</TALK>")
     return lines + wait("会話")

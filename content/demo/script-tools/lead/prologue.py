@@ -304,8 +304,10 @@ write_act(OUT, "PRLG_ACT10.txt", [
              say(JUNIOR, "椅子、一脚多くないですか。＠さっきまで八脚だったのに。")),
         page(stand(10, pic(SENIOR, "sad"), "登場", pos="左"),
              say(SENIOR, "……先生の椅子よ。＠倉庫から誰か出してきた？")),
-        page(speaker(), narrate("誰も答えなかった。")),
-    ]),
+        page(narrate("誰も答えなかった。")),
+    # A blank speaker entry is a picture with no file: on a closing page without picture
+    # changes it is never drawn, so nothing tries to load it.
+    ], closing=page(speaker())),
     effect("暗転", "終了"),
     effect("点灯"),
     wait("時間", time=60),
