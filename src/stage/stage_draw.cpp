@@ -7,6 +7,8 @@
 #include "platform/platform.h"
 #include "stage/stage_internal.h"
 
+#include <algorithm>
+
 namespace {
 
 // The map window on the screen.
@@ -124,7 +126,22 @@ void DrawBalloons(const StageMap& stage) {
     }
 }
 
-void DrawLighting(int lighting, int shadePicture, int daylightPicture) {
+// The overlay lights the map, so it is clipped to the part of the window the map covers:
+// where the camera shows past the map's edge, the window's floor stays unlit.
+void DrawLighting(const StageMap& stage, int lighting, int shadePicture, int daylightPicture) {
+    const long long left = 400LL - stage.cameraX;
+    const long long top = 300LL - stage.cameraY;
+    const auto inWindow = [](long long value, int low, int high) {
+        return static_cast<int>(std::clamp<long long>(value, low, high));
+    };
+    const int x1 = inWindow(left, kWindowLeft, kWindowRight);
+    const int y1 = inWindow(top, kWindowTop, kWindowBottom);
+    const int x2 = inWindow(left + 1LL * stage.width * kCellSize, kWindowLeft, kWindowRight);
+    const int y2 = inWindow(top + 1LL * stage.height * kCellSize, kWindowTop, kWindowBottom);
+    if (x1 >= x2 || y1 >= y2) {
+        return;
+    }
+    SetDrawArea(x1, y1, x2, y2);
     SetBright(kUntinted);
     switch (lighting) {
     case kLightingShade:
@@ -140,6 +157,7 @@ void DrawLighting(int lighting, int shadePicture, int daylightPicture) {
         DrawGraph(0, 0, daylightPicture, TRUE);
         break;
     }
+    SetDrawArea(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
 }
 
 } // namespace
@@ -155,7 +173,7 @@ void DrawStage(int lighting, int shadePicture, int daylightPicture) {
     DrawObjectRows(stage);
     DrawLayer(stage, stage.layers[2]);
     DrawBalloons(stage);
-    DrawLighting(lighting, shadePicture, daylightPicture);
+    DrawLighting(stage, lighting, shadePicture, daylightPicture);
     DrawScreenEffects();
     SetDrawArea(0, 0, 800, 600);
 }

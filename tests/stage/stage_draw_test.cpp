@@ -239,9 +239,59 @@ TEST(StageDrawTest, LightingTintsTheMapAndChoosesTheOverlay) {
                 calls.push_back("area " + a.dump());
             }
         }
-        EXPECT_EQ(calls, (std::vector<std::string>{"area [80,60,720,540]", "box 2105376", c.overlay,
-                                                   "box 0", "area [0,0,800,600]"}));
+        // The 2 x 2 map, centred on the screen, is all the overlay lights.
+        EXPECT_EQ(calls, (std::vector<std::string>{
+                             "area [80,60,720,540]", "box 2105376", "area [368,268,432,332]",
+                             c.overlay, "area [80,60,720,540]", "box 0", "area [0,0,800,600]"}));
         EXPECT_EQ(bright, 0xffffff);
+    }
+}
+
+// The overlay falls on the part of the window the map covers, not on the floor around a
+// map the camera shows past its edge, and nowhere once the map is out of the window.
+TEST(StageDrawTest, LightingFallsOnlyOnTheMap) {
+    const struct {
+        int cameraX, cameraY;
+        std::vector<std::string> areas; // the draw areas set around the overlay
+        bool overlay;
+    } cases[] = {
+        {480, 320, {"[80,60,720,540]"}, true}, // the map fills the window
+        {0, 0, {"[400,300,720,540]"}, true},   // only its top-left corner shows
+        {5000, 0, {}, false},                  // it lies right of the window
+        {960, 640, {"[80,60,400,300]"}, true}, // its bottom-right corner
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cameraX) + "," + std::to_string(c.cameraY));
+        HeadlessStage content;
+        MapSpec map;
+        map.width = 30;
+        map.height = 20;
+        content.Write("map/hall.txt", MapText(map));
+        content.WriteBmp("daylight.bmp", 8, 8, 0xffffff);
+        content.Start({"SetDrawArea", "DrawGraph"});
+        const int daylight = LoadGraph("daylight.bmp");
+        ASSERT_TRUE(LoadStageMap("hall.txt"));
+        SetCamera(c.cameraX, c.cameraY);
+        DrawStage(kLightingDaylight, -1, daylight);
+
+        std::vector<std::string> areas;
+        bool overlay = false;
+        for (const json& call : content.Finish()) {
+            if (call["op"] == "DrawGraph") {
+                overlay = true;
+            } else if (call["op"] == "SetDrawArea") {
+                areas.push_back(call["a"].dump());
+            }
+        }
+        // The window is set first and again after the overlay, then the whole screen.
+        std::vector<std::string> expected = {"[80,60,720,540]"};
+        expected.insert(expected.end(), c.areas.begin(), c.areas.end());
+        if (c.overlay) {
+            expected.push_back("[80,60,720,540]");
+        }
+        expected.push_back("[0,0,800,600]");
+        EXPECT_EQ(areas, expected);
+        EXPECT_EQ(overlay, c.overlay);
     }
 }
 

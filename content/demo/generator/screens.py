@@ -14,48 +14,49 @@ from art import CAST, INK, KEY, canvas, font, harden, save, text_centred
 
 def make_window_tile():
     """128 x 128: eleven copies side by side make the window along the bottom (y 472..600);
-    a navy glass band with a light rim at its top."""
+    a navy glass band with a light rim at its top, at y 474 where the balloons rest."""
     image, draw = canvas(128, 128)
-    top = 6
+    top = 2
     for y in range(top, 128):
         t = (y - top) / (128 - top)
-        colour = (int(24 + 10 * t), int(30 + 12 * t), int(66 + 24 * t))
-        draw.line((0, y, 127, y), fill=colour)
-    draw.line((0, top, 127, top), fill=(210, 220, 246))
+        draw.line((0, y, 127, y), fill=_glass(t))
+    draw.line((0, top, 127, top), fill=RIM)
     draw.line((0, top + 1, 127, top + 1), fill=(120, 140, 200))
     draw.line((0, top + 3, 127, top + 3), fill=(60, 72, 130))
     return image
 
 
+RIM = (210, 220, 246)
+
+
+def _glass(t):
+    """The window's navy at t (0 its top, 1 its bottom)."""
+    return (int(24 + 10 * t), int(30 + 12 * t), int(66 + 24 * t))
+
+
 def make_balloon(kind):
-    """The speech balloon that sits on the window's top edge: 200 x 60."""
-    image = Image.new("RGBA", (400, 120), (0, 0, 0, 0))
+    """What a page's balloon adds to the window: drawn with its bottom on the window's rim
+    at the speaker's end (the left end as drawn, the right end mirrored), it rises from the
+    window toward the speaker's standing picture, so the window reads as the speaker's
+    balloon: a speech tail, a jagged shout or the bubbles of a thought. 160 x 56, so it
+    stays inside the screen at either end."""
+    width, height = 320, 112  # drawn at twice the size, then smoothed down
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    white = (255, 255, 255, 255)
-    line = INK + (255,)
+    glass = _glass(0) + (255,)
+    rim = RIM + (255,)
     if kind == "speech":
-        draw.rounded_rectangle((8, 6, 392, 86), 36, fill=white, outline=line, width=5)
-        draw.polygon([(90, 82), (150, 82), (104, 118)], fill=white, outline=line)
-        draw.line((94, 83, 146, 83), fill=white, width=6)
+        draw.polygon([(40, height + 4), (176, height + 4), (262, 6)], fill=glass, outline=rim,
+                     width=5)
     elif kind == "shout":
-        points = []
-        for i in range(28):
-            angle = 2 * math.pi * i / 28
-            r = 1.0 if i % 2 == 0 else 0.78
-            points.append((200 + 192 * r * math.cos(angle), 56 + 52 * r * math.sin(angle)))
-        draw.polygon(points, fill=white, outline=line)
-        draw.polygon([(100, 96), (130, 96), (96, 119)], fill=white, outline=line)
+        # a wedge whose edges zigzag, ending in a spike
+        left = [(60, height + 4), (96, 84), (84, 70), (130, 52), (118, 36), (170, 26), (270, 2)]
+        right = [(206, 38), (192, 50), (196, 66), (170, 76), (176, 92), (164, height + 4)]
+        draw.polygon(left + right, fill=glass, outline=rim, width=5)
     else:
-        # a cloud: every puff outlined first, then all filled again inside their outlines,
-        # so only the cloud's outer edge keeps a line
-        puffs = [(40 + i * 40, (i % 2) * 6) for i in range(9)]
-        for cx, dy in puffs:
-            draw.ellipse((cx - 44, 10 + dy, cx + 44, 84 - dy), fill=white, outline=line, width=4)
-        for cx, dy in puffs:
-            draw.ellipse((cx - 40, 14 + dy, cx + 40, 80 - dy), fill=white)
-        draw.ellipse((100, 92, 120, 106), fill=white, outline=line, width=3)
-        draw.ellipse((88, 108, 98, 116), fill=white, outline=line, width=3)
-    return harden(image.resize((200, 60), Image.Resampling.LANCZOS))
+        for cx, cy, r in ((120, 92, 14), (176, 62, 20), (248, 28, 26)):
+            draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=glass, outline=rim, width=5)
+    return harden(image.resize((160, 56), Image.Resampling.LANCZOS))
 
 
 def make_cursor():
@@ -195,9 +196,10 @@ def make_roulette(part):
         draw.ellipse((40, 40, 87, 87), fill=(210, 180, 90, 255), outline=INK + (255,), width=4)
         draw.ellipse((54, 54, 73, 73), fill=(250, 230, 160, 255))
         return harden(image.resize((64, 64), Image.Resampling.LANCZOS))
-    # dark: a shadow ring drawn half-transparent over the rim, keyed inside
+    # dark: a shadow ring drawn half-transparent over the rim, keyed inside and in the
+    # corners, so nothing but the ring darkens what lies under it
     image, draw = canvas(256, 256)
-    draw.rectangle((0, 0, 255, 255), fill=(10, 10, 20))
+    draw.ellipse((0, 0, 255, 255), fill=(10, 10, 20))
     draw.ellipse((10, 10, 245, 245), fill=KEY)
     return image
 
@@ -239,12 +241,16 @@ def make_daylight():
 
 def make_title(second):
     """800 x 600 title pictures: the board on a table under a lamp with the game's name;
-    the second one, shown under the menus, is dimmed and without the name."""
+    the second one, shown under the menus and their explanations, is only the lamp's glow,
+    dimmed and framed, so nothing in it competes with the text drawn over it."""
     y, x = np.mgrid[0:600, 0:800]
     glow = np.exp(-(((x - 400) / 420.0) ** 2 + ((y - 250) / 320.0) ** 2))
     base = np.stack([30 + 70 * glow, 24 + 56 * glow, 40 + 40 * glow], axis=-1)
     image = Image.fromarray(base.astype(np.uint8), "RGB")
     draw = ImageDraw.Draw(image)
+    if second:
+        draw.rectangle((0, 0, 799, 599), outline=(120, 100, 70), width=8)
+        return Image.blend(image, Image.new("RGB", (800, 600), (10, 10, 20)), 0.55)
     # table and board in perspective; the players' tokens sit below the menu's last line
     draw.polygon([(120, 600), (680, 600), (590, 360), (210, 360)], fill=(110, 72, 44), outline=INK)
     draw.polygon([(230, 560), (570, 560), (520, 400), (280, 400)], fill=(40, 92, 60), outline=INK)
@@ -255,13 +261,9 @@ def make_title(second):
         draw.ellipse((px - 9, 524 - 9, px + 9, 524 + 9), fill=member[1], outline=INK)
     _die_face(draw, (600, 470, 650, 520), 6)
     _die_face(draw, (150, 500, 196, 546), 3)
-    if not second:
-        text_centred(draw, (400, 190), "カルネラ", 110, (250, 232, 170), mincho=True, stroke=4,
-                     stroke_fill=(60, 30, 30))
-        text_centred(draw, (400, 290), "八人と七つの巡り", 28, (230, 220, 200), mincho=True)
-    else:
-        draw.rectangle((0, 0, 799, 599), outline=(120, 100, 70), width=8)
-        image = Image.blend(image, Image.new("RGB", (800, 600), (10, 10, 20)), 0.55)
+    text_centred(draw, (400, 190), "カルネラ", 110, (250, 232, 170), mincho=True, stroke=4,
+                 stroke_fill=(60, 30, 30))
+    text_centred(draw, (400, 290), "八人と七つの巡り", 28, (230, 220, 200), mincho=True)
     return image
 
 

@@ -361,16 +361,18 @@ def _board_group(draw, first, felt, fresh):
     spots = [(12, 10), (34, 10), (56, 10), (78, 10), (78, 44), (56, 44), (34, 44), (12, 44)]
     for (sx, sy), colour in zip(spots, colours):
         draw.rectangle((x0 + sx, y0 + sy, x0 + sx + 8, y0 + sy + 8), fill=colour, outline=INK)
-    draw.text((x0 + 48, y0 + 32), "カルネラ", font=font(15), fill=(250, 236, 170), anchor="mm")
+    # the title left of the middle, so the cards beside it and the coins below it leave
+    # every letter in sight
+    draw.text((x0 + 42, y0 + 32), "カルネラ", font=font(14), fill=(250, 236, 170), anchor="mm")
     if fresh:
         for k in range(3):
-            draw.rounded_rectangle((x0 + 70 + k * 2, y0 + 24 + k * 2, x0 + 82 + k * 2, y0 + 38 + k * 2), 2,
+            draw.rounded_rectangle((x0 + 74 + k * 2, y0 + 24 + k * 2, x0 + 84 + k * 2, y0 + 38 + k * 2), 2,
                                    fill=(250, 250, 246), outline=INK)
     else:
-        # later in the game: cards torn, coins spilled
-        draw.polygon([(x0 + 66, y0 + 22), (x0 + 78, y0 + 26), (x0 + 72, y0 + 40)],
+        # later in the game: cards torn, coins spilled between the spaces
+        draw.polygon([(x0 + 74, y0 + 22), (x0 + 86, y0 + 26), (x0 + 80, y0 + 40)],
                      fill=(36, 36, 42), outline=(240, 240, 240))
-        for cx, cy in ((20, 28), (26, 34), (16, 36)):
+        for cx, cy in ((22, 44), (25, 49), (46, 46)):
             draw.ellipse((x0 + cx, y0 + cy, x0 + cx + 7, y0 + cy + 7), fill=(240, 200, 60), outline=INK)
 
 def _kotatsu(draw):

@@ -154,6 +154,12 @@ def caption(text_value, time=None, title=False):
                   _key("type", "タイトル" if title else "キャプション"))
 
 
+def caption_then_wait(text_value, time=120):
+    """A caption and a wait for it to go: its band crosses the standing pictures' faces,
+    so a conversation after it starts only once it is gone."""
+    return caption(text_value, time=time) + wait("時間", time=time)
+
+
 def announce(text_value):
     return _block("ANNOUNCE", _key("text", text_value))
 

@@ -37,7 +37,7 @@ def turn_act(name, p, title, before, faces, kind, after, extra=(), dice_type="�
     """One player's turn: talk, throw, the face's outcome, talk again; then, when given,
     the story goes on in another script instead of fading out."""
     blocks = [bgm("board_game.ogg", "ループ"), *seated_table()]
-    blocks += [fade_out_of_black(fast=True), caption(title, time=120)]
+    blocks += [fade_out_of_black(fast=True), caption_then_wait(title)]
     blocks += [walk(uid(p), 1 if SEATS[p][2] == 3 else -1, 0), wait("行動", uid=uid(p))]
     blocks += [talk(before)]
     blocks += [dice(dice_type, *faces), outcome(kind, p)]

@@ -121,7 +121,7 @@ write_act(OUT, "EPLG_I.txt", [
         page(stand(20, "frivolous_smile.bmp", "登場", pos="左"),
              say("&FRIVOLOUSLAD_N", "なあ朔也、＠盤、持ってきちまった。")),
         page(stand(70, "junior_surprised.bmp", "登場", pos="右"),
-             say("&JUNIOR_N", "芹沢さん、それ先生の……！", balloon_kind="叫び", pos="右")),
+             say("&JUNIOR_N", "関さん、それ先生の……！", balloon_kind="叫び", pos="右")),
         page(say("&FRIVOLOUSLAD_N", "ゲームは遊ばれてなんぼだろ。＠今度は俺たちがルールを書く番だ。")),
         page(stand(70, "junior_smile.bmp", "切替"),
              say("&JUNIOR_N", "……白いカード、＠一枚目は僕に書かせてください。")),

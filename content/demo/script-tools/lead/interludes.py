@@ -23,8 +23,7 @@ write_act(OUT, "INTER_A.txt", [
     appear("girlfriend", GIRL, 14, 12, face=1),
     camera("セット", pos=(0, 0), time=0),
     fade_out_of_black(),
-    caption("午後九時　研究室", time=120),
-    wait("時間", time=60),
+    caption_then_wait("午後九時　研究室"),
     walk(GIRL, -1, -1),
     wait("行動", uid=GIRL),
     talk([

@@ -38,7 +38,7 @@ write_act(OUT, "CMN_R1_TURN01.txt", [
     fade_to_black(fast=True),
 ])
 
-turn_act("CMN_R1_TURN02.txt", LAD, "１巡目　芹沢の手番", [
+turn_act("CMN_R1_TURN02.txt", LAD, "１巡目　関の手番", [
     page(st(LAD, "smile", pos="左"), say(LAD, "任せとけって。＠俺、昔からサイコロには好かれてんの。")),
     page(st(PAL, pos="右"), say(PAL, "好かれてる奴は椅子を壊さない。")),
 ], (1, 1, 3), BLACK, [
@@ -51,7 +51,7 @@ write_act(OUT, "CMN_R1_TURN03.txt", [
     bgm("board_game.ogg", "ループ"),
     *seated_table(),
     fade_out_of_black(fast=True),
-    caption("１巡目　日向の手番", time=120),
+    caption_then_wait("１巡目　日向の手番"),
     talk([
         page(st(GIRL, pos="左"), say(GIRL, "わたしの番。＠……晴臣くん、見ないでね。")),
         page(st(HERO, pos="右"), say(HERO, "見ないよ。＠見たら失格だろ。")),
@@ -134,7 +134,7 @@ turn_act("CMN_R2_TURN01.txt", SENIOR, "２巡目　久我の手番", [
     page(st(SENIOR, "surprised", pos="左"), say(SENIOR, "８……使わなきゃ。＠『窓を開けて、一分間黙る』。達成よ。")),
 ], extra=[rule("GAME_RULE_DICE_COMPEL_1", "GAME_RULE_DICE_COMPEL_2", "GAME_RULE_DICE_PLAY_1B")])
 
-turn_act("CMN_R2_TURN02.txt", LAD, "２巡目　芹沢の手番", [
+turn_act("CMN_R2_TURN02.txt", LAD, "２巡目　関の手番", [
     page(st(LAD, "smile", pos="左"), say(LAD, "今度こそ白だ。＠白白白白。")),
     page(st(SENIOR, pos="右"), say(SENIOR, "念じても変わらないわよ。")),
 ], (7, 9, 9), WHITE, [
@@ -189,7 +189,7 @@ write_act(OUT, "CMN_R2_TURN02_ANOTHER.txt", [
     appear(chip(SENIOR), uid(SENIOR), 8, 12, face=1),
     item("炬燵"),
     fade_out_of_black(),
-    flag("回想", memory="放課後：芹沢　颯斗志乃"),
+    flag("回想", memory="放課後：関　颯斗志乃"),
     talk([
         page(st(SENIOR, pos="右"), say(SENIOR, "炬燵、まだ出しっぱなしなのね。＠……颯斗くん、あの紙のこと。")),
         page(st(LAD, "sad", pos="左"), say(LAD, "言わないよ。＠志乃さんが言うなって顔してたから。")),
@@ -250,7 +250,7 @@ turn_act("CMN_R3_TURN01.txt", SENIOR, "３巡目　久我の手番", [
     page(st(JUNIOR, "smile", pos="右"), say(JUNIOR, "……できます。＠それなら、できます。")),
 ], extra=[rule("GAME_RULE_DICE_PLAY_1C", "GAME_RULE_DICE_PLAY_7")])
 
-turn_act("CMN_R3_TURN02.txt", LAD, "３巡目　芹沢の手番", [
+turn_act("CMN_R3_TURN02.txt", LAD, "３巡目　関の手番", [
     page(st(LAD, pos="左"), say(LAD, "教授部屋の紙のこと、＠まだ頭から離れねえ。")),
 ], (2, 5, 5), WHITE, [
     page(st(LAD, pos="左"), say(LAD, "白いカード。＠……これ、名前が書いてある。")),

@@ -20,7 +20,7 @@ turn_act("RUT_H3_R7_TURN01.txt", SENIOR, "７巡目　久我の手番", [
     page(st(SENIOR, "smile", pos="左"), say(SENIOR, "最後の白いカード。＠使う機会は、たぶんもう来ない。")),
 ])
 
-turn_act("RUT_H3_R7_TURN02.txt", LAD, "７巡目　芹沢の手番", [
+turn_act("RUT_H3_R7_TURN02.txt", LAD, "７巡目　関の手番", [
     page(st(LAD, pos="左"), say(LAD, "なあ晴臣。＠勝ったら、教授部屋に一番に入るのはお前だ。")),
 ], (10, 10, 10), GAIN, [
     page(st(LAD, "smile", pos="左"), say(LAD, "&DICE。＠俺の点は、お前の援護に使ってくれ。")),
@@ -111,7 +111,7 @@ turn_act("RUT_I1_R7_TURN01.txt", SENIOR, "７巡目　久我の手番", [
     page(st(SENIOR, "angry", pos="左"), say(SENIOR, "黒。＠『全員、この一週間で一番後悔したことを言う』。")),
 ])
 
-turn_act("RUT_I1_R7_TURN02.txt", LAD, "７巡目　芹沢の手番", [
+turn_act("RUT_I1_R7_TURN02.txt", LAD, "７巡目　関の手番", [
     page(st(LAD, pos="左"), say(LAD, "……後悔してるのは、あの紙を黙ってたことだ。")),
     page(st(JUNIOR, "surprised", pos="右"), say(JUNIOR, "紙？")),
 ], (7, 9, 9), USE, [
@@ -125,7 +125,7 @@ board_scene("RUT_I1_R7_TURN02_ACT2.txt", [
 ])
 
 room_scene("RUT_I1_R7_TURN02_ACT3.txt", [(LAD, 8, 8, 2), (JUNIOR, 9, 9, 2)], [
-    page(st(JUNIOR, pos="右"), say(JUNIOR, "名前の横の印……。＠芹沢さんのは、サイコロの１です。")),
+    page(st(JUNIOR, pos="右"), say(JUNIOR, "名前の横の印……。＠関さんのは、サイコロの１です。")),
     page(st(LAD, "surprised", pos="左"), say(LAD, "最初の黒か。＠先生、俺が黒を引くのまでお見通しかよ。")),
     page(st(JUNIOR, "smile", "切替"), say(JUNIOR, "僕のは１０です。＠……最後まで残る、って意味だったらいいな。")),
 ], extra=[camera("移動", pos=(32, -32), time=30), wait("カメラ")])
@@ -145,8 +145,8 @@ board_scene("RUT_I1_R7_TURN02_ACT6.txt", [
     page(st(LAD, "smile", pos="右"), say(LAD, "悪い悪い。", balloon_kind="発話", pos="右")),
 ], tune="board_game.ogg")
 
-two_in_room("RUT_I1_R7_TURN02_ANOTHER.txt", LAD, JUNIOR, "約束：芹沢　颯斗朔也", [
-    page(st(JUNIOR, pos="右"), say(JUNIOR, "芹沢さん。＠ゲームが終わったら、盤をどうしますか。")),
+two_in_room("RUT_I1_R7_TURN02_ANOTHER.txt", LAD, JUNIOR, "約束：関　颯斗朔也", [
+    page(st(JUNIOR, pos="右"), say(JUNIOR, "関さん。＠ゲームが終わったら、盤をどうしますか。")),
     page(st(LAD, "smile", pos="左"), say(LAD, "持って帰って、遊び倒す。＠お前も付き合え。約束な。")),
     page(st(JUNIOR, "smile", "切替"), say(JUNIOR, "……はい。約束です。")),
 ], kotatsu=True)
@@ -171,7 +171,7 @@ turn_act("RUT_I1_R7_TURN05.txt", SISTER, "７巡目　瀬尾千鳥の手番", [
 ])
 
 turn_act("RUT_I1_R7_TURN06.txt", CRAB, "７巡目　蟹江の手番", [
-    page(st(CRAB, pos="左"), say(CRAB, "芹沢が勝つなら、それも一興だ。")),
+    page(st(CRAB, pos="左"), say(CRAB, "関が勝つなら、それも一興だ。")),
 ], (1, 2, 3), BLACK, [
     page(st(CRAB, "smile", pos="左"), say(CRAB, "最後の黒。＠『勝者に一言ずつ贈る』……おめでとう、颯斗。")),
 ])
@@ -191,7 +191,7 @@ turn_act("RUT_J1_R6_TURN01.txt", SENIOR, "６巡目　久我の手番", [
     page(st(SENIOR, "angry", pos="左"), say(SENIOR, "黒……『椅子を一つ、空けておく』。＠誰のための椅子よ。")),
 ])
 
-turn_act("RUT_J1_R6_TURN02.txt", LAD, "６巡目　芹沢の手番", [
+turn_act("RUT_J1_R6_TURN02.txt", LAD, "６巡目　関の手番", [
     page(st(LAD, "sad", pos="左"), say(LAD, "冗談が出てこねえ。")),
 ], (6, 6, 6), LOSE, [
     page(st(LAD, "sad", pos="左"), say(LAD, "６。＠点数が、減っていく音がする。")),

@@ -19,7 +19,7 @@ turn_act("RUT_C1_R6_TURN01.txt", SENIOR, "６巡目　久我の手番", [
     page(st(SENIOR, pos="左"), say(SENIOR, "白いカード。＠……蟹江くん、無茶はしないで。")),
 ])
 
-turn_act("RUT_C1_R6_TURN02.txt", LAD, "６巡目　芹沢の手番", [
+turn_act("RUT_C1_R6_TURN02.txt", LAD, "６巡目　関の手番", [
     page(st(LAD, pos="左"), say(LAD, "巌さん、黒ばっかり引いてて楽しいか？")),
 ], (10, 10, 10), GAIN, [
     page(st(LAD, "smile", pos="左"), say(LAD, "&DICE。＠俺は楽しいぞ。")),
@@ -91,7 +91,7 @@ turn_act("RUT_H1_R5_TURN01.txt", SENIOR, "５巡目　久我の手番", [
     page(st(SENIOR, pos="左"), say(SENIOR, "白いカード。＠今は、使う気になれない。")),
 ])
 
-turn_act("RUT_H1_R5_TURN02.txt", LAD, "５巡目　芹沢の手番", [
+turn_act("RUT_H1_R5_TURN02.txt", LAD, "５巡目　関の手番", [
     page(st(LAD, pos="左"), say(LAD, "空いた椅子、見ないようにしてる。")),
 ], (6, 10, 6), LOSE, [
     page(st(LAD, pos="左"), say(LAD, "&DICE。＠まあ、そういう日もある。")),
@@ -139,7 +139,7 @@ write_act(OUT, "RUT_H1_R5_TURN08.txt", [
     bgm("board_game.ogg", "ループ"),
     *seated_table(),
     fade_out_of_black(fast=True),
-    caption("５巡目　瀬尾晴臣の手番", time=120),
+    caption_then_wait("５巡目　瀬尾晴臣の手番"),
     talk([
         page(st(HERO, pos="左"), say(HERO, "印が三つ。＠三通りの振り方。……偶然か。")),
         page(st(SISTER, pos="右"), say(SISTER, "兄さん、どう振るの。")),
@@ -193,7 +193,7 @@ turn_act("RUT_H2_R6_TURN01.txt", SENIOR, "６巡目　久我の手番", [
     page(st(SENIOR, pos="左"), say(SENIOR, "&DICE。＠助かったわ。")),
 ])
 
-turn_act("RUT_H2_R6_TURN02.txt", LAD, "６巡目　芹沢の手番", [
+turn_act("RUT_H2_R6_TURN02.txt", LAD, "６巡目　関の手番", [
     page(st(LAD, pos="左"), say(LAD, "千鳥ちゃん、雨だぞ。＠傘ある？")),
     page(st(SISTER, pos="右"), say(SISTER, "……忘れました。")),
 ], (7, 9, 7), USE, [
@@ -211,7 +211,7 @@ board_scene("RUT_H2_R6_TURN02_ACT3.txt", [
 ])
 
 two_in_room("RUT_H2_R6_TURN02_ACT4.txt", LAD, SISTER, None, [
-    page(st(SISTER, pos="右"), say(SISTER, "芹沢さんって、本当は真面目ですよね。")),
+    page(st(SISTER, pos="右"), say(SISTER, "関さんって、本当は真面目ですよね。")),
     page(st(LAD, "surprised", pos="左"), say(LAD, "それ、今日二回目。＠流行ってんの？")),
 ], rain=True)
 
@@ -219,9 +219,9 @@ board_scene("RUT_H2_R6_TURN02_ACT5.txt", [
     page(st(SISTER, "smile", pos="左"), say(SISTER, "達成です。＠雨、やみました。")),
 ], extra_before=[cutin("白いカード達成"), flag("白カード", "達成", colour(LAD))])
 
-two_in_room("RUT_H2_R6_TURN02_ANOTHER.txt", LAD, SISTER, "雨宿り：芹沢　颯斗千鳥", [
+two_in_room("RUT_H2_R6_TURN02_ANOTHER.txt", LAD, SISTER, "雨宿り：関　颯斗千鳥", [
     page(st(LAD, pos="左"), say(LAD, "雨宿り、長くなりそうだな。")),
-    page(st(SISTER, pos="右"), say(SISTER, "兄さんのこと、みんな心配してくれてる。＠芹沢さんも。")),
+    page(st(SISTER, pos="右"), say(SISTER, "兄さんのこと、みんな心配してくれてる。＠関さんも。")),
     page(st(LAD, "smile", "切替"), say(LAD, "あいつは放っとくと一人で全部背負うからな。")),
 ], rain=True, kotatsu=True)
 

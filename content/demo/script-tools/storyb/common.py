@@ -31,7 +31,7 @@ def _step(p, seats, back=False):
 
 def opening(p, title, seats, tune="board_game.ogg", leaving=()):
     return [bgm(tune, "ループ"), *table(seats, leaving), fade_out_of_black(fast=True),
-            caption(title, time=120), *_step(p, seats)]
+            caption_then_wait(title), *_step(p, seats)]
 
 
 def board_turn(name, p, title, before, faces, kind, after, extra=(), seats=SEATS,
@@ -64,7 +64,7 @@ def scene(name, actors, body, tune=None, title=None, slow=True):
     blocks += [appear(chip(p), uid(p), x, y, face=f) for p, x, y, f in actors]
     blocks += [fade_out_of_black(fast=not slow)]
     if title:
-        blocks.append(caption(title, time=120))
+        blocks.append(caption_then_wait(title))
     blocks += list(body)
     blocks.append(fade_to_black(fast=not slow))
     write_act(OUT, name, blocks)

@@ -28,7 +28,7 @@ write_act(OUT, P + "TURN01.txt", [
     fade_to_black(fast=True),
 ])
 
-board_turn(P + "TURN02.txt", LAD, "４巡目　芹沢の手番", [
+board_turn(P + "TURN02.txt", LAD, "４巡目　関の手番", [
     page(st(LAD, pos="左"), say(LAD, "言っちまったら、少し楽になった。＠振るぞ。")),
     page(st(GIRL, pos="右"), say(GIRL, "颯斗くん、手、汗かいてる。")),
 ], (3, 5, 4), WHITE, [

@@ -21,7 +21,7 @@ write_act(OUT, P + "TURN01.txt", [
     fade_to_black(fast=True),
 ])
 
-board_turn(P + "TURN02.txt", LAD, "５巡目　芹沢の手番", [
+board_turn(P + "TURN02.txt", LAD, "５巡目　関の手番", [
     page(st(LAD, pos="左"), say(LAD, "三角の印の者と組め、ってカード。＠誰が三角か、まだわからない。")),
 ], (1, 1, 1), BLACK, [
     page(st(LAD, "surprised", pos="左"), say(LAD, "黒。『全員、自分の印を丸か三角かバツか、自己申告する』。")),

@@ -10,7 +10,7 @@ write_act(OUT, P + "TURN01.txt", [
     caption("６巡目", title=True, time=160),
     *opening(SENIOR, "６巡目　久我の手番", SEATS),
     talk([
-        page(st(SENIOR, pos="左"), say(SENIOR, "席替えは、芹沢くんの手番のあとにしましょう。＠晴臣くん、席順は決めた？")),
+        page(st(SENIOR, pos="左"), say(SENIOR, "席替えは、関くんの手番のあとにしましょう。＠晴臣くん、席順は決めた？")),
         page(st(HERO, pos="右"), say(HERO, "決めました。＠紙に書いて、伏せてあります。")),
     ]),
     dice("操作", 10, 10, 10),
@@ -22,7 +22,7 @@ write_act(OUT, P + "TURN01.txt", [
 
 # Hayato's black card: a promise with one other player, made in the students' room.
 write_act(OUT, P + "TURN02.txt", [
-    *opening(LAD, "６巡目　芹沢の手番", SEATS),
+    *opening(LAD, "６巡目　関の手番", SEATS),
     talk([
         page(st(LAD, pos="左"), say(LAD, "ここで黒なら、俺は黒に愛されてる。")),
         page(st(SISTER, pos="右"), say(SISTER, "愛されてどうするんですか。")),
@@ -47,9 +47,9 @@ write_act(OUT, P + "TURN02_ACT2.txt", [
     walk(uid(LAD), 0, -3), walk(uid(SISTER), 0, -2), wait("行動", uid=-1),
     act("向く", uid(SISTER), face=1),
     talk([
-        page(st(SISTER, pos="右"), say(SISTER, "芹沢さん、約束って何ですか。")),
+        page(st(SISTER, pos="右"), say(SISTER, "関さん、約束って何ですか。")),
         page(st(LAD, "sad", pos="左"), say(LAD, "……ちょっと待って。＠いざとなると、言葉が出てこない。")),
-        page(st(SISTER, "smile", "切替"), say(SISTER, "芹沢さんでも、言葉に詰まるんですね。")),
+        page(st(SISTER, "smile", "切替"), say(SISTER, "関さんでも、言葉に詰まるんですね。")),
     ]),
     fade_to_black(fast=True),
 ])
@@ -128,7 +128,7 @@ write_act(OUT, P + "TURN02_ANOTHER.txt", [
     appear(chip(SISTER), uid(SISTER), 6, 11, face=1),
     fade_out_of_black(),
     caption("学生部屋　約束", time=120),
-    flag("回想", memory="約束：芹沢　颯斗千鳥"),
+    flag("回想", memory="約束：関　颯斗千鳥"),
     talk([
         page(st(LAD, pos="左"), say(LAD, "千鳥ちゃん。＠七巡目で一番点が低い男女が、脱落する。")),
         page(st(SISTER, pos="右"), say(SISTER, "知ってます。")),
@@ -137,7 +137,7 @@ write_act(OUT, P + "TURN02_ANOTHER.txt", [
         page(st(SISTER, "surprised", "切替"), say(SISTER, "……わたしたちが、脱落する？")),
         page(st(LAD, "smile", "切替"), say(LAD, "軽い奴の軽い頼みだ。＠断ってもいい。")),
         page(st(SISTER, "smile", "切替"), say(SISTER, "断りません。＠兄さんには、最後まで座っててほしいから。")),
-        page(say(SISTER, "でも芹沢さん、軽くなんかないです。")),
+        page(say(SISTER, "でも関さん、軽くなんかないです。")),
     ]),
     fade_to_black(),
 ])

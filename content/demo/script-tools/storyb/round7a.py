@@ -74,7 +74,7 @@ write_act(OUT, P + "TURN01_ANOTHER.txt", [
     fade_to_black(),
 ])
 
-board_turn(P + "TURN02.txt", LAD, "７巡目　芹沢の手番", [
+board_turn(P + "TURN02.txt", LAD, "７巡目　関の手番", [
     page(st(LAD, pos="左"), say(LAD, "さて。＠約束の時間だ、千鳥ちゃん。")),
     page(st(SISTER, pos="右"), say(SISTER, "……はい。")),
 ], (6, 6, 6), LOSE, [

@@ -38,7 +38,7 @@ write_act(OUT, P + "TURN01_ACT2.txt", [
     fade_to_black(),
 ])
 
-board_turn(P + "TURN02.txt", LAD, "７巡目　芹沢の手番", [
+board_turn(P + "TURN02.txt", LAD, "７巡目　関の手番", [
     page(st(LAD, pos="左"), say(LAD, "空気が重いな。＠軽いのが取り柄の俺が、振るしかないか。")),
 ], (2, 3, 2), WHITE, [
     page(st(LAD, "smile", pos="左"), say(LAD, "白。＠『研究室の来年の予定を一つ決める』。……花見、だな。")),
