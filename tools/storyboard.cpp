@@ -3,7 +3,12 @@
 #include "tool.h"
 
 #include "app/app.h"
+#include "build_config.h"
+#include "conversation/name_table.h"
 #include "platform/backend.h"
+#include "platform/platform.h"
+#include "story/content_lint.h"
+#include "story/scenario_table.h"
 #include "story/story_flow.h"
 #include "story/storyboard.h"
 
@@ -21,7 +26,40 @@ struct StoryboardArguments {
     std::vector<int> warp; // chapter, turn, act
     std::string out;
     int frames = 36000; // ten minutes of play
+    int panelWidth = kDefaultPanelWidth;
 };
+
+// Why the act at cursor ended before the game showed it, in one line: not in the scenario
+// table, its script missing, or the first error lint finds in its script.
+std::string WhyEndedAtOnce(const std::string& root, const StoryCursor& cursor) {
+    if (!ActExists(cursor.chapter, cursor.turn, cursor.act)) {
+        return "the scenario table has no act there, so the story goes on past it";
+    }
+    platform::RunOptions options;
+    options.programFolder = root;
+    options.headless = true;
+    std::string error;
+    if (!platform::ConfigureBackend(options, &error)) {
+        return error;
+    }
+    SetUseArchiveFlag(TRUE);
+    SetArchiveKeyString(kArchiveKey);
+    std::string why = "its script ends at once (it has no wait)";
+    if (PlatformInit() != -1) {
+        LoadNameTable();
+        std::vector<LintProblem> problems;
+        LintActScript(ScenarioAt(cursor.chapter, cursor.turn, cursor.act).scriptFile, &problems);
+        for (const LintProblem& problem : problems) {
+            if (problem.severity == LintSeverity::Error) {
+                why = FormatLintProblem(problem);
+                break;
+            }
+        }
+        PlatformEnd();
+    }
+    platform::FinishRun();
+    return why;
+}
 
 int Storyboard(const StoryboardArguments& arguments) {
     const StoryCursor cursor{arguments.warp[0], arguments.warp[1], arguments.warp[2]};
@@ -52,11 +90,18 @@ int Storyboard(const StoryboardArguments& arguments) {
     GameMain(start);
     platform::FinishRun();
 
+    if (StoryboardEndedAtOnce()) {
+        std::fprintf(stderr, "karunera-tool storyboard: the act ended before it showed: %s\n",
+                     WhyEndedAtOnce(arguments.root, cursor).c_str());
+        return 1;
+    }
     const std::vector<StoryboardPanel>& panels = StoryboardPanels();
     for (size_t i = 0; i < panels.size(); ++i) {
-        std::printf("%zu: frame %d, %s\n", i + 1, panels[i].frame, PanelKindName(panels[i].kind));
+        const StoryboardPanel& panel = panels[i];
+        std::printf("%zu: frame %d, %s, %s line %d\n", i + 1, panel.frame,
+                    PanelKindName(panel.kind), panel.script.c_str(), panel.line);
     }
-    const SheetImage sheet = MakeContactSheet(panels);
+    const SheetImage sheet = MakeContactSheet(panels, arguments.panelWidth);
     if (!platform::WritePng(arguments.out, sheet.width, sheet.height, sheet.pixels)) {
         std::fprintf(stderr, "karunera-tool storyboard: cannot write %s\n", arguments.out.c_str());
         return 1;
@@ -89,6 +134,9 @@ std::function<int()> AddStoryboardCommand(CLI::App& app) {
         ->required();
     storyboard->add_option("--frames", arguments->frames, "Give up after this many frames")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    storyboard->add_option("--panel", arguments->panelWidth, "Width of a panel in pixels")
+        ->check(CLI::Range(100, 800))
+        ->capture_default_str();
     return [arguments] { return Storyboard(*arguments); };
 }
 

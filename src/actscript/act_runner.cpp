@@ -273,6 +273,7 @@ bool OpenActScript(const char* name) {
     if (runner.file == 0) {
         return false;
     }
+    runner.script = name;
     runner.waiting = false;
     runner.open = true;
     runner.scriptName = name;

@@ -6,10 +6,13 @@
 
 #include "actscript/act_script.h"
 
+#include <string>
+
 // The single player of the open act script.
 struct ActRunner {
     bool open = false;    // a script file is open
     int file = 0;         // handle of the open script file
+    std::string script;   // its name, as the story or the jump gave it
     bool waiting = false; // a wait is in force
     // The kind, ticks left and actor of the current or last wait. They carry over from
     // script to script, so a wait block that leaves a key out reuses the last value.

@@ -72,6 +72,10 @@ void SetWriteFaultHook(WriteFaultHook hook);
 // Inside RunOptions::onFrame: copies the back screen as that frame presented it
 // (0xAARRGGBB, rows from the top) into pixels; false (pixels left alone) elsewhere.
 bool CopyPresentedScreen(std::vector<uint32_t>* pixels);
+
+// How many bytes of the content file open under handle (FileRead_open) have been read;
+// -1 when no such file is open.
+long long FileReadPosition(int handle);
 // Writes pixels (0xAARRGGBB, rows from the top) as an opaque PNG file at a path of the
 // host; false when it cannot.
 bool WritePng(const std::string& hostPath, int width, int height,

@@ -1,5 +1,6 @@
 // Content files, loose or from an archive, and the line and formatted readers that the
 // script and map readers use on them. An open file is held whole in memory.
+#include "platform/backend.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -86,6 +87,11 @@ bool ContentArchiveUnreadable(const char* path, std::string* archive, std::strin
     }
     *archive = platform::ArchiveFileName(parts[0]);
     return true;
+}
+
+long long platform::FileReadPosition(int handle) {
+    const OpenFile* file = FindFile(handle);
+    return file == nullptr ? -1 : static_cast<long long>(file->position);
 }
 
 int FileRead_open(const char* path, int /*async*/) {

@@ -11,9 +11,11 @@
 #include "effects/roulette.h"
 #include "persistence/game_state.h"
 #include "platform/backend.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 
 namespace {
@@ -35,18 +37,17 @@ constexpr int kDiceButtonY = 300;
 constexpr int kDiceFirstChoiceY = 240;
 constexpr int kEnterKey = 28;
 
-// Thumbnails: a quarter of the screen, four to a row, with a gap around each.
-constexpr int kShrink = 4;
-constexpr int kThumbWidth = kScreenWidth / kShrink;
-constexpr int kThumbHeight = kScreenHeight / kShrink;
-constexpr int kColumns = 4;
+// Thumbnails three to a row, with a gap around each.
+constexpr int kColumns = 3;
 constexpr int kGap = 6;
 constexpr uint32_t kSheetBackground = 0xFF202020;
 constexpr uint32_t kLabelBackground = 0xFF000000;
 constexpr uint32_t kLabelInk = 0xFFFFFFFF;
 
-// Digits 0-9, five columns by seven rows, the high bit of the five the left column.
-constexpr std::array<std::array<uint8_t, 7>, 10> kDigits = {{
+// Label glyphs, five columns by seven rows, the high bit of the five the left column: the
+// digits 0-9, then the letters of "frame" and "line".
+using Glyph = std::array<uint8_t, 7>;
+constexpr std::array<Glyph, 10> kDigits = {{
     {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E},
     {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
     {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F},
@@ -58,7 +59,18 @@ constexpr std::array<std::array<uint8_t, 7>, 10> kDigits = {{
     {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E},
     {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
 }};
-constexpr int kDigitScale = 2;
+constexpr std::pair<char, Glyph> kLetters[] = {
+    {'a', {0x00, 0x00, 0x0E, 0x01, 0x0F, 0x11, 0x0F}},
+    {'e', {0x00, 0x00, 0x0E, 0x11, 0x1F, 0x10, 0x0E}},
+    {'f', {0x06, 0x09, 0x08, 0x1C, 0x08, 0x08, 0x08}},
+    {'i', {0x04, 0x00, 0x0C, 0x04, 0x04, 0x04, 0x0E}},
+    {'l', {0x0C, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'m', {0x00, 0x00, 0x1A, 0x15, 0x15, 0x11, 0x11}},
+    {'n', {0x00, 0x00, 0x16, 0x19, 0x11, 0x11, 0x11}},
+    {'r', {0x00, 0x00, 0x16, 0x19, 0x10, 0x10, 0x10}},
+};
+// Labels are drawn at twice the glyphs' size on panels this wide or wider.
+constexpr int kLargeLabelPanelWidth = 300;
 
 // What was running after a frame: the effects whose end makes a panel.
 struct Running {
@@ -69,15 +81,25 @@ struct Running {
     int waitTicks = 0; // ticks left of the runner's time wait
 };
 
+// Where the runner is: the script and the last line of it read.
+struct ScriptPoint {
+    std::string script; // UTF-8
+    int line = 0;
+};
+
 struct Storyboard {
     int chapter = 0;
     int turn = 0;
     int act = 0;
-    bool started = false; // the act has been entered
+    bool started = false; // a frame has been seen
     bool ended = false;
+    bool endedAtOnce = false;
     Running last;
     std::vector<uint32_t> previous; // the last frame's picture while something runs
-    std::vector<uint32_t> cutIn;    // the running cut-in, fully faded in
+    ScriptPoint previousPoint;
+    std::vector<uint32_t> cutIn; // the running cut-in, fully faded in
+    ScriptPoint cutInPoint;
+    std::map<std::string, std::vector<unsigned char>> scripts; // bytes, to count lines in
     bool talkActive = false;
     int pageShown = -1; // the page of the running conversation already taken
     int nextInputFrame = 0;
@@ -102,8 +124,28 @@ void Click(int frame, int y) {
     board.nextInputFrame = frame + kInputGap;
 }
 
-void AddPanel(PanelKind kind, int frame, std::vector<uint32_t> pixels) {
-    board.panels.push_back({kind, frame, std::move(pixels)});
+// The runner's place: the lines of its script up to where its file has been read.
+ScriptPoint RunnerPoint() {
+    const ActRunner& runner = GetActRunner();
+    if (!runner.open) {
+        return {};
+    }
+    const auto [entry, added] = board.scripts.try_emplace(runner.script);
+    if (added) {
+        ReadContentFile(("script\\" + runner.script).c_str(), &entry->second);
+    }
+    const std::vector<unsigned char>& bytes = entry->second;
+    const auto read = static_cast<size_t>(std::max(platform::FileReadPosition(runner.file), 0LL));
+    const auto end = bytes.begin() + static_cast<long>(std::min(read, bytes.size()));
+    int line = static_cast<int>(std::count(bytes.begin(), end, '\n'));
+    if (end != bytes.begin() && end[-1] != '\n') {
+        ++line; // within a line
+    }
+    return {Cp932ToUtf8(runner.script), line};
+}
+
+void AddPanel(PanelKind kind, int frame, std::vector<uint32_t> pixels, ScriptPoint point) {
+    board.panels.push_back({kind, frame, std::move(point.script), point.line, std::move(pixels)});
 }
 
 std::vector<uint32_t> CurrentPicture() {
@@ -137,10 +179,10 @@ void TakeEnded(const Running& now, int frame) {
         {was.longWait && !(now.longWait && now.waitTicks < was.waitTicks), PanelKind::Wait},
     };
     for (const auto& [over, kind] : ended) {
-        const std::vector<uint32_t>& picture =
-            kind == PanelKind::CutIn && !board.cutIn.empty() ? board.cutIn : board.previous;
+        const bool cutIn = kind == PanelKind::CutIn && !board.cutIn.empty();
+        const std::vector<uint32_t>& picture = cutIn ? board.cutIn : board.previous;
         if (over && !picture.empty()) {
-            AddPanel(kind, frame - 1, picture);
+            AddPanel(kind, frame - 1, picture, cutIn ? board.cutInPoint : board.previousPoint);
         }
     }
 }
@@ -157,7 +199,7 @@ void FollowTalk(int frame) {
     }
     const bool shown = talk.textCursor >= talk.pageText.size();
     if (shown && board.pageShown != talk.pageIndex) {
-        AddPanel(PanelKind::Page, frame, CurrentPicture());
+        AddPanel(PanelKind::Page, frame, CurrentPicture(), RunnerPoint());
         board.pageShown = talk.pageIndex;
     }
     // The text reveals itself; Enter only once it is whole, so every page is taken.
@@ -201,10 +243,9 @@ void StoryboardFrame(int frame) {
     const bool atAct = CurrentScene == kSceneInGame && gameState.chapter == board.chapter &&
                        gameState.turn == board.turn && gameState.act == board.act;
     if (!board.started) {
-        board.started = atAct;
-        if (!atAct) {
-            return;
-        }
+        // The game starts at the act; past it already, the act ended before it showed.
+        board.started = true;
+        board.endedAtOnce = !atAct;
     }
     const Running now = Observe();
     TakeEnded(now, frame);
@@ -219,12 +260,14 @@ void StoryboardFrame(int frame) {
     board.last = now;
     if (now.cutIn && GetCutIn().counter <= kCutInShownTick) {
         platform::CopyPresentedScreen(&board.cutIn);
+        board.cutInPoint = RunnerPoint();
     } else if (!now.cutIn) {
         board.cutIn.clear();
     }
     // Only frames that may be the last of something are kept.
     if (now.roll || now.roulette || now.cutIn || now.longWait) {
         platform::CopyPresentedScreen(&board.previous);
+        board.previousPoint = RunnerPoint();
     } else {
         board.previous.clear();
     }
@@ -232,6 +275,10 @@ void StoryboardFrame(int frame) {
 
 bool StoryboardActEnded() {
     return board.ended;
+}
+
+bool StoryboardEndedAtOnce() {
+    return board.endedAtOnce;
 }
 
 const std::vector<StoryboardPanel>& StoryboardPanels() {
@@ -262,44 +309,59 @@ void FillBox(SheetImage* sheet, int x, int y, int width, int height, uint32_t co
     }
 }
 
-// The screen shrunk by averaging each kShrink x kShrink block.
-void DrawThumbnail(SheetImage* sheet, int left, int top, const std::vector<uint32_t>& screen) {
+// The screen shrunk to width x height, each thumbnail pixel the average of the screen
+// pixels it covers.
+void DrawThumbnail(SheetImage* sheet, int left, int top, int width, int height,
+                   const std::vector<uint32_t>& screen) {
     if (screen.size() != static_cast<size_t>(kScreenWidth) * kScreenHeight) {
         return;
     }
-    for (int y = 0; y < kThumbHeight; ++y) {
-        for (int x = 0; x < kThumbWidth; ++x) {
+    for (int y = 0; y < height; ++y) {
+        const int y0 = y * kScreenHeight / height;
+        const int y1 = std::max(y0 + 1, (y + 1) * kScreenHeight / height);
+        for (int x = 0; x < width; ++x) {
+            const int x0 = x * kScreenWidth / width;
+            const int x1 = std::max(x0 + 1, (x + 1) * kScreenWidth / width);
             uint32_t sum[3] = {0, 0, 0};
-            for (int dy = 0; dy < kShrink; ++dy) {
-                for (int dx = 0; dx < kShrink; ++dx) {
-                    const uint32_t p = screen[(y * kShrink + dy) * kScreenWidth + x * kShrink + dx];
+            for (int sy = y0; sy < y1; ++sy) {
+                for (int sx = x0; sx < x1; ++sx) {
+                    const uint32_t p = screen[static_cast<size_t>(sy * kScreenWidth + sx)];
                     sum[0] += (p >> 16) & 0xFF;
                     sum[1] += (p >> 8) & 0xFF;
                     sum[2] += p & 0xFF;
                 }
             }
-            constexpr uint32_t kCount = kShrink * kShrink;
-            sheet->pixels[(top + y) * sheet->width + left + x] =
-                0xFF000000 | (sum[0] / kCount) << 16 | (sum[1] / kCount) << 8 | sum[2] / kCount;
+            const auto count = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
+            sheet->pixels[static_cast<size_t>((top + y) * sheet->width + left + x)] =
+                0xFF000000 | (sum[0] / count) << 16 | (sum[1] / count) << 8 | sum[2] / count;
         }
     }
 }
 
-// The panel's number in white on a black box.
-void DrawNumber(SheetImage* sheet, int left, int top, int number) {
-    const std::string digits = std::to_string(number);
-    constexpr int kCell = 6 * kDigitScale;
-    FillBox(sheet, left, top, static_cast<int>(digits.size()) * kCell + 2 * kDigitScale,
-            9 * kDigitScale, kLabelBackground);
-    for (size_t i = 0; i < digits.size(); ++i) {
-        const auto& glyph = kDigits[static_cast<size_t>(digits[i] - '0')];
-        for (int row = 0; row < 7; ++row) {
+const Glyph* GlyphOf(char c) {
+    if (c >= '0' && c <= '9') {
+        return &kDigits[static_cast<size_t>(c - '0')];
+    }
+    for (const auto& [letter, glyph] : kLetters) {
+        if (letter == c) {
+            return &glyph;
+        }
+    }
+    return nullptr; // a blank
+}
+
+// The text in white on a black box; scale is the size of one glyph dot.
+void DrawLabel(SheetImage* sheet, int left, int top, const std::string& text, int scale) {
+    const int cell = 6 * scale;
+    FillBox(sheet, left, top, static_cast<int>(text.size()) * cell + 2 * scale, 9 * scale,
+            kLabelBackground);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Glyph* glyph = GlyphOf(text[i]);
+        for (int row = 0; glyph != nullptr && row < 7; ++row) {
             for (int column = 0; column < 5; ++column) {
-                if ((glyph[static_cast<size_t>(row)] >> (4 - column) & 1) != 0) {
-                    FillBox(
-                        sheet,
-                        left + 2 * kDigitScale + static_cast<int>(i) * kCell + column * kDigitScale,
-                        top + kDigitScale + row * kDigitScale, kDigitScale, kDigitScale, kLabelInk);
+                if (((*glyph)[static_cast<size_t>(row)] >> (4 - column) & 1) != 0) {
+                    FillBox(sheet, left + 2 * scale + static_cast<int>(i) * cell + column * scale,
+                            top + scale + row * scale, scale, scale, kLabelInk);
                 }
             }
         }
@@ -308,19 +370,28 @@ void DrawNumber(SheetImage* sheet, int left, int top, int number) {
 
 } // namespace
 
-SheetImage MakeContactSheet(const std::vector<StoryboardPanel>& panels) {
+SheetImage MakeContactSheet(const std::vector<StoryboardPanel>& panels, int panelWidth) {
+    const int width = panelWidth;
+    const int height = panelWidth * kScreenHeight / kScreenWidth;
+    const int scale = panelWidth >= kLargeLabelPanelWidth ? 2 : 1;
     const int count = static_cast<int>(panels.size());
     const int columns = std::clamp(count, 1, kColumns);
     const int rows = std::max(1, (count + kColumns - 1) / kColumns);
     SheetImage sheet;
-    sheet.width = kGap + columns * (kThumbWidth + kGap);
-    sheet.height = kGap + rows * (kThumbHeight + kGap);
+    sheet.width = kGap + columns * (width + kGap);
+    sheet.height = kGap + rows * (height + kGap);
     sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, kSheetBackground);
     for (int i = 0; i < count; ++i) {
-        const int left = kGap + (i % kColumns) * (kThumbWidth + kGap);
-        const int top = kGap + (i / kColumns) * (kThumbHeight + kGap);
-        DrawThumbnail(&sheet, left, top, panels[static_cast<size_t>(i)].pixels);
-        DrawNumber(&sheet, left, top, i + 1);
+        const StoryboardPanel& panel = panels[static_cast<size_t>(i)];
+        const int left = kGap + (i % kColumns) * (width + kGap);
+        const int top = kGap + (i / kColumns) * (height + kGap);
+        DrawThumbnail(&sheet, left, top, width, height, panel.pixels);
+        std::string label = std::to_string(i + 1) + "  frame " + std::to_string(panel.frame);
+        if (!panel.script.empty()) {
+            label += "  line " + std::to_string(panel.line);
+        }
+        DrawLabel(&sheet, left, top, label.substr(0, static_cast<size_t>(width / (6 * scale))),
+                  scale);
     }
     return sheet;
 }
