@@ -10,20 +10,31 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "..", "script")
 # What each kind of face brings, as the cut-in, the flag and the closing line.
 WHITE, BLACK, LOSE, GAIN, USE = "white", "black", "lose", "gain", "use"
 
+# The same in words, said after the throw: the die may be clicked past before its face
+# is seen.
+RESULT_WORDS = {
+    WHITE: "白いカードを一枚引く。",
+    BLACK: "黒いカードを一枚引く。",
+    LOSE: "コインを一枚失う。",
+    GAIN: "コインを一枚得る。",
+    USE: "白いカードを使い、達成。＠コインを二枚得る。",
+}
+
 
 def outcome(kind, p):
     c = colour(p)
+    said = talk([page(narrate(f"{name(p)}の出目は&DICE。＠{RESULT_WORDS[kind]}"))])
     if kind == WHITE:
-        return cutin("白いカード取得") + flag("白カード", "取得", c)
+        return cutin("白いカード取得") + flag("白カード", "取得", c) + said
     if kind == BLACK:
-        return cutin("黒いカード取得")
+        return cutin("黒いカード取得") + said
     if kind == LOSE:
-        return cutin("コイン遺失") + flag("コイン", "遺失", c, 1)
+        return cutin("コイン遺失") + flag("コイン", "遺失", c, 1) + said
     if kind == GAIN:
-        return cutin("コイン取得") + flag("コイン", "取得", c, 1)
+        return cutin("コイン取得") + flag("コイン", "取得", c, 1) + said
     # A card is used: the hourglass runs, and the card is fulfilled and torn.
     return (cutin("砂時計（大）") + cutin("白いカード達成") + flag("白カード", "達成", c)
-            + flag("コイン", "取得", c, 2))
+            + flag("コイン", "取得", c, 2) + said)
 
 
 def seated_table(extra_items=True):
