@@ -46,8 +46,8 @@ void ReadScript(const std::string& name, Used* used) {
         if (tag == ActTag::Wait) {
             wait = c.wait;
             used->waits.insert(wait.kind);
-        } else if (tag == ActTag::Fade && c.fadeType) {
-            used->fades.insert(*c.fadeType);
+        } else if (tag == ActTag::Fade) {
+            used->fades.insert(c.fadeType);
         } else if (tag == ActTag::Act && c.orderKind) {
             const bool walks = *c.orderKind == kOrderWalk || *c.orderKind == kOrderBackOff;
             used->orders.insert({*c.orderKind, walks ? c.orderP3 : 0});
