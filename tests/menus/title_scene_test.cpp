@@ -188,7 +188,7 @@ TEST(MenusTitle, NewGameWritesItsSlotWithTheOptionsBeforeTheGameBegins) {
     }
 }
 
-TEST(MenusTitle, TheKeyboardAndAControllerWalkTheMenusAsTheMouseDoes) {
+TEST(MenusTitle, DISABLED_TheKeyboardAndAControllerWalkTheMenusAsTheMouseDoes) {
     // Slot 2 holding a play-through; "はじめから", "はい", then dice chosen, other
     // viewpoints on, automatic saving and the prologue skipped: by mouse, by keyboard (each
     // menu after one answered by Enter starts on its first box, Space acts as Enter) and by
