@@ -65,21 +65,22 @@ void Append(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
 }
 
-// The act scripts the run opened and, as "page", each drawing of the added act's line.
-std::vector<std::string> ScriptsAndPages(const std::filesystem::path& trace) {
+// The act scripts the run opened and, as "picture", each load of the added act's standing
+// picture: a conversation loads its pictures when it first draws them.
+std::vector<std::string> ScriptsAndPictures(const std::filesystem::path& trace) {
     std::vector<std::string> seen;
     for (const nlohmann::json& call : ReadTraceFile(trace)) {
-        const std::string first = call["a"][call["op"] == "FileRead_open" ? 0 : 2];
-        if (first.starts_with("script/")) {
-            seen.push_back(first.substr(7));
-        } else if (first.starts_with("……次は") && (seen.empty() || seen.back() != "page")) {
-            seen.push_back("page");
+        const std::string file = call["a"][0];
+        if (file.starts_with("script/")) {
+            seen.push_back(file.substr(7));
+        } else if (file == "graphic/立ち絵/hero_normal.bmp") {
+            seen.push_back("picture");
         }
     }
     return seen;
 }
 
-TEST(ContentActTable, DISABLED_AddedActPlaysAfterTheTurnsFirstAndTheStoryGoesOnToTheNextTurn) {
+TEST(ContentActTable, AddedActPlaysAfterTheTurnsFirstAndTheStoryGoesOnToTheNextTurn) {
     const DemoCopy demo;
     if (!demo.Made()) {
         GTEST_SKIP() << "the demo's game folder has not been built";
@@ -88,10 +89,10 @@ TEST(ContentActTable, DISABLED_AddedActPlaysAfterTheTurnsFirstAndTheStoryGoesOnT
         << Cp932CrLf(kAddedScript);
     Append(demo.Game() / "acts.txt", Cp932CrLf(kAddedLine));
 
-    // Ctrl held from the start; a click every fourth frame turns pages and throws the dice.
-    constexpr int kFrames = 600;
+    // A click every fourth frame turns pages and throws the dice. (Holding Ctrl would run
+    // ten ticks a frame between conversations, and a short page can pass undrawn.)
+    constexpr int kFrames = 700;
     std::ostringstream input;
-    input << "1 keydown 29\n";
     for (int frame = 8; frame < kFrames; frame += 4) {
         input << frame << " mouse 400 300\n" << frame << " click left\n";
     }
@@ -101,15 +102,15 @@ TEST(ContentActTable, DISABLED_AddedActPlaysAfterTheTurnsFirstAndTheStoryGoesOnT
                                 demo.Game().string() + "' --warp 2,0,0 --frames " +
                                 std::to_string(kFrames) + " --input '" +
                                 (demo.Root() / "input.txt").string() + "' --trace '" +
-                                trace.string() + "' --trace-ops FileRead_open,DrawStringToHandle";
+                                trace.string() + "' --trace-ops FileRead_open,LoadGraph";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
 
-    const std::vector<std::string> seen = ScriptsAndPages(trace);
+    const std::vector<std::string> seen = ScriptsAndPictures(trace);
     const auto first = std::find(seen.begin(), seen.end(), "CMN_R1_TURN01.txt");
     const auto added = std::find(first, seen.end(), "CMN_R1_TURN01_ACT2.txt");
-    const auto page = std::find(added, seen.end(), "page");
-    const auto next = std::find(page, seen.end(), "CMN_R1_TURN02.txt");
+    const auto picture = std::find(added, seen.end(), "picture");
+    const auto next = std::find(picture, seen.end(), "CMN_R1_TURN02.txt");
     ASSERT_NE(next, seen.end()) << testing::PrintToString(seen);
     // The added act is played where the turn's next act number stands, nowhere else.
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "CMN_R1_TURN01_ACT2.txt"), 1);

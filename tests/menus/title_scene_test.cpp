@@ -188,7 +188,7 @@ TEST(MenusTitle, NewGameWritesItsSlotWithTheOptionsBeforeTheGameBegins) {
     }
 }
 
-TEST(MenusTitle, DISABLED_TheKeyboardAndAControllerWalkTheMenusAsTheMouseDoes) {
+TEST(MenusTitle, TheKeyboardAndAControllerWalkTheMenusAsTheMouseDoes) {
     // Slot 2 holding a play-through; "はじめから", "はい", then dice chosen, other
     // viewpoints on, automatic saving and the prologue skipped: by mouse, by keyboard (each
     // menu after one answered by Enter starts on its first box, Space acts as Enter) and by
@@ -216,7 +216,7 @@ TEST(MenusTitle, DISABLED_TheKeyboardAndAControllerWalkTheMenusAsTheMouseDoes) {
     for (const std::string& script :
          {menu_test::ClickScript(Spaced(clicks)), keyScript, padScript}) {
         HeadlessRun run(script);
-        run.Write("save/bookmark02.sav", BookmarkBytes(9, 4, 3));
+        run.Write("save/bookmark02.sav", BookmarkBytes(3, 1, 2));
         menu_test::PrepareScenes(kSceneTitle);
         states.push_back(menu_test::RunFrames(1000));
         EXPECT_EQ(CurrentScene, kSceneInGame);

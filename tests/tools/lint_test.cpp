@@ -417,7 +417,7 @@ TEST_F(LintScript, ReportsNegativeTimesAndEndlessJumpsToItself) {
 }
 
 // An archive that cannot be read is one problem, not one for each file it should hold.
-TEST_F(LintScript, DISABLED_AnUnreadableArchiveIsNamedOnce) {
+TEST_F(LintScript, AnUnreadableArchiveIsNamedOnce) {
     SetUseArchiveFlag(TRUE);
     SetArchiveKeyString("the key");
     WriteBytes("sound/a.wav", "");
@@ -427,7 +427,8 @@ TEST_F(LintScript, DISABLED_AnUnreadableArchiveIsNamedOnce) {
         << error;
     std::filesystem::remove_all(root_ / "sound");
     WriteScript("s.txt", "<SOUND>\nfile\t= a.wav\n</SOUND>\n<SOUND>\nfile\t= b.wav\n</SOUND>\n"
-                         "<TALK>\n<SET>\n<SE>\nfile\t= c.wav\n</SET>\n</TALK>\n<EOF>\n");
+                         "<TALK>\n<SET>\n<SE>\nfile\t= c.wav\n</SET>\n<SET>\n</SET>\n</TALK>\n"
+                         "<WAIT>\ntype\t= 会話\n</WAIT>\n<EOF>\n");
     std::vector<LintProblem> problems;
     LintActScript("s.txt", &problems);
     SetUseArchiveFlag(FALSE);
