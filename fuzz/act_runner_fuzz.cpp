@@ -6,7 +6,7 @@
 #include "platform/backend_internal.h"
 
 #include "actscript/act_runner.h"
-#include "app/input.h"
+#include "core/input.h"
 #include "audio/bgm.h"
 #include "audio/se.h"
 #include "conversation/backlog.h"

@@ -3,7 +3,7 @@
 // blocks, key lines, conversation sections) and reports what it finds.
 #include "fuzz_support.h"
 
-#include "story/content_lint.h"
+#include "lint/content_lint.h"
 
 #include <vector>
 

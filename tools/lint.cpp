@@ -6,7 +6,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "conversation/name_table.h"
-#include "story/content_lint.h"
+#include "lint/content_lint.h"
 
 #include <CLI/CLI.hpp>
 

@@ -7,10 +7,10 @@
 #include "conversation/name_table.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "story/content_lint.h"
+#include "lint/content_lint.h"
 #include "story/scenario_table.h"
 #include "story/story_flow.h"
-#include "story/storyboard.h"
+#include "storyboard/storyboard.h"
 
 #include <CLI/CLI.hpp>
 

@@ -3,7 +3,7 @@
 #include "actscript/act_runner.h"
 
 #include "actscript/flags.h"
-#include "app/input.h"
+#include "core/input.h"
 #include "audio/bgm.h"
 #include "audio/se.h"
 #include "conversation/talk_player.h"
@@ -14,7 +14,7 @@
 #include "effects/dice_roll.h"
 #include "effects/fade.h"
 #include "effects/roulette.h"
-#include "effects/screen_effect.h"
+#include "stage/screen_effect.h"
 #include "persistence/game_state.h"
 #include "platform/platform.h"
 #include "stage/actors.h"

@@ -2,7 +2,7 @@
 #include "actscript/act_script.h"
 
 #include "actscript/recollection.h"
-#include "actscript/words.h"
+#include "core/words.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"
 

@@ -4,7 +4,7 @@
 // does not change them.
 #include "actscript/recollection.h"
 
-#include "actscript/words.h"
+#include "core/words.h"
 
 #include <iterator>
 

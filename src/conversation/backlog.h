@@ -2,7 +2,7 @@
 // newest at the bottom while the story stands still.
 #pragma once
 
-#include "app/input.h"
+#include "core/input.h"
 
 #include <array>
 #include <string>

@@ -30,12 +30,6 @@ const std::string& FailureText() {
     return text;
 }
 
-// First byte of a double-byte character in code page 932.
-bool IsLeadByte(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 // Replaces the first placeholder found at or after from and cuts the text to capacity.
 // Returns where the inserted value ends, or npos when there is no placeholder.
 size_t ReplaceFrom(std::string_view placeholder, std::string& text, std::string_view value,
@@ -85,7 +79,8 @@ void CutToCapacity(std::string& text, size_t capacity) {
     const size_t limit = std::min(capacity, text.size());
     size_t end = 0;
     while (end < limit) {
-        const size_t width = IsLeadByte(text[end]) ? 2 : 1;
+        const size_t width =
+            platform::IsCp932LeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
         if (end + width > limit) {
             break;
         }

@@ -3,7 +3,7 @@
 #include "conversation/stand_pictures.h"
 
 #include "conversation/talk_player.h"
-#include "effects/screen_effect.h"
+#include "stage/screen_effect.h"
 #include "platform/platform.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // sound and onomatopoeia, and the player's clicks to move on.
 #pragma once
 
-#include "app/input.h"
+#include "core/input.h"
 #include "conversation/stand_pictures.h"
 #include "conversation/talk_script.h"
 

@@ -2,7 +2,7 @@
 // onomatopoeia blocks, with the standing pictures carried from page to page.
 #include "conversation/talk_script.h"
 
-#include "actscript/words.h"
+#include "core/words.h"
 #include "conversation/name_table.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"

@@ -21,20 +21,16 @@ constexpr unsigned kBandRed = 0xD53334; // (213, 51, 52)
 Caption caption;
 Announcement announcement;
 
-// True for the first byte of a two-byte code page 932 character.
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 // Copies text into a fixed buffer; a text that does not fit is cut after its last whole
 // character, never in the middle of a two-byte one.
 void CopyText(char (&buffer)[kCaptionTextBytes], const char* text) {
     size_t length = 0;
     const size_t limit = kCaptionTextBytes - 1;
     while (text[length] != '\0') {
-        const size_t size =
-            IsLeadByte(static_cast<unsigned char>(text[length])) && text[length + 1] != '\0' ? 2
-                                                                                             : 1;
+        const size_t size = platform::IsCp932LeadByte(static_cast<unsigned char>(text[length])) &&
+                                    text[length + 1] != '\0'
+                                ? 2
+                                : 1;
         if (length + size > limit) {
             break;
         }

@@ -2,13 +2,13 @@
 // player's pick), the rolling animation, and the result written into the play-through.
 #include "effects/dice_roll.h"
 
-#include "app/input.h"
+#include "core/input.h"
 #include "audio/se.h"
 #include "effects/presentation.h"
-#include "menus/choice_menu.h"
+#include "ui/choice_menu.h"
 #include "persistence/game_state.h"
 #include "platform/platform.h"
-#include "story/scenario_table.h"
+#include "core/story_position.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,7 +22,6 @@ constexpr int kSoundTick = 200;  // the dice sound; from here a click ends the r
 constexpr int kEndTick = 800;    // the roll ends by itself here
 constexpr int kRollSpacing = 40; // ticks between the four rolling pictures
 constexpr int kRollFadeRate = 6; // alpha per tick of each rolling picture
-constexpr int kResultFrom = 200; // the result starts to fade in 200 ticks into the roll
 constexpr int kPictureX = 272;
 constexpr int kPictureY = 172;
 
@@ -145,7 +144,7 @@ void DrawRolling() {
         }
     }
     if (dice.mode != kDiceButtonHidden) {
-        const int alpha = std::min(2 * (dice.counter - kResultFrom), 255);
+        const int alpha = std::min(2 * (dice.counter - kDiceResultFromTick), 255);
         if (alpha > 0) {
             SetDrawBlendMode(kBlendAlpha, alpha);
             DrawGraph(kPictureX, kPictureY, dice.facePictures[dice.chosen], TRUE);

@@ -16,6 +16,11 @@ inline constexpr int kDicePhaseButton = 100;
 inline constexpr int kDicePhaseChoice = 110;
 inline constexpr int kDicePhaseRolling = 500;
 
+// The result fades in from this tick of rolling, two alpha steps a tick, and is fully
+// shown from the second.
+inline constexpr int kDiceResultFromTick = 200;
+inline constexpr int kDiceResultShownTick = kDiceResultFromTick + 128;
+
 inline constexpr int kDiceCandidates = 3;
 inline constexpr int kDiceRollPictures = 4;
 

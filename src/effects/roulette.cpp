@@ -2,7 +2,7 @@
 // 1025; the colour where it stops comes only from the hand's base angle.
 #include "effects/roulette.h"
 
-#include "app/input.h"
+#include "core/input.h"
 #include "audio/se.h"
 #include "effects/presentation.h"
 #include "platform/platform.h"
@@ -20,7 +20,6 @@ constexpr double kQuarterTurn = static_cast<float>(std::numbers::pi / 2);
 constexpr double kSector = static_cast<float>(std::numbers::pi / 4);
 
 constexpr int kFullSpeedTicks = 200; // ticks of full-speed spin
-constexpr int kRestTick = 1025;      // from this tick on the hand stands still
 constexpr int kEndTick = 1500;       // the roulette ends by itself here
 constexpr int kInputFromTick = 51;   // a click or Enter ends it from this tick
 constexpr int kClickSpacing = 5;     // the click never sounds more often than this
@@ -39,7 +38,7 @@ void LoadPicture(int& handle, const char* utf8Name) {
 void Spin(int n) {
     if (n < kFullSpeedTicks) {
         roulette.angle = n * kSpinStep;
-    } else if (n < kRestTick) {
+    } else if (n < kRouletteRestTick) {
         roulette.angle += kFullTurn / (n - 160);
         if (roulette.angle > kFullTurn) {
             roulette.angle -= kFullTurn;

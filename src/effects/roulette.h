@@ -4,6 +4,9 @@
 
 struct InputState;
 
+// From this tick on the hand stands still over its sector.
+inline constexpr int kRouletteRestTick = 1025;
+
 // The one roulette.
 struct Roulette {
     bool active = false; // the roulette is shown

@@ -4,7 +4,7 @@
 
 #include "actscript/recollection.h"
 #include "conversation/name_table.h"
-#include "menus/menu_look.h"
+#include "ui/menu_look.h"
 #include "menus/title_menus.h"
 #include "persistence/records.h"
 #include "platform/platform.h"

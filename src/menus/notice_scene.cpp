@@ -2,10 +2,10 @@
 // screen goes black and the title follows.
 #include "menus/notice_scene.h"
 
-#include "app/scene.h"
+#include "core/scene.h"
 #include "effects/fade.h"
-#include "menus/choice_menu.h"
-#include "menus/menu_look.h"
+#include "ui/choice_menu.h"
+#include "ui/menu_look.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
 

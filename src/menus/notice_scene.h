@@ -2,7 +2,7 @@
 // before the title.
 #pragma once
 
-#include "app/input.h"
+#include "core/input.h"
 
 // The notice's states, in the order they follow one another.
 enum class NoticeState {

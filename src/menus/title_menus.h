@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "menus/choice_menu.h"
+#include "ui/choice_menu.h"
 #include "menus/title_scene.h"
 
 // Moves the title to a state and restarts its tick count.

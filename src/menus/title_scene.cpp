@@ -3,8 +3,8 @@
 #include "menus/title_scene.h"
 
 #include "effects/fade.h"
-#include "menus/config_screen.h"
-#include "menus/menu_look.h"
+#include "ui/config_screen.h"
+#include "ui/menu_look.h"
 #include "menus/title_menus.h"
 #include "platform/platform.h"
 #include "story/scenario_table.h"

@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "app/input.h"
-#include "app/scene.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "persistence/game_state.h"
 
 // Where the title stands. Menu states wait while the choice menu is open; the To* states

@@ -7,11 +7,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/scene.h"
+#include "core/scene.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
 #include "platform/save_folder.h"
-#include "story/scenario_table.h"
+#include "core/story_position.h"
 
 GameState gameState;
 GameState ActSnapshot;

@@ -16,10 +16,6 @@ namespace {
 constexpr char16_t kUnreadable = u'\u30FB';
 constexpr char kUnwritable = '?';
 
-bool IsTrailByte(unsigned char byte) {
-    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
-}
-
 struct Tables {
     // Indexed by a single byte, or by (lead << 8 | trail) for a double-byte character;
     // 0 where the sequence has no character (byte 0 itself is handled by the reader).
@@ -64,7 +60,7 @@ void FillDecode(Tables* tables) {
             continue;
         }
         for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-            if (IsTrailByte(static_cast<unsigned char>(trail))) {
+            if (IsCp932TrailByte(static_cast<unsigned char>(trail))) {
                 const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
                 store(in, 2, lead << 8 | trail);
             }
@@ -185,6 +181,10 @@ bool IsCp932LeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+bool IsCp932TrailByte(unsigned char byte) {
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
 size_t Cp932WholeLength(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
@@ -194,7 +194,7 @@ size_t Cp932WholeLength(std::string_view text) {
         } else if (i + 1 == text.size()) {
             break; // a lead byte whose trail byte lies beyond the text
         } else {
-            i += IsTrailByte(static_cast<unsigned char>(text[i + 1])) ? 2 : 1;
+            i += IsCp932TrailByte(static_cast<unsigned char>(text[i + 1])) ? 2 : 1;
         }
     }
     return i;
@@ -214,7 +214,7 @@ std::u16string Cp932ToUtf16(std::string_view text) {
             // and the byte after it is read afresh, so a cut-off character never swallows
             // the line end or letter that follows.
             const bool pair = i + 1 < text.size() &&
-                              platform::IsTrailByte(static_cast<unsigned char>(text[i + 1]));
+                              platform::IsCp932TrailByte(static_cast<unsigned char>(text[i + 1]));
             if (!pair) {
                 out.push_back(platform::kUnreadable);
                 ++i;

@@ -67,8 +67,6 @@ void DrawCoverage(int x, int y, int width, int height, const uint8_t* coverage, 
 void PresentFrame(const Image& back);
 
 // --- code page 932 (cp932.cpp) ---
-// True for a byte that starts a double-byte character.
-bool IsCp932LeadByte(unsigned char byte);
 // The length of text without a last lead byte whose trail byte lies beyond the text.
 size_t Cp932WholeLength(std::string_view text);
 

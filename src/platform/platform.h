@@ -86,14 +86,14 @@ inline constexpr int kScaleInteger = 1; // whole multiples, pixels kept sharp
 // Set-up and lifetime (set-up calls come before PlatformInit)
 // ---------------------------------------------------------------------------------------
 
-int SetMainWindowText(const char* text);        // window title, code page 932
-int SetWindowIconID(int id);                    // icon resource id (the built-in icon)
-int SetAlwaysRunFlag(int flag);                 // TRUE: keep running while inactive
-int SetWindowStyleMode(int mode);               // 9: fixed size with title bar and buttons
-int SetDoubleStartValidFlag(int flag);          // FALSE: a second copy ends at once
+int SetMainWindowText(const char* text); // window title, code page 932
+int SetWindowIconID(int id);             // icon resource id (the built-in icon)
+int SetAlwaysRunFlag(int flag);          // TRUE: keep running while inactive
+int SetWindowStyleMode(int mode);        // 9: fixed size with title bar and buttons
+int SetDoubleStartValidFlag(int flag);   // FALSE: a second copy ends at once
 int SetGraphMode(int width, int height, int bits, int rate); // screen size and depth
-int ChangeWindowMode(int windowed);             // TRUE: a window, not the full screen
-int SetOutApplicationLogValidFlag(int flag);    // FALSE: write no log file
+int ChangeWindowMode(int windowed);                          // TRUE: a window, not the full screen
+int SetOutApplicationLogValidFlag(int flag);                 // FALSE: write no log file
 int SetUseArchiveFlag(int flag);                // TRUE: top folders may come as archives
 int SetArchiveKeyString(const char* key);       // password of the archives
 int SetArchiveExtension(const char* extension); // file extension of the archives
@@ -111,8 +111,8 @@ int SetFullScreenFlag(int flag); // TRUE: desktop full screen (Alt+Enter and F11
 int GetFullScreenFlag();         // TRUE while full screen
 int SetScaleMode(int mode);      // kScaleSmooth or kScaleInteger
 int GetScaleMode();              // kScaleSmooth or kScaleInteger
-int ProcessMessage();                           // pumps events; non-zero once closed
-int GetActiveFlag();                            // non-zero while the window is active
+int ProcessMessage();            // pumps events; non-zero once closed
+int GetActiveFlag();             // non-zero while the window is active
 
 // ---------------------------------------------------------------------------------------
 // Time and chance
@@ -126,42 +126,42 @@ int GetRand(int max);  // uniform over 0..max inclusive
 // Input
 // ---------------------------------------------------------------------------------------
 
-int CheckHitKey(int code);              // 1 while the key is down, else 0
-int GetHitKeyStateAll(char* states);    // 256 bytes, 1 for each key that is down
-int GetMouseInput();                    // kMouseLeft | kMouseRight bits of held buttons
-int GetMousePoint(int* x, int* y);      // pointer on the screen (outside it on the bars)
+int CheckHitKey(int code);                 // 1 while the key is down, else 0
+int GetHitKeyStateAll(char* states);       // 256 bytes, 1 for each key that is down
+int GetMouseInput();                       // kMouseLeft | kMouseRight bits of held buttons
+int GetMousePoint(int* x, int* y);         // pointer on the screen (outside it on the bars)
 int GetMouseWheelRotVol(int clear = TRUE); // notches since the last call, forward positive
-int GetJoypadInputState();              // kJoypad* bits of the buttons held on controllers
+int GetJoypadInputState();                 // kJoypad* bits of the buttons held on controllers
 
 // ---------------------------------------------------------------------------------------
 // Drawing. Colours are 0xRRGGBB. Pictures and screens are handles (-1 none).
 // ---------------------------------------------------------------------------------------
 
-int SetDrawScreen(int screen);                  // kScreenBack or a MakeScreen handle
-int ClearDrawScreen();                          // fills the draw area with the background
-int ScreenFlip();                               // presents the back screen; ends a frame
-int SetBackgroundColor(int r, int g, int b);    // colour ClearDrawScreen uses
-int SetDrawMode(int mode);                      // sampling of scaled and rotated drawing
-int SetTransColor(int r, int g, int b);         // colour key of pictures loaded afterwards
-int SetDrawBlendMode(int mode, int param);      // kBlendNone or kBlendAlpha with 0..255
-int SetDrawBright(int r, int g, int b);         // per-channel multiply, 255 = unchanged
+int SetDrawScreen(int screen);                   // kScreenBack or a MakeScreen handle
+int ClearDrawScreen();                           // fills the draw area with the background
+int ScreenFlip();                                // presents the back screen; ends a frame
+int SetBackgroundColor(int r, int g, int b);     // colour ClearDrawScreen uses
+int SetDrawMode(int mode);                       // sampling of scaled and rotated drawing
+int SetTransColor(int r, int g, int b);          // colour key of pictures loaded afterwards
+int SetDrawBlendMode(int mode, int param);       // kBlendNone or kBlendAlpha with 0..255
+int SetDrawBright(int r, int g, int b);          // per-channel multiply, 255 = unchanged
 int SetDrawArea(int x1, int y1, int x2, int y2); // clip rectangle, x2 and y2 exclusive
 unsigned GetColor(int r, int g, int b);          // 0xRRGGBB
 int DrawBox(int x1, int y1, int x2, int y2, unsigned colour, int fill); // x2, y2 exclusive
 int DrawLine(int x1, int y1, int x2, int y2, unsigned colour, int thickness = 1);
-int LoadGraph(const char* path);                    // BMP or PNG; -1 on failure
-int GetGraphSize(int handle, int* width, int* height); // -1 for no picture
-int DrawGraph(int x, int y, int handle, int trans); // trans: skip colour-keyed pixels
+int LoadGraph(const char* path);                        // BMP or PNG; -1 on failure
+int GetGraphSize(int handle, int* width, int* height);  // -1 for no picture
+int DrawGraph(int x, int y, int handle, int trans);     // trans: skip colour-keyed pixels
 int DrawTurnGraph(int x, int y, int handle, int trans); // mirrored left to right
-int DrawRectGraph(int x, int y, int srcX, int srcY, int width, int height, int handle,
-                  int trans, int turn);             // part of a picture
+int DrawRectGraph(int x, int y, int srcX, int srcY, int width, int height, int handle, int trans,
+                  int turn); // part of a picture
 int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int trans,
-                  int turn = FALSE);                // centred on (x, y)
-int DrawRotaGraph2(int x, int y, int centreX, int centreY, double scale, double angle,
-                   int handle, int trans, int turn = FALSE); // around a given centre
-int MakeScreen(int width, int height, int alpha = FALSE); // off-screen draw target
+                  int turn = FALSE); // centred on (x, y)
+int DrawRotaGraph2(int x, int y, int centreX, int centreY, double scale, double angle, int handle,
+                   int trans, int turn = FALSE);                    // around a given centre
+int MakeScreen(int width, int height, int alpha = FALSE);           // off-screen draw target
 int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle); // copy of the target
-int DeleteGraph(int handle);                        // frees a picture or screen
+int DeleteGraph(int handle);                                        // frees a picture or screen
 
 // ---------------------------------------------------------------------------------------
 // Text. Strings are code page 932 bytes.
@@ -170,7 +170,7 @@ int DeleteGraph(int handle);                        // frees a picture or screen
 int CreateFontToHandle(const char* face, int size, int thickness, int type); // -1 on failure
 int DrawStringToHandle(int x, int y, const char* text, unsigned colour, int font,
                        unsigned edgeColour = 0);
-int GetDrawStringWidthToHandle(const char* text, int byteLength, int font); // pixels
+int GetDrawStringWidthToHandle(const char* text, int byteLength, int font);   // pixels
 int DrawFormatString(int x, int y, unsigned colour, const char* format, ...); // default font
 int DeleteFontToHandle(int font);
 
@@ -181,24 +181,30 @@ std::u16string Cp932ToUtf16(std::string_view text);
 std::string Utf16ToCp932(std::u16string_view text);
 std::string Cp932ToUtf8(std::string_view text);
 std::string Utf8ToCp932(std::string_view text);
+namespace platform {
+// True for a byte that starts a double-byte character of code page 932.
+bool IsCp932LeadByte(unsigned char byte);
+// True for a byte that may follow a lead byte.
+bool IsCp932TrailByte(unsigned char byte);
+} // namespace platform
 
 // ---------------------------------------------------------------------------------------
 // Sound. Handles are -1 for none.
 // ---------------------------------------------------------------------------------------
 
-int LoadSoundMem(const char* path);      // WAV, OGG or MP3 by content; -1 on failure
+int LoadSoundMem(const char* path); // WAV, OGG or MP3 by content; -1 on failure
 int PlaySoundMem(int handle, int playType, int topPosition = TRUE); // kPlay* types
-int StopSoundMem(int handle);            // stops; a later play may resume from here
-int CheckSoundMem(int handle);           // 1 while playing, 0 if not, -1 for no sound
+int StopSoundMem(int handle);                     // stops; a later play may resume from here
+int CheckSoundMem(int handle);                    // 1 while playing, 0 if not, -1 for no sound
 int ChangeVolumeSoundMem(int volume, int handle); // 0..255 on a perceptual curve
-int DeleteSoundMem(int handle);          // stops and frees
+int DeleteSoundMem(int handle);                   // stops and frees
 
 // ---------------------------------------------------------------------------------------
 // Content files, read through the archive layer. Handles are 0 for none.
 // ---------------------------------------------------------------------------------------
 
-int FileRead_open(const char* path, int async = FALSE); // 0 on failure
-int FileRead_gets(char* buffer, int size, int handle); // one line without CR LF; -1 at end
+int FileRead_open(const char* path, int async = FALSE);  // 0 on failure
+int FileRead_gets(char* buffer, int size, int handle);   // one line without CR LF; -1 at end
 int FileRead_scanf(int handle, const char* format, ...); // C formatted input; EOF at end
 int FileRead_close(int handle);
 
@@ -214,9 +220,9 @@ bool ContentArchiveUnreadable(const char* path, std::string* archive, std::strin
 // folder, with '\' or '/', code page 932; absolute paths and ".." steps are refused.
 // ---------------------------------------------------------------------------------------
 
-int GetModuleFileNameA(char* buffer, int size);   // the program's path ('\' separated)
-int SetCurrentDirectoryA(const char* path);       // non-zero on success
-int CreateDirectoryA(const char* path);           // non-zero when it was created
+int GetModuleFileNameA(char* buffer, int size); // the program's path ('\' separated)
+int SetCurrentDirectoryA(const char* path);     // non-zero on success
+int CreateDirectoryA(const char* path);         // non-zero when it was created
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes); // a loose file
 // The size in bytes of what lies at a loose path (a folder gives its own size); -1 when
 // nothing is there.
@@ -230,5 +236,5 @@ bool WriteFileAtomic(const char* path, const void* bytes, size_t size);
 bool MoveFileAside(const char* path, std::string* asidePath);
 // Profile reading: the value of key in [section] of the file, or the default when
 // either is missing; at most size - 1 bytes are copied. Returns the bytes copied.
-int GetPrivateProfileStringA(const char* section, const char* key, const char* fallback,
-                             char* out, int size, const char* path);
+int GetPrivateProfileStringA(const char* section, const char* key, const char* fallback, char* out,
+                             int size, const char* path);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/input.h"
+#include "core/input.h"
 
 // Facings; also the row of the character chip picture.
 inline constexpr int kFaceDown = 0;

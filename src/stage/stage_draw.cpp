@@ -3,7 +3,7 @@
 // the screen effects, all clipped to the map window.
 #include "stage/stage_draw.h"
 
-#include "effects/screen_effect.h"
+#include "stage/screen_effect.h"
 #include "platform/platform.h"
 #include "stage/stage_internal.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/screen_effect.h"
+#include "stage/screen_effect.h"
 #include "stage/actors.h"
 #include "stage/map_items.h"
 

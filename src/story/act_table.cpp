@@ -3,7 +3,7 @@
 #include "story/act_table.h"
 
 #include "platform/platform.h"
-#include "story/lint_internal.h"
+#include "core/content_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -58,7 +58,7 @@ bool LeavesFolder(const std::string& name) {
     std::string part;
     for (size_t i = 0; i <= name.size(); ++i) {
         const auto byte = i < name.size() ? static_cast<unsigned char>(name[i]) : '/';
-        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+        if (platform::IsCp932LeadByte(byte)) {
             part += name.substr(i, 2);
             ++i;
             continue;

@@ -2,7 +2,7 @@
 // act, read at start in place of the built-in table.
 #pragma once
 
-#include "story/content_lint.h"
+#include "core/content_text.h"
 #include "story/scenario_table.h"
 
 #include <cstddef>

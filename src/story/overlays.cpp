@@ -5,15 +5,15 @@
 #include <array>
 #include <cstddef>
 
-#include "app/input.h"
-#include "app/scene.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "conversation/name_table.h"
 #include "effects/cutin.h"
 #include "effects/dice_roll.h"
 #include "effects/roulette.h"
-#include "menus/choice_menu.h"
-#include "menus/config_screen.h"
-#include "menus/menu_look.h"
+#include "ui/choice_menu.h"
+#include "ui/config_screen.h"
+#include "ui/menu_look.h"
 #include "persistence/game_state.h"
 #include "platform/platform.h"
 #include "story/captions.h"

@@ -279,10 +279,6 @@ const std::vector<ChapterLines>& StoryLines() {
     return lines;
 }
 
-// The round of each chapter: the prologue, interludes and epilogues are in no round.
-constexpr std::array<int, kChapterCount> kRoundOfChapter = {
-    0, 0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 6, 7, 7, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-
 std::array<ScenarioEntry, kChapterCount * kTurnCount * kActCount> table;
 std::array<std::string, kChapterCount> captionWords;
 const ScenarioEntry kNoEntry;
@@ -305,7 +301,7 @@ const char* CaptionWordUtf8(int chapter) {
         return "プロローグ";
     }
     if (chapter >= 2 && chapter <= 15) {
-        return kRoundWords[kRoundOfChapter[chapter]];
+        return kRoundWords[RoundOf(chapter)];
     }
     if (chapter >= kChapterInterludeA && chapter < kChapterEpilogueA) {
         return "インタールード";
@@ -360,13 +356,6 @@ const ScenarioEntry& ScenarioAt(int chapter, int turn, int act) {
 
 bool ActExists(int chapter, int turn, int act) {
     return !ScenarioAt(chapter, turn, act).scriptFile.empty();
-}
-
-int RoundOf(int chapter) {
-    if (chapter < 0 || chapter >= kChapterCount) {
-        return 0;
-    }
-    return kRoundOfChapter[chapter];
 }
 
 const std::string& ChapterCaptionWord(int chapter) {

@@ -1,19 +1,11 @@
-// The scenario table: the map, act script and lighting of every story position, the
-// chapter ids and the chapter-to-round rule.
+// The scenario table: the map, act script and lighting of every story position, and
+// each chapter's caption word.
 #pragma once
 
 #include <string>
 #include <vector>
 
-inline constexpr int kChapterCount = 27; // chapters 0..26
-inline constexpr int kTurnCount = 8;     // turns 0..7
-inline constexpr int kActCount = 20;     // acts 0..19
-
-// Chapter ids.
-inline constexpr int kChapterNone = 0;
-inline constexpr int kChapterPrologue = 1;
-inline constexpr int kChapterInterludeA = 16; // interludes A..D are 16..19
-inline constexpr int kChapterEpilogueA = 20;  // epilogues A, B, C, H, I, J are 20..25
+#include "core/story_position.h"
 
 // The act at one story position. Names are code page 932.
 struct ScenarioEntry {
@@ -46,9 +38,6 @@ void BuildScenarioTable();
 const ScenarioEntry& ScenarioAt(int chapter, int turn, int act);
 // True when an act exists at the position (its script name is not empty).
 bool ActExists(int chapter, int turn, int act);
-// The round (1..7) a chapter belongs to; 0 for the prologue, interludes, epilogues and
-// chapters outside the story.
-int RoundOf(int chapter);
 // The chapter's caption word in code page 932 ("プロローグ", "１巡目", ...); empty for
 // chapters 0, 26 and those outside the table.
 const std::string& ChapterCaptionWord(int chapter);

@@ -3,7 +3,7 @@
 #include "story/story_flow.h"
 
 #include "actscript/act_runner.h"
-#include "app/scene.h"
+#include "core/scene.h"
 #include "audio/bgm.h"
 #include "audio/se.h"
 #include "conversation/backlog.h"

@@ -7,8 +7,8 @@
 #include "app/app.h"
 #include "app/frame_pacer.h"
 #include "headless_run.h"
-#include "app/input.h"
-#include "app/scene.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "conversation/talk_player.h"
 #include "platform/platform.h"
 

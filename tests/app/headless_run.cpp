@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/scene.h"
+#include "core/scene.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 

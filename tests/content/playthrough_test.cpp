@@ -15,7 +15,7 @@
 #include "demo_copy.h"
 
 #include "app/app.h"
-#include "app/scene.h"
+#include "core/scene.h"
 #include "effects/dice_roll.h"
 #include "persistence/game_state.h"
 #include "platform/backend.h"

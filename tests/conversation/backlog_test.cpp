@@ -2,7 +2,7 @@
 // mouse, and where the pages are drawn.
 #include "conversation/backlog.h"
 
-#include "app/scene.h"
+#include "core/scene.h"
 #include "conversation/talk_player.h"
 #include "conversation_test_support.h"
 #include "platform/platform.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <random>
 
-#include "app/scene.h"
+#include "core/scene.h"
 #include "conversation/backlog.h"
 #include "conversation/name_table.h"
 #include "conversation/talk_player.h"

@@ -3,7 +3,7 @@
 #include "conversation/talk_player.h"
 
 #include "conversation_test_support.h"
-#include "effects/screen_effect.h"
+#include "stage/screen_effect.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
 

@@ -3,11 +3,11 @@
 // auto mode.
 #include "conversation/talk_player.h"
 
-#include "conversation/auto_mode.h"
+#include "ui/auto_mode.h"
 #include "conversation/backlog.h"
 #include "conversation/read_marks.h"
 #include "conversation_test_support.h"
-#include "menus/config_screen.h"
+#include "ui/config_screen.h"
 #include "persistence/records.h"
 #include "persistence/settings.h"
 

@@ -1,9 +1,9 @@
 #include "effects/dice_roll.h"
 
-#include "app/input.h"
-#include "app/scene.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "effects_fixture.h"
-#include "menus/choice_menu.h"
+#include "ui/choice_menu.h"
 #include "persistence/game_state.h"
 
 #include <cstring>

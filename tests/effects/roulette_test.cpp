@@ -1,6 +1,6 @@
 #include "effects/roulette.h"
 
-#include "app/input.h"
+#include "core/input.h"
 #include "effects_fixture.h"
 
 #include <cmath>

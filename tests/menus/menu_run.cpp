@@ -5,7 +5,7 @@
 
 #include "app/app.h"
 #include "conversation/name_table.h"
-#include "menus/choice_menu.h"
+#include "ui/choice_menu.h"
 #include "menus/notice_scene.h"
 #include "persistence/records.h"
 #include "story/in_game_scene.h"

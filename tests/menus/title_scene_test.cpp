@@ -10,7 +10,7 @@
 #include "../app/headless_run.h"
 #include "app/app.h"
 #include "menu_run.h"
-#include "menus/choice_menu.h"
+#include "ui/choice_menu.h"
 #include "menus/title_menus.h"
 #include "persistence/records.h"
 #include "platform/platform.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "../app/headless_run.h"
-#include "app/scene.h"
+#include "core/scene.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "story/act_table.h"
 
 #include "../actscript/act_fixture.h"
-#include "story/lint_internal.h"
+#include "lint/lint_internal.h"
 
 #include <gtest/gtest.h>
 

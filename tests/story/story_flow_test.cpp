@@ -4,7 +4,7 @@
 
 #include "../actscript/act_fixture.h"
 #include "actscript/act_runner.h"
-#include "app/scene.h"
+#include "core/scene.h"
 #include "effects/caption.h"
 #include "effects/cutin.h"
 #include "effects/dice_roll.h"

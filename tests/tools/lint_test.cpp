@@ -1,7 +1,7 @@
 // Checking content: each kind of problem a story writer can make in an act script, a
 // conversation, a map or the name file, silence on clean content, and the tool's output,
 // JSON and exit code (the demo story among the folders it passes).
-#include "story/content_lint.h"
+#include "lint/content_lint.h"
 
 #include "../actscript/act_fixture.h"
 #include "../stage/stage_test_support.h"

@@ -7,7 +7,7 @@
 
 #include "platform/platform.h"
 #include "story/scenario_table.h"
-#include "story/storyboard.h"
+#include "storyboard/storyboard.h"
 
 #include <gtest/gtest.h>
 

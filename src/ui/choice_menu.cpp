@@ -1,6 +1,6 @@
 // The choice menu: which box the mouse is on or the arrows stepped to, the click delay
 // after opening, the blink after a choice, and cancelling with the right button.
-#include "menus/choice_menu.h"
+#include "ui/choice_menu.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // Checking act scripts: every line as the act reader and the conversation reader take it,
 // then every block again through the engine's own reader for the files it names and the
 // branches that follow a roll.
-#include "story/content_lint.h"
+#include "lint/content_lint.h"
 
 #include "actscript/act_script.h"
 #include "conversation/talk_script.h"
@@ -9,7 +9,7 @@
 #include "effects/fade.h"
 #include "platform/platform.h"
 #include "stage/camera.h"
-#include "story/lint_internal.h"
+#include "lint/lint_internal.h"
 
 #include <algorithm>
 #include <cstdio>

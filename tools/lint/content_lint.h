@@ -8,18 +8,7 @@
 #include <string>
 #include <vector>
 
-// An error is something the game will do differently from what was written (a block
-// dropped, a key lost, a file missing); a warning is something it ignores or never uses.
-enum class LintSeverity { Error, Warning };
-
-// One problem found: the file (content-relative, UTF-8), its line (0: the whole file) and
-// what is wrong.
-struct LintProblem {
-    std::string path;
-    int line = 0;
-    LintSeverity severity = LintSeverity::Error;
-    std::string message;
-};
+#include "core/content_text.h"
 
 // Where a script stands in the story: the act of the scenario table that names it ("chapter
 // 1, turn 0, act 3"; empty when it is checked alone or reached by a jump) and the actor

@@ -1,5 +1,5 @@
 // Screen effects: the stage's lights going out, coming on, failing, and the earthquake.
-#include "effects/screen_effect.h"
+#include "stage/screen_effect.h"
 
 #include "platform/platform.h"
 #include "stage/stage_internal.h"

@@ -1,6 +1,6 @@
 // The configuration screen opened from the title: its hit areas, clicks that take effect
 // at once (even inside the menu's click delay), and config.sav written only on closing.
-#include "menus/config_screen.h"
+#include "ui/config_screen.h"
 
 #include <cstdio>
 
@@ -8,8 +8,8 @@
 
 #include "../app/headless_run.h"
 #include "app/app.h"
-#include "menu_run.h"
-#include "menus/choice_menu.h"
+#include "../menus/menu_run.h"
+#include "ui/choice_menu.h"
 #include "persistence/records.h"
 
 namespace {

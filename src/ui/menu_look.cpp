@@ -1,7 +1,7 @@
 // The look every menu shares: band, boxes, frames and centred labels.
-#include "menus/menu_look.h"
+#include "ui/menu_look.h"
 
-#include "menus/choice_menu.h"
+#include "ui/choice_menu.h"
 #include "platform/platform.h"
 
 int CreateMenuFont(int size) {

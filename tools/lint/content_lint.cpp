@@ -1,13 +1,13 @@
 // Checking a whole story: what the scenario table names and what that reaches, the name
 // file, and the helpers every check shares (line bytes, shown texts, output forms).
-#include "story/content_lint.h"
+#include "lint/content_lint.h"
 
 #include "conversation/message_window.h"
 #include "conversation/name_table.h"
 #include "conversation/talk_player.h"
 #include "platform/platform.h"
 #include "stage/stage_map.h"
-#include "story/lint_internal.h"
+#include "lint/lint_internal.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,52 +33,6 @@ constexpr size_t kMaxLineBytes = kTextCapacity;
 
 } // namespace
 
-bool IsCp932Text(const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF)) {
-            continue;
-        }
-        const bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-        if (!lead || i + 1 >= text.size()) {
-            return false;
-        }
-        const auto trail = static_cast<unsigned char>(text[++i]);
-        if (trail < 0x40 || trail == 0x7F || trail > 0xFC) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool IsUtf8(const std::vector<RawLine>& lines) {
-    bool wide = false;
-    for (const RawLine& line : lines) {
-        const std::string& t = line.text;
-        for (size_t i = 0; i < t.size(); ++i) {
-            const auto byte = static_cast<unsigned char>(t[i]);
-            if (byte < 0x80) {
-                continue;
-            }
-            wide = true;
-            const size_t extra = byte >= 0xF0 && byte <= 0xF4   ? 3
-                                 : byte >= 0xE0 && byte <= 0xEF ? 2
-                                 : byte >= 0xC2 && byte <= 0xDF ? 1
-                                                                : 0;
-            if (extra == 0 || i + extra >= t.size()) {
-                return false;
-            }
-            for (size_t k = 1; k <= extra; ++k) {
-                if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) {
-                    return false;
-                }
-            }
-            i += extra;
-        }
-    }
-    return wide;
-}
-
 namespace {
 
 // Where each placeholder starts: '&' and a capital letter or underscore.
@@ -97,28 +51,6 @@ bool IsKnownPlaceholder(std::string_view rest, bool isPage) {
 }
 
 } // namespace
-
-std::vector<RawLine> SplitLines(const std::vector<unsigned char>& bytes) {
-    std::vector<RawLine> lines;
-    RawLine current;
-    for (unsigned char byte : bytes) {
-        if (byte != '\n') {
-            current.text.push_back(static_cast<char>(byte));
-            continue;
-        }
-        current.lineBreak = true;
-        if (!current.text.empty() && current.text.back() == '\r') {
-            current.text.pop_back();
-            current.crlf = true;
-        }
-        lines.push_back(current);
-        current = RawLine();
-    }
-    if (!current.text.empty()) {
-        lines.push_back(current);
-    }
-    return lines;
-}
 
 bool CheckLineBytes(const std::vector<RawLine>& lines, Reporter* report) {
     if (IsUtf8(lines)) {
@@ -208,7 +140,7 @@ std::string FullWidthProblem(const std::string& line) {
 void CheckShownText(const std::string& text, bool isPage, int line, Reporter* report) {
     for (size_t at = 0; at < text.size(); ++at) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+        if (platform::IsCp932LeadByte(byte)) {
             ++at; // the trail byte of a double-byte character is never '&'
             continue;
         }
@@ -285,14 +217,6 @@ int PageFont::Handle() {
     return gPageFont;
 }
 
-std::string Trimmed(const std::string& line) {
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return "";
-    }
-    return line.substr(first, line.find_last_not_of(" \t") - first + 1);
-}
-
 std::string KeyOf(const std::string& line) {
     return line.substr(0, line.find_first_of(" \t="));
 }
@@ -327,15 +251,6 @@ bool ContentFileExists(const std::string& path) {
 
 std::string Missing(const char* what, const std::string& path) {
     return std::string(what) + " \"" + Cp932ToUtf8(path) + "\" does not exist";
-}
-
-void Reporter::ErrorOnce(const std::string& file, const std::string& message) {
-    const bool listed =
-        std::any_of(problems_->begin(), problems_->end(),
-                    [&](const LintProblem& p) { return p.path == file && p.message == message; });
-    if (!listed) {
-        problems_->push_back({file, 0, LintSeverity::Error, message});
-    }
 }
 
 bool InUnreadableArchive(const std::string& path, Reporter* report) {

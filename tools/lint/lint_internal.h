@@ -2,50 +2,14 @@
 // of a single line's bytes and of a text shown to the player.
 #pragma once
 
-#include "story/content_lint.h"
+#include "core/content_text.h"
+#include "lint/content_lint.h"
 #include "story/scenario_table.h"
 
 #include <string>
 #include <vector>
 
 namespace lint {
-
-// One line of a file; crlf tells whether it ended in CR LF, lineBreak whether it ended
-// at all (the last line may not).
-struct RawLine {
-    std::string text;
-    bool crlf = false;
-    bool lineBreak = false;
-};
-
-std::vector<RawLine> SplitLines(const std::vector<unsigned char>& bytes);
-
-// True when every byte sequence is a code page 932 character: ASCII, a half-width kana,
-// or a lead byte followed by a valid trail byte.
-bool IsCp932Text(const std::string& text);
-// True when the lines hold bytes above ASCII and all of them form UTF-8 sequences: a
-// file saved in the wrong encoding rather than a stray byte.
-bool IsUtf8(const std::vector<RawLine>& lines);
-
-// Adds problems to the list under one file's name.
-class Reporter {
-  public:
-    Reporter(std::string shown, std::vector<LintProblem>* problems)
-        : shown_(std::move(shown)), problems_(problems) {}
-
-    void Error(int line, const std::string& message) {
-        problems_->push_back({shown_, line, LintSeverity::Error, message});
-    }
-    void Warning(int line, const std::string& message) {
-        problems_->push_back({shown_, line, LintSeverity::Warning, message});
-    }
-    // An error under another file's name (line 0), unless that very error is listed already.
-    void ErrorOnce(const std::string& file, const std::string& message);
-
-  private:
-    std::string shown_;
-    std::vector<LintProblem>* problems_;
-};
 
 // Reports lines the readers cut and bytes that are not code page 932, line by line. A file
 // saved as UTF-8 or with LF line ends is one error, and false: the readers see other lines
@@ -79,8 +43,6 @@ std::string Suggestion(const std::string& found, const std::vector<std::string>&
 // full-width characters: a full-width equals sign or space, or full-width digits; or "".
 std::string FullWidthProblem(const std::string& line);
 
-// The line without the blanks and TABs around it.
-std::string Trimmed(const std::string& line);
 // The key of a key line: from the first byte to a blank, TAB or '='.
 std::string KeyOf(const std::string& line);
 // The first word after the equals sign, as the readers' word scan takes it.

@@ -1,5 +1,5 @@
 // The scene dispatcher's globals and the hand-over between scenes.
-#include "app/scene.h"
+#include "core/scene.h"
 
 SceneHandler SceneHandlers[kSceneCount] = {};
 SceneId CurrentScene = kSceneNone;

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "app/input.h"
+#include "core/input.h"
 #include "persistence/settings.h"
 
 // The screen's record.

@@ -1,5 +1,5 @@
 // Word tables of the script formats.
-#include "actscript/words.h"
+#include "core/words.h"
 
 #include "platform/platform.h"
 

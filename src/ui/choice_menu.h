@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/input.h"
+#include "core/input.h"
 
 // One item's hit box in screen pixels; both edges are inside.
 struct MenuBox {

@@ -1,5 +1,5 @@
 // Auto mode's waits and its mark.
-#include "conversation/auto_mode.h"
+#include "ui/auto_mode.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // Input edges: the plain rule, the arrow repeat, and the pad bits of keys and focus.
-#include "app/input.h"
+#include "core/input.h"
 
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "headless_run.h"
-#include "app/scene.h"
+#include "../app/headless_run.h"
+#include "core/scene.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Checking map files: loaded with the engine's map reader, then compared with the file's
 // words for where a part stops fitting, and with the tileset for tiles and build pieces.
-#include "story/content_lint.h"
+#include "lint/content_lint.h"
 
 #include "platform/platform.h"
 #include "stage/stage_map.h"
-#include "story/lint_internal.h"
+#include "lint/lint_internal.h"
 
 #include <algorithm>
 #include <cctype>

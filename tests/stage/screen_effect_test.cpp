@@ -1,10 +1,10 @@
 // Screen effects: the flicker rhythm of lights coming on and failing, the quake growing
 // and dying away, stopping, and the boxes drawn over the map window.
-#include "effects/screen_effect.h"
+#include "stage/screen_effect.h"
 
 #include <gtest/gtest.h>
 
-#include "../stage/stage_test_support.h"
+#include "stage_test_support.h"
 #include "stage/stage_map.h"
 
 namespace {

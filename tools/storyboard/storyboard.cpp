@@ -1,10 +1,10 @@
 // The storyboard: watches the game after each frame, moves the act on as a reader would
 // (Enter once a page is whole, the button or the first way of throwing for the dice, Enter
 // once a roulette or a roll has come to rest) and keeps the pictures worth a panel.
-#include "story/storyboard.h"
+#include "storyboard/storyboard.h"
 
 #include "actscript/act_runner.h"
-#include "app/scene.h"
+#include "core/scene.h"
 #include "conversation/talk_player.h"
 #include "effects/cutin.h"
 #include "effects/dice_roll.h"
@@ -26,10 +26,6 @@ constexpr int kScreenHeight = 600;
 constexpr int kLongWaitTicks = 60;
 // Frames between two inputs, so a key is up again before the next press.
 constexpr int kInputGap = 4;
-// The roll's face is fully shown from this tick of rolling; the roulette's hand rests
-// from this one. Enter then ends them instead of waiting for their own end.
-constexpr int kDiceFaceShownTick = 330;
-constexpr int kRouletteRestTick = 1030;
 // A cut-in fades out before it ends; its panel is the picture once it has faded in.
 constexpr int kCutInShownTick = 20;
 // Where to click: the dice button, and the first way of throwing.
@@ -220,7 +216,7 @@ void FollowEffects(int frame) {
         Click(frame, kDiceButtonY);
     } else if (dice.active && dice.phase == kDicePhaseChoice) {
         Click(frame, kDiceFirstChoiceY);
-    } else if (dice.active && dice.counter >= kDiceFaceShownTick) {
+    } else if (dice.active && dice.counter >= kDiceResultShownTick) {
         Press(frame);
     } else if (roulette.active && roulette.counter >= kRouletteRestTick) {
         Press(frame);

@@ -1,12 +1,12 @@
 // The choice menu: the click delay after opening, choosing and blinking, cancelling,
 // which box the mouse is on, and the arrows, Enter, Space and Backspace.
-#include "menus/choice_menu.h"
+#include "ui/choice_menu.h"
 
 #include <gtest/gtest.h>
 
 #include "app/app.h"
 #include "../app/headless_run.h"
-#include "app/scene.h"
+#include "core/scene.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and the script and map each line names.
 #include "platform/platform.h"
 #include "story/act_table.h"
-#include "story/lint_internal.h"
+#include "lint/lint_internal.h"
 
 #include <set>
 

@@ -3,15 +3,15 @@
 // is scaled;
 // "次へ"/"前へ" turns the page and "戻る" closes. Every click takes effect at once; the
 // files are written on closing.
-#include "menus/config_screen.h"
+#include "ui/config_screen.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "audio/bgm.h"
-#include "conversation/auto_mode.h"
-#include "menus/choice_menu.h"
-#include "menus/menu_look.h"
+#include "ui/auto_mode.h"
+#include "ui/choice_menu.h"
+#include "ui/menu_look.h"
 #include "persistence/records.h"
 #include "persistence/settings.h"
 #include "platform/platform.h"

@@ -1,8 +1,8 @@
 // Keyboard and mouse state: pad bits from the keyboard and the frame's mouse sample, and
 // the edge rules that turn them into KeyStates.
-#include "app/input.h"
+#include "core/input.h"
 
-#include "app/scene.h"
+#include "core/scene.h"
 #include "platform/platform.h"
 
 HotkeyEdges hotkeyEdges;
