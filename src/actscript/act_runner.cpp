@@ -20,7 +20,6 @@
 #include "stage/actors.h"
 #include "stage/camera.h"
 #include "stage/map_items.h"
-#include "story/in_game_scene.h"
 
 #include <cstdio>
 #include <string>
@@ -30,7 +29,7 @@ namespace {
 ActRunner runner;
 
 // True while the wait in force still holds the script.
-bool WaitHolds() {
+bool WaitHolds(const InputState& input) {
     switch (runner.wait.kind) {
     case kWaitTime:
         runner.wait.time -= 1;
@@ -44,7 +43,7 @@ bool WaitHolds() {
         return talkPlayer.active;
     case kWaitSound:
         // Holding Ctrl skips the wait, stopping the oldest effect on the way.
-        if (IsDown(InGameInput().ctrl)) {
+        if (IsDown(input.ctrl)) {
             StopFirstSe();
             return false;
         }
@@ -305,15 +304,19 @@ bool ReadActScript() {
     }
 }
 
-bool UpdateActRunner() {
+bool UpdateActRunner(const InputState& input) {
     if (!runner.open) {
         return false;
     }
     if (runner.waiting) {
-        if (WaitHolds()) {
+        if (WaitHolds(input)) {
             return true;
         }
         runner.waiting = false;
     }
     return ReadActScript();
+}
+
+void ResetActRunner() {
+    runner = ActRunner{};
 }

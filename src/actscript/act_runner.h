@@ -6,7 +6,7 @@
 
 #include "actscript/act_script.h"
 
-#include <string>
+struct InputState;
 
 // The single player of the open act script.
 struct ActRunner {
@@ -31,8 +31,9 @@ bool OpenActScript(const char* name);
 
 // Once per in-game tick, last in the story's update: ends the wait when its condition
 // has cleared, then reads and carries out blocks up to the next wait, jump or end.
-// False when no script is open or the script has just ended.
-bool UpdateActRunner();
+// False when no script is open or the script has just ended. Holding Ctrl in the in-game
+// input skips a sound wait.
+bool UpdateActRunner(const InputState& input);
 
 // Closes the open script, if any.
 void CloseActScript();
@@ -40,3 +41,6 @@ void CloseActScript();
 // Reads the script forward from the top level until a wait, a jump or the end; false
 // when the script has ended (it is then closed).
 bool ReadActScript();
+
+// A fresh run's state: no script open and no wait in force.
+void ResetActRunner();

@@ -5,6 +5,16 @@
 #include <cstring>
 
 #include "actscript/act_runner.h"
+#include "ui/auto_mode.h"
+#include "conversation/backlog.h"
+#include "ui/config_screen.h"
+#include "effects/cutin.h"
+#include "effects/dice_roll.h"
+#include "effects/onomatopoeia.h"
+#include "story/overlays.h"
+#include "effects/roulette.h"
+#include "stage/stage_map.h"
+#include "stage/camera.h"
 #include "app/frame_pacer.h"
 #include "core/input.h"
 #include "core/scene.h"
@@ -105,6 +115,18 @@ void KeepWindowSettings() {
     }
 }
 
+// Every subsystem as a fresh process has it (the records before the save notice, which
+// counts their failed saves), so that a second run in one process plays as
+// the first did. Handles are forgotten, not deleted: the platform gave them all back when
+// the last run ended.
+constexpr void (*kSubsystemResets[])() = {
+    ResetActRunner,  ResetAutoMode,    ResetBacklog,      ResetCaptions,   ResetConfigScreen,
+    ResetCutIn,      ResetDiceRoll,    ResetFade,         ResetGameState,  ResetInGameScene,
+    ResetHotkeys,    ResetNoticeScene, ResetOnomatopoeia, ResetOverlays,   ResetRoulette,
+    ResetSe,         ResetStage,       ResetCameraMotion, ResetStoryFlow,  ResetTalkPlayer,
+    ResetTitleScene, ResetBgm,         ClearRecords,      ResetSaveNotice,
+};
+
 // Start-up up to the platform; false when the platform cannot start.
 bool StartUp() {
     // With nothing to show on, stop before the records are written or the lock is taken.
@@ -118,10 +140,11 @@ bool StartUp() {
     RemoveLeftoverBookmarkTemporaries();
     FillSceneHandlers();
     choiceMenu = ChoiceMenu{};
-    ResetSaveNotice();
+    for (void (*reset)() : kSubsystemResets) {
+        reset();
+    }
     LoadRecords();
     PreviousScene = kSceneNone;
-    BookmarkSlot = 0;
     SceneEntryPending = true;
     CurrentScene = kSceneNotice;
     ConfigurePlatform();
@@ -130,7 +153,6 @@ bool StartUp() {
         return false;
     }
     TalkInit();
-    ResetBgm();
     LoadScenarioTable();
     SetWaitVSyncFlag(FALSE);
     SetDrawScreen(kScreenBack);

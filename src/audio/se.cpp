@@ -90,3 +90,7 @@ void ClearSe() {
     }
     seList.clear();
 }
+
+void ResetSe() {
+    seList.clear();
+}

@@ -31,3 +31,6 @@ bool AnySePlaying();
 bool SePlaying(const char* path);
 // Stops, deletes and forgets every effect (a fresh start, as for a new run in tests).
 void ClearSe();
+
+// A fresh run's state: no sound effect playing.
+void ResetSe();

@@ -123,3 +123,7 @@ void BacklogDraw() {
         }
     }
 }
+
+void ResetBacklog() {
+    backlog = Backlog{};
+}

@@ -33,3 +33,6 @@ void BacklogAdd();
 bool BacklogUpdate();
 // Draws the open backlog over everything of the story.
 void BacklogDraw();
+
+// A fresh run's state: an empty, closed backlog.
+void ResetBacklog();

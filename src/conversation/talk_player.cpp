@@ -334,3 +334,7 @@ void TalkRelease() {
     p.oldScreen = -1;
     p.newScreen = -1;
 }
+
+void ResetTalkPlayer() {
+    talkPlayer = TalkPlayer{};
+}

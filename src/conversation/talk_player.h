@@ -72,3 +72,6 @@ int CreateTalkFont();
 bool BeginPage();
 // Reveals the rest of the current page's text.
 void RevealAll();
+
+// A fresh run's state: no conversation, and none of its pictures, screens or font.
+void ResetTalkPlayer();

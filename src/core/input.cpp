@@ -118,3 +118,7 @@ void UpdateHotkeys() {
     hotkeyEdges.e = NextPlain(hotkeyEdges.e, CheckHitKey(kKeyE) == 1);
     hotkeyEdges.a = NextPlain(hotkeyEdges.a, CheckHitKey(kKeyA) == 1);
 }
+
+void ResetHotkeys() {
+    hotkeyEdges = HotkeyEdges{};
+}

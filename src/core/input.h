@@ -70,3 +70,6 @@ void UpdateInput(InputState& record, PadBits bits);
 void UpdateHotkeys();
 // True while the player holds the skip: left Ctrl, or a controller's shoulder button.
 bool SkipHeld();
+
+// A fresh run's state: every hotkey up.
+void ResetHotkeys();

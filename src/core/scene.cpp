@@ -6,7 +6,6 @@ SceneId CurrentScene = kSceneNone;
 SceneId PreviousScene = kSceneNone;
 bool SceneEntryPending = false;
 int TicksLeft = 0;
-int BookmarkSlot = 0;
 FrameMouseSample MouseSample;
 
 void ChangeScene(SceneId next) {

@@ -34,8 +34,6 @@ extern SceneId PreviousScene;
 extern bool SceneEntryPending;
 // Logic ticks still to run in this frame, counting the running one (1 on the last).
 extern int TicksLeft;
-// The bookmark slot (0..7) the play-through saves to; -1 during a replay.
-extern int BookmarkSlot;
 // This frame's mouse sample.
 extern FrameMouseSample MouseSample;
 

@@ -149,3 +149,8 @@ void DrawAnnouncement() {
 const Announcement& GetAnnouncement() {
     return announcement;
 }
+
+void ResetCaptions() {
+    caption = Caption{};
+    announcement = Announcement{};
+}

@@ -50,3 +50,6 @@ void UpdateAnnouncement();
 void DrawAnnouncement();
 // The announcement as it stands, for reading.
 const Announcement& GetAnnouncement();
+
+// A fresh run's state: no caption and no announcement shown.
+void ResetCaptions();

@@ -142,3 +142,7 @@ bool CutInActive() {
 const CutIn& GetCutIn() {
     return cutIn;
 }
+
+void ResetCutIn() {
+    cutIn = CutIn{};
+}

@@ -37,3 +37,6 @@ void DrawCutIn();
 bool CutInActive();
 // The cut-in as it stands, for reading.
 const CutIn& GetCutIn();
+
+// A fresh run's state: no cut-in shown.
+void ResetCutIn();

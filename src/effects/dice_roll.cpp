@@ -253,3 +253,7 @@ int DiceCandidateCount(int num2, int num3) {
     }
     return num3 == -1 ? 2 : 3;
 }
+
+void ResetDiceRoll() {
+    dice = DiceRoll{};
+}

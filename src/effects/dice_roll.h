@@ -58,3 +58,6 @@ void DrawDiceRoll();
 bool DiceRollActive();
 // The roll as it stands, for reading.
 const DiceRoll& GetDiceRoll();
+
+// A fresh run's state: no roll running.
+void ResetDiceRoll();

@@ -129,3 +129,7 @@ void DrawFade() {
     SetDrawBlendMode(kBlendNone, 0);
     SetDrawBright(255, 255, 255);
 }
+
+void ResetFade() {
+    gFade = Fade{};
+}

@@ -35,3 +35,6 @@ void StartFade(int type);
 void StepFade();
 // Draws the curtain over the whole screen.
 void DrawFade();
+
+// A fresh run's state: no fade running.
+void ResetFade();

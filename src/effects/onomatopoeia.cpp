@@ -125,3 +125,9 @@ void DrawOnomatopoeia() {
 const OnomatopoeiaSlot& GetOnomatopoeiaSlot(int slot) {
     return slots[std::clamp(slot, 0, kOnomatopoeiaSlots - 1)];
 }
+
+void ResetOnomatopoeia() {
+    for (OnomatopoeiaSlot& slot : slots) {
+        slot = OnomatopoeiaSlot{};
+    }
+}

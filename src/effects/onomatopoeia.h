@@ -44,3 +44,6 @@ void UpdateOnomatopoeia();
 void DrawOnomatopoeia();
 // Slot 0..9 as it stands, for reading (the talk player finds slots by uid).
 const OnomatopoeiaSlot& GetOnomatopoeiaSlot(int slot);
+
+// A fresh run's state: every onomatopoeia slot empty.
+void ResetOnomatopoeia();

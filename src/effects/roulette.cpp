@@ -126,3 +126,9 @@ bool RouletteActive() {
 const Roulette& GetRoulette() {
     return roulette;
 }
+
+void ResetRoulette() {
+    roulette = Roulette{};
+    lastQuarter = -1;
+    ticksSinceClick = 0;
+}

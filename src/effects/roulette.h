@@ -35,3 +35,6 @@ bool RouletteActive();
 double RouletteHandAngle();
 // The roulette as it stands, for reading.
 const Roulette& GetRoulette();
+
+// A fresh run's state: no roulette shown.
+void ResetRoulette();

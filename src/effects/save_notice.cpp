@@ -34,7 +34,7 @@ void HideNotice() {
 } // namespace
 
 void ResetSaveNotice() {
-    HideNotice();
+    notice = SaveNotice{};
     notice.failuresSeen = FailedSaveCount();
 }
 

@@ -113,3 +113,7 @@ void UpdateNoticeScene() {
         DrawNotice();
     }
 }
+
+void ResetNoticeScene() {
+    noticeScene = NoticeScene{};
+}

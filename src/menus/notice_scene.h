@@ -27,3 +27,6 @@ extern NoticeScene noticeScene;
 
 // The scene handler of SceneId 1, run once per tick by the frame loop.
 void UpdateNoticeScene();
+
+// A fresh run's state: the notice as before its first showing.
+void ResetNoticeScene();

@@ -326,3 +326,7 @@ void UpdateTitleScene() {
         DrawTitle();
     }
 }
+
+void ResetTitleScene() {
+    titleScene = TitleScene{};
+}

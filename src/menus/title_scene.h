@@ -64,3 +64,6 @@ extern TitleScene titleScene;
 void UpdateTitleScene();
 // Opens the choice menu of the current state (the configuration screen for InConfig).
 void OpenStateMenu();
+
+// A fresh run's state: the title as before its first showing.
+void ResetTitleScene();

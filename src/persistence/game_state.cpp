@@ -7,7 +7,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/scene.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
 #include "platform/save_folder.h"
@@ -139,7 +138,6 @@ void RemoveLeftoverBookmarkTemporaries() {
 }
 
 bool ReadBookmark(GameState& record, int slot) {
-    BookmarkSlot = slot;
     if (!ValidSlot(slot)) {
         return false;
     }
@@ -158,4 +156,9 @@ bool ReadBookmark(GameState& record, int slot) {
     }
     record = read;
     return true;
+}
+
+void ResetGameState() {
+    gameState = GameState{};
+    ActSnapshot = GameState{};
 }

@@ -66,7 +66,7 @@ void InitGameState(GameState& record, int viewpointOption, int diceOption, int a
 // Writes record to the slot's file (0..7); false when it cannot be written. The old file
 // stays whole on failure.
 bool WriteBookmark(const GameState& record, int slot);
-// Sets BookmarkSlot to slot, then reads the slot's file into record. A short file fills
+// Reads the slot's file into record. A short file fills
 // only its length. False, record untouched, when the file cannot be read or its story
 // position lies outside the scenario table.
 bool ReadBookmark(GameState& record, int slot);
@@ -78,3 +78,6 @@ void RemoveLeftoverBookmarkTemporaries();
 void GameStateToBytes(const GameState& record, uint8_t bytes[kGameStateSize]);
 // The first size bytes (at most 444) replace the same bytes of record.
 void GameStateFromBytes(const uint8_t* bytes, size_t size, GameState& record);
+
+// A fresh run's state: the live record and the act snapshot all zero.
+void ResetGameState();

@@ -90,6 +90,7 @@ void RemoveLeftoverRecordTemporaries() {
 void ClearRecords() {
     configRecord = ConfigRecord{};
     globalRecord = GlobalRecord{};
+    failedSaves = 0;
 }
 
 bool WriteRecordFile(const char* path, const void* bytes, size_t size) {

@@ -53,7 +53,7 @@ bool SaveGlobal();
 // Removes the temporary files that saves of either record cut short by a kill left in the
 // save folder; the records themselves are never touched.
 void RemoveLeftoverRecordTemporaries();
-// Both records back to all zero, as at program start.
+// Both records back to all zero and no failed save counted, as at program start.
 void ClearRecords();
 
 // Writes a record file (a bookmark, config.sav or global.sav) whole or not at all; false

@@ -93,3 +93,7 @@ void UpdateCamera() {
     stage.cameraY = gCamera.targetY + static_cast<int>(f * (gCamera.startY - gCamera.targetY));
     --gCamera.framesLeft;
 }
+
+void ResetCameraMotion() {
+    gCamera = Camera{};
+}

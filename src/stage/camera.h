@@ -28,3 +28,6 @@ void FollowActor(int uid, int frames);
 void CameraCommand(int act, int posX, int posY, int masX, int masY, int time, int uid);
 // Advances the camera by one tick; after the actors and doors have moved.
 void UpdateCamera();
+
+// A fresh run's state: a camera at rest over the map's origin.
+void ResetCameraMotion();

@@ -243,3 +243,7 @@ bool IsCellBlocked(int column, int row) {
     const size_t cell = static_cast<size_t>(column) + static_cast<size_t>(row) * gStage.width;
     return cell < gStage.collision.size() && gStage.collision[cell] == 1;
 }
+
+void ResetStage() {
+    gStage = StageMap{};
+}

@@ -61,3 +61,6 @@ void SetupStage(const char* name);
 void ReleaseStage();
 // True for cells outside the map and cells whose collision value is 1.
 bool IsCellBlocked(int column, int row);
+
+// A fresh run's state: an empty stage that holds no pictures.
+void ResetStage();

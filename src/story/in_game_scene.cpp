@@ -36,7 +36,7 @@ bool UpdateAct(const InputState& input) {
     UpdateCaption();
     UpdateAnnouncement();
     TalkUpdate();
-    return UpdateActRunner();
+    return UpdateActRunner(input);
 }
 
 namespace {
@@ -107,4 +107,8 @@ void InGameScene() {
     if (TicksLeft == 1) {
         DrawInGame();
     }
+}
+
+void ResetInGameScene() {
+    input = InputState{};
 }

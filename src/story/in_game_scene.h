@@ -17,3 +17,6 @@ void InGameScene();
 
 // The scene's input, updated at the start of each of its ticks.
 const InputState& InGameInput();
+
+// A fresh run's state: the in-game scene's input record all up.
+void ResetInGameScene();

@@ -376,3 +376,7 @@ void DrawInGameOverlays() {
         DrawOverlay(static_cast<OverlayKind>(k));
     }
 }
+
+void ResetOverlays() {
+    overlays = {};
+}

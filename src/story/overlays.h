@@ -65,3 +65,6 @@ bool UpdateInGameOverlays(bool* leaveGame);
 void OpenOverlayByHotkey();
 // The five overlays in drawing order.
 void DrawInGameOverlays();
+
+// A fresh run's state: every overlay closed.
+void ResetOverlays();

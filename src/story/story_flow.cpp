@@ -24,6 +24,7 @@
 #include <iterator>
 #include <string>
 
+int BookmarkSlot = 0;
 bool ReplayActive = false;
 std::deque<StoryCursor> ReplayQueue;
 
@@ -325,4 +326,12 @@ int DaylightGraph() {
 
 int CurrentLighting() {
     return CurrentEntry().lighting;
+}
+
+void ResetStoryFlow() {
+    BookmarkSlot = 0;
+    ReplayActive = false;
+    ReplayQueue.clear();
+    shadeGraph = -1;
+    daylightGraph = -1;
 }

@@ -13,6 +13,8 @@ struct StoryCursor {
     bool operator==(const StoryCursor&) const = default;
 };
 
+// The bookmark slot (0..7) the play-through saves to; -1 during a replay.
+extern int BookmarkSlot;
 // A replay from the recollection gallery runs instead of a play-through.
 extern bool ReplayActive;
 // The story positions still to be played in the replay, in order.
@@ -54,3 +56,6 @@ int DaylightGraph();
 
 // The lighting (0..3) of the act at the live story position.
 int CurrentLighting();
+
+// A fresh run's state: no play-through or replay, and no lighting pictures.
+void ResetStoryFlow();

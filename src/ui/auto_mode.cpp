@@ -29,3 +29,7 @@ int AutoWaitTicks(int characters, int speed) {
 void DrawAutoMark(int font) {
     DrawStringToHandle(724, 8, "AUTO", 0xFFFFFF, font, 0x000000);
 }
+
+void ResetAutoMode() {
+    autoMode = AutoMode{};
+}

@@ -18,3 +18,6 @@ void SetAutoMode(bool on);
 int AutoWaitTicks(int characters, int speed);
 // The mark that auto mode is on, top right, in a font of the conversation.
 void DrawAutoMark(int font);
+
+// A fresh run's state: auto mode off.
+void ResetAutoMode();

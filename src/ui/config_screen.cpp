@@ -359,3 +359,7 @@ void ConfigDraw() {
         DrawBox(530, 385, 630, 415, kMenuWhite, FALSE);
     }
 }
+
+void ResetConfigScreen() {
+    configScreen = ConfigScreen{};
+}

@@ -38,3 +38,6 @@ void OpenConfig();
 void ConfigUpdate();
 // Draws the panel over the current screen while open.
 void ConfigDraw();
+
+// A fresh run's state: the configuration screen closed.
+void ResetConfigScreen();

@@ -44,7 +44,7 @@ class ActRunnerTiming : public ActFixture {
     // One in-game tick as far as the runner sees it: its update, then the frame loop's
     // fade step. Returns the update's result.
     bool Tick() {
-        const bool running = UpdateActRunner();
+        const bool running = UpdateActRunner(InputState{});
         StepFade();
         return running;
     }

@@ -9,6 +9,7 @@
 #include "core/scene.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "story/story_flow.h"
 
 namespace fs = std::filesystem;
 

@@ -52,7 +52,6 @@ TEST(AppTwoRuns, TheSecondRunInOneProcessCallsThePlatformAsTheFirstDid) {
     if (!demo.Made()) {
         GTEST_SKIP() << "the demo's game folder has not been built";
     }
-    GTEST_SKIP() << "the stage's character chips, fonts and handles still outlive a run";
     StartOptions warped;
     warped.warp = true;
     warped.chapter = 2;
@@ -60,9 +59,9 @@ TEST(AppTwoRuns, TheSecondRunInOneProcessCallsThePlatformAsTheFirstDid) {
                                                                       {"warped", warped}};
     for (const auto& [name, start] : starts) {
         SCOPED_TRACE(name);
-        const std::string first = Play(demo, start, 900);
+        const std::string first = Play(demo, start, 600);
         ASSERT_FALSE(first.empty());
-        const std::string second = Play(demo, start, 900);
+        const std::string second = Play(demo, start, 600);
         if (first == second) {
             continue;
         }

@@ -165,18 +165,6 @@ TEST(PersistenceGameState, UnusableFilesAreEmptySlotsAndLeaveTheRecordAlone) {
     EXPECT_EQ(record.chapter, 26);
 }
 
-TEST(PersistenceGameState, ReadingAnySlotSetsTheBookmarkSlot) {
-    HeadlessRun run;
-    GameState record = Filled(0);
-    record.chapter = 4;
-    BookmarkSlot = 0;
-    EXPECT_FALSE(ReadBookmark(record, 7)); // missing file
-    EXPECT_EQ(BookmarkSlot, 7);
-    EXPECT_EQ(record.chapter, 4);
-    EXPECT_FALSE(ReadBookmark(record, 12)); // no such slot
-    EXPECT_EQ(BookmarkSlot, 12);
-}
-
 TEST(PersistenceGameState, ReplaySlotAndSlotsOutsideTheEightAreNeverWritten) {
     HeadlessRun run;
     GameState record = Filled(0);
