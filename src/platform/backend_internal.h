@@ -4,6 +4,7 @@
 
 #include "platform/internal.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -126,9 +127,12 @@ void DetachAudioDevice();
 // Adds the mix of every playing sound to out (frames stereo frames, interleaved float).
 // Called from the audio device's thread.
 void MixAudio(float* out, int frames);
-// Stops and frees every sound, waiting for decodes still under way.
+// Stops and frees every sound and every effect kept decoded, waiting for decodes still
+// under way.
 void ReleaseAllSounds();
 // The sounds LoadSoundMem loaded and DeleteSoundMem has not yet deleted.
 int LiveSounds();
+// The bytes of the effects kept decoded for their next load (files and samples).
+size_t KeptEffectBytes();
 
 } // namespace platform

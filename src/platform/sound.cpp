@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,9 +18,21 @@ namespace {
 // steps; 0 itself is silence.
 constexpr double kVolumeRangeDb = 50.0;
 
+// An effect as it was decoded from a file's bytes.
+struct KeptEffect {
+    std::vector<unsigned char> file;
+    std::shared_ptr<const Pcm> pcm;
+    uint64_t lastLoad = 0;
+
+    size_t Bytes() const { return file.size() + pcm->samples.size() * sizeof(int16_t); }
+};
+
 struct Sounds {
     std::set<int> handles;
     int nextHandle = 1;
+    std::map<std::string, KeptEffect> kept; // by the path it was loaded from
+    size_t keptBytes = 0;
+    uint64_t loads = 0;
 };
 
 Sounds sounds;
@@ -49,9 +62,45 @@ const char* PlayTypeName(int playType) {
     }
 }
 
-// A voice for the file's bytes: an effect decoded whole, anything longer streamed. False
-// when the bytes are no sound, damaged, or over the limit of a sound held whole.
+// The effect decoded from these very bytes at path, or null; a hit counts as a load.
+std::shared_ptr<const Pcm> FindKeptEffect(const std::string& path,
+                                          const std::vector<unsigned char>& file) {
+    const auto found = sounds.kept.find(path);
+    if (found == sounds.kept.end() || found->second.file != file) {
+        return nullptr;
+    }
+    found->second.lastLoad = ++sounds.loads;
+    return found->second.pcm;
+}
+
+// Keeps an effect decoded from file at path in place of what was kept for path, then
+// lets go of the least recently loaded ones while more than kKeptEffectBytes are kept.
+void KeepEffect(const std::string& path, std::vector<unsigned char> file,
+                std::shared_ptr<const Pcm> pcm) {
+    const auto old = sounds.kept.find(path);
+    if (old != sounds.kept.end()) {
+        sounds.keptBytes -= old->second.Bytes();
+        sounds.kept.erase(old);
+    }
+    KeptEffect effect{std::move(file), std::move(pcm), ++sounds.loads};
+    sounds.keptBytes += effect.Bytes();
+    sounds.kept.emplace(path, std::move(effect));
+    while (sounds.keptBytes > kKeptEffectBytes) {
+        const auto oldest = std::min_element(
+            sounds.kept.begin(), sounds.kept.end(),
+            [](const auto& a, const auto& b) { return a.second.lastLoad < b.second.lastLoad; });
+        sounds.keptBytes -= oldest->second.Bytes();
+        sounds.kept.erase(oldest);
+    }
+}
+
+// A voice for the file's bytes: an effect decoded whole (or found decoded from the same
+// bytes before), anything longer streamed. False when the bytes are no sound, damaged,
+// or over the limit of a sound held whole.
 bool AddSound(int handle, const char* path, std::vector<unsigned char> bytes) {
+    if (std::shared_ptr<const Pcm> kept = FindKeptEffect(path, bytes)) {
+        return MixerAdd(handle, std::move(kept));
+    }
     std::unique_ptr<SoundStream> stream = SoundStream::Open(std::move(bytes));
     if (stream == nullptr) {
         return false;
@@ -65,7 +114,11 @@ bool AddSound(int handle, const char* path, std::vector<unsigned char> bytes) {
         ReportOverLimit(TracePath(path),
                         std::to_string(kMaxHeldSamples) + " samples in a sound decoded whole");
     }
-    return pcm != nullptr && MixerAdd(handle, std::move(pcm));
+    if (pcm == nullptr) {
+        return false;
+    }
+    KeepEffect(path, stream->Bytes(), pcm);
+    return MixerAdd(handle, std::move(pcm));
 }
 
 } // namespace
@@ -77,6 +130,10 @@ void ReleaseAllSounds() {
 
 int LiveSounds() {
     return int(sounds.handles.size());
+}
+
+size_t KeptEffectBytes() {
+    return sounds.keptBytes;
 }
 
 } // namespace platform

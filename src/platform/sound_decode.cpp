@@ -144,6 +144,10 @@ bool SoundStream::Failed() const {
     return sf_error(file_->handle) != SF_ERR_NO_ERROR;
 }
 
+const std::vector<unsigned char>& SoundStream::Bytes() const {
+    return file_->bytes;
+}
+
 bool HeldWhole(const SoundStream& stream) {
     return stream.Frames() < 0 || stream.Frames() <= kMaxHeldSamples / stream.Channels();
 }

@@ -2,6 +2,7 @@
 // longer sounds decoded in pieces while they play.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +13,13 @@ namespace platform {
 // 48 kHz stereo (1.8 MB), more than any sound effect lasts. Longer sounds (music) are
 // streamed; a file that announces less but decodes to more is refused at this limit.
 inline constexpr int64_t kMaxHeldSamples = int64_t{10} * 48000 * 2;
+
+// The decoded effects kept once their handles are gone, file bytes and samples together.
+// Effects are loaded again at every play (a door at every passage), and decoding is
+// nearly all of such a load; a story's effects are short (a three-second stereo effect
+// holds 0.5 MB), so this keeps dozens of them while the whole game stays far below a
+// hundred megabytes. The least recently loaded go first when it is full.
+inline constexpr size_t kKeptEffectBytes = size_t{16} << 20;
 
 // A decoded sound: 16-bit samples, one or two channels interleaved, at its own rate.
 struct Pcm {
@@ -44,6 +52,8 @@ class SoundStream {
     int64_t Read(int64_t first, int16_t* out, int64_t count);
     // Whether decoding has met damage in the file.
     bool Failed() const;
+    // The file's bytes.
+    const std::vector<unsigned char>& Bytes() const;
 
   private:
     SoundStream() = default;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -152,6 +153,57 @@ TEST_F(PlatformSound, DamagedOrMissingFilesGiveNoSound) {
     EXPECT_EQ(LoadSoundMem("sound\\missing.wav"), -1);
     EXPECT_EQ(LoadSoundMem("..\\sound\\tone.wav"), -1);
     EXPECT_EQ(LoadSoundMem(nullptr), -1);
+}
+
+// A 16-bit PCM WAV of the frames, all at one value.
+std::string Wav(int rate, int channels, int frames) {
+    const auto le = [](uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) {
+            out.push_back(static_cast<char>(value >> (8 * i)));
+        }
+        return out;
+    };
+    const uint32_t data = static_cast<uint32_t>(frames * channels * 2);
+    return "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(channels, 2) +
+           le(rate, 4) + le(rate * channels * 2, 4) + le(channels * 2, 2) + le(16, 2) + "data" +
+           le(data, 4) + std::string(data, '\x10');
+}
+
+TEST_F(PlatformSound, AnEffectIsKeptDecodedOnlyWhileItsFileIsUnchanged) {
+    const int first = LoadSoundMem("sound\\tone.wav");
+    const size_t kept = platform::KeptEffectBytes();
+    EXPECT_GT(kept, Fixture("tone.wav").size());
+    DeleteSoundMem(first);
+    // Kept past its handle, and found again rather than kept twice.
+    const int again = LoadSoundMem("sound\\tone.wav");
+    EXPECT_EQ(platform::KeptEffectBytes(), kept);
+    PlaySoundMem(again, kPlayBack);
+    EXPECT_EQ(MsUntilSilent(again), kToneMs);
+
+    // The file replaced: what it holds now plays, or nothing when it is no longer a sound.
+    root_.Write("sound/tone.wav", Wav(kToneRate, 1, kToneRate / 10));
+    const int shorter = LoadSoundMem("sound\\tone.wav");
+    PlaySoundMem(shorter, kPlayBack);
+    EXPECT_EQ(MsUntilSilent(shorter), 100);
+    EXPECT_LT(platform::KeptEffectBytes(), kept);
+    root_.Write("sound/tone.wav", Fixture("tone.wav").substr(0, 3000));
+    EXPECT_EQ(LoadSoundMem("sound\\tone.wav"), -1);
+    std::filesystem::remove(root_.path() + "/sound/tone.wav");
+    EXPECT_EQ(LoadSoundMem("sound\\tone.wav"), -1);
+}
+
+TEST_F(PlatformSound, KeptEffectsStayWithinTheirBudget) {
+    // Eight seconds of 48 kHz stereo: about 3 MB kept each, file and samples.
+    const std::string effect = Wav(48000, 2, 8 * 48000);
+    const size_t each = effect.size() + 8 * 48000 * 2 * sizeof(int16_t);
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "sound/effect" + std::to_string(i) + ".wav";
+        root_.Write(name, effect);
+        DeleteSoundMem(LoadSoundMem(name.c_str()));
+        EXPECT_LE(platform::KeptEffectBytes(), platform::kKeptEffectBytes);
+    }
+    EXPECT_GT(platform::KeptEffectBytes(), platform::kKeptEffectBytes - each);
 }
 
 TEST_F(PlatformSound, OperationsOnNoSoundOrADeletedOneDoNothing) {
