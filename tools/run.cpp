@@ -73,7 +73,7 @@ int Run(const RunArguments& arguments) {
     }
     if (!arguments.options.empty()) {
         start.diceOption = arguments.options[0];
-        start.viewOption = arguments.options[1];
+        start.viewpointOption = arguments.options[1];
         start.autosaveOption = arguments.options[2];
     }
     start.slot = arguments.slot;

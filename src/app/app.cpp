@@ -218,7 +218,7 @@ int GameMain(const StartOptions& options) {
     }
     if (options.warp) {
         WarpToStory({options.chapter, options.turn, options.act}, options.diceOption,
-                    options.viewOption, options.autosaveOption, options.slot);
+                    options.viewpointOption, options.autosaveOption, options.slot);
     }
     while (RunFrame()) {
     }

@@ -10,7 +10,7 @@ struct StartOptions {
     int turn = 0;
     int act = 0;
     int diceOption = 0;
-    int viewOption = 0;
+    int viewpointOption = 0;
     int autosaveOption = 0;
     int slot = 0;
 };

@@ -5,7 +5,7 @@
 
 namespace {
 
-Fade gFade;
+Fade fade;
 
 constexpr float kSlowStep = 0.0125f;
 constexpr float kFastStep = 0.05f;
@@ -20,81 +20,81 @@ void Cover(int r, int g, int b, int alpha) {
 }
 
 int LevelAlpha() {
-    return static_cast<int>(gFade.level * 255);
+    return static_cast<int>(fade.level * 255);
 }
 
 } // namespace
 
 const Fade& CurrentFade() {
-    return gFade;
+    return fade;
 }
 
 void StartFade(int type) {
-    gFade.active = true;
-    gFade.level = 0.0f;
-    gFade.done = false;
-    gFade.kind = type;
-    gFade.ticks = 0;
+    fade.active = true;
+    fade.level = 0.0f;
+    fade.done = false;
+    fade.kind = type;
+    fade.ticks = 0;
     switch (type) {
     case kFadeCloseSlow:
-        gFade.kind = kFadeKindClosing;
-        gFade.step = kSlowStep;
+        fade.kind = kFadeKindClosing;
+        fade.step = kSlowStep;
         break;
     case kFadeCloseFast:
-        gFade.kind = kFadeKindClosing;
-        gFade.step = kFastStep;
+        fade.kind = kFadeKindClosing;
+        fade.step = kFastStep;
         break;
     case kFadeOpenSlow:
-        gFade.kind = kFadeKindOpening;
-        gFade.step = kSlowStep;
+        fade.kind = kFadeKindOpening;
+        fade.step = kSlowStep;
         break;
     case kFadeOpenFast:
-        gFade.kind = kFadeKindOpening;
-        gFade.step = kFastStep;
+        fade.kind = kFadeKindOpening;
+        fade.step = kFastStep;
         break;
     case kFadeHoldBlack:
         // Opening with no speed: fully black until another fade starts.
-        gFade.kind = kFadeKindOpening;
-        gFade.step = 0.0f;
+        fade.kind = kFadeKindOpening;
+        fade.step = 0.0f;
         break;
     case kFadeFlashWhite:
     case kFadeFlashRed:
-        gFade.step = kFastStep;
+        fade.step = kFastStep;
         break;
     case kFadeBlink:
         break;
     default:
         // Clearing, lighting on and unknown types end at once; done is set so that a fade
         // wait after them ends too.
-        gFade.active = false;
-        gFade.done = true;
+        fade.active = false;
+        fade.done = true;
         break;
     }
 }
 
 void StepFade() {
-    if (!gFade.active) {
+    if (!fade.active) {
         return;
     }
     // The last frame is drawn once with done set; the curtain goes in the next tick.
-    if (gFade.done) {
-        gFade.active = false;
+    if (fade.done) {
+        fade.active = false;
         return;
     }
-    switch (gFade.kind) {
+    switch (fade.kind) {
     case kFadeKindClosing:
     case kFadeKindOpening:
     case kFadeFlashWhite:
     case kFadeFlashRed:
-        gFade.level += gFade.step;
-        if (gFade.level >= 1.0f) {
-            gFade.level = 1.0f;
-            gFade.done = true;
+        fade.level += fade.step;
+        if (fade.level >= 1.0f) {
+            fade.level = 1.0f;
+            fade.done = true;
         }
         break;
     case kFadeBlink:
-        if (++gFade.ticks >= 2 * kBlinkHalfTicks * kBlinkCount) {
-            gFade.done = true;
+        if (++fade.ticks >= 2 * kBlinkHalfTicks * kBlinkCount) {
+            fade.done = true;
         }
         break;
     default:
@@ -103,8 +103,8 @@ void StepFade() {
 }
 
 void DrawFade() {
-    if (gFade.active) {
-        switch (gFade.kind) {
+    if (fade.active) {
+        switch (fade.kind) {
         case kFadeKindClosing:
             Cover(0, 0, 0, LevelAlpha());
             break;
@@ -118,7 +118,7 @@ void DrawFade() {
             Cover(255, 0, 0, 255 - LevelAlpha());
             break;
         case kFadeBlink:
-            if (!gFade.done && gFade.ticks / kBlinkHalfTicks % 2 == 0) {
+            if (!fade.done && fade.ticks / kBlinkHalfTicks % 2 == 0) {
                 Cover(0, 0, 0, 255);
             }
             break;
@@ -131,5 +131,5 @@ void DrawFade() {
 }
 
 void ResetFade() {
-    gFade = Fade{};
+    fade = Fade{};
 }

@@ -52,7 +52,7 @@ enum class ActorOrderKind : int {
 struct ActorOrder {
     ActorOrderKind kind = ActorOrderKind::Walk;
     int uid = -1;
-    int p1 = 0, p2 = 0, p3 = 0;
+    int p1 = 0, p2 = 0, p3 = 0; // what each holds depends on the kind (see ActorOrderKind)
 };
 
 struct Door {

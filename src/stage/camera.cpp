@@ -8,7 +8,7 @@
 
 namespace {
 
-Camera gCamera;
+Camera camera;
 
 // Map pixels the camera may be sent to, far beyond any map but safe to add to.
 constexpr long long kPixelLimit = static_cast<long long>(kCellLimit) * kCellSize;
@@ -18,40 +18,40 @@ int ClampPixel(long long pixel) {
 }
 
 void StartTransition(int frames) {
-    gCamera.startX = gCamera.targetX;
-    gCamera.startY = gCamera.targetY;
-    gCamera.framesLeft = frames;
-    gCamera.framesTotal = frames;
+    camera.startX = camera.targetX;
+    camera.startY = camera.targetY;
+    camera.framesLeft = frames;
+    camera.framesTotal = frames;
 }
 
 } // namespace
 
 const Camera& CurrentCamera() {
-    return gCamera;
+    return camera;
 }
 
 void ResetCamera(int x, int y) {
     StageMap& stage = EditStage();
     stage.cameraX = x;
     stage.cameraY = y;
-    gCamera = Camera{};
-    gCamera.targetX = x;
-    gCamera.targetY = y;
+    camera = Camera{};
+    camera.targetX = x;
+    camera.targetY = y;
 }
 
 void MoveCameraTo(int x, int y, int frames) {
     // A transition that starts while another runs begins at the previous target.
     StartTransition(frames);
-    gCamera.targetX = x;
-    gCamera.targetY = y;
-    gCamera.follow = false;
-    gCamera.followUid = -1;
+    camera.targetX = x;
+    camera.targetY = y;
+    camera.follow = false;
+    camera.followUid = -1;
 }
 
 void FollowActor(int uid, int frames) {
     StartTransition(frames);
-    gCamera.follow = true;
-    gCamera.followUid = uid;
+    camera.follow = true;
+    camera.followUid = uid;
 }
 
 void CameraCommand(int act, int posX, int posY, int masX, int masY, int time, int uid) {
@@ -73,27 +73,27 @@ void CameraCommand(int act, int posX, int posY, int masX, int masY, int time, in
 
 void UpdateCamera() {
     StageMap& stage = EditStage();
-    if (gCamera.follow) {
-        const int index = FindActor(gCamera.followUid);
+    if (camera.follow) {
+        const int index = FindActor(camera.followUid);
         if (index != -1) {
             const Actor& actor = ActorAt(index);
-            gCamera.targetX = ActorPixelX(actor) + kCellSize / 2;
-            gCamera.targetY = ActorPixelY(actor) + kCellSize / 2;
+            camera.targetX = ActorPixelX(actor) + kCellSize / 2;
+            camera.targetY = ActorPixelY(actor) + kCellSize / 2;
         }
     }
-    if (gCamera.framesLeft < 1) {
-        stage.cameraX = gCamera.targetX;
-        stage.cameraY = gCamera.targetY;
+    if (camera.framesLeft < 1) {
+        stage.cameraX = camera.targetX;
+        stage.cameraY = camera.targetY;
         return;
     }
     // Equal steps from the start point: the first tick shows the start, the tick after
     // the last shows the target.
-    const double f = static_cast<double>(gCamera.framesLeft) / gCamera.framesTotal;
-    stage.cameraX = gCamera.targetX + static_cast<int>(f * (gCamera.startX - gCamera.targetX));
-    stage.cameraY = gCamera.targetY + static_cast<int>(f * (gCamera.startY - gCamera.targetY));
-    --gCamera.framesLeft;
+    const double f = static_cast<double>(camera.framesLeft) / camera.framesTotal;
+    stage.cameraX = camera.targetX + static_cast<int>(f * (camera.startX - camera.targetX));
+    stage.cameraY = camera.targetY + static_cast<int>(f * (camera.startY - camera.targetY));
+    --camera.framesLeft;
 }
 
 void ResetCameraMotion() {
-    gCamera = Camera{};
+    camera = Camera{};
 }
