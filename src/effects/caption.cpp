@@ -4,6 +4,7 @@
 
 #include "audio/se.h"
 #include "platform/platform.h"
+#include "ui/menu_look.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +17,6 @@ constexpr int kAnnouncementCount = 300;
 constexpr int kCaptionFadeStep = 5; // alpha per tick
 constexpr unsigned kWhite = 0xFFFFFF;
 constexpr unsigned kBlack = 0x000000;
-constexpr unsigned kBandRed = 0xD53334; // (213, 51, 52)
 
 Caption caption;
 Announcement announcement;
@@ -98,7 +98,7 @@ void DrawCaption() {
     }
     SetDrawBlendMode(kBlendAlpha, CaptionAlpha());
     if (caption.kind == kCaptionBand) {
-        DrawBox(0, 268, 800, 332, kBandRed, TRUE);
+        DrawBox(0, 268, 800, 332, kMenuBandRed, TRUE);
     }
     const int width = GetDrawStringWidthToHandle(
         caption.text, static_cast<int>(std::strlen(caption.text)), caption.font);

@@ -8,6 +8,7 @@
 #include "ui/choice_menu.h"
 #include "persistence/game_state.h"
 #include "platform/platform.h"
+#include "ui/menu_look.h"
 #include "core/story_position.h"
 
 #include <algorithm>
@@ -24,11 +25,6 @@ constexpr int kRollSpacing = 40; // ticks between the four rolling pictures
 constexpr int kRollFadeRate = 6; // alpha per tick of each rolling picture
 constexpr int kPictureX = 272;
 constexpr int kPictureY = 172;
-
-constexpr unsigned kWhite = 0xFFFFFF;
-constexpr unsigned kGrey = 0x808080;
-constexpr unsigned kBlack = 0x000000;
-constexpr unsigned kBandRed = 0xD53334; // (213, 51, 52)
 
 // The ways of throwing; candidate i is thrown the i-th way.
 constexpr const char* kThrowLabels[kDiceCandidates] = {"弱めに振る", "普通に振る", "強めに振る"};
@@ -123,15 +119,15 @@ void DrawCentred(const std::string& text, int y, unsigned colour, int font) {
 // A menu box with its frame and label: the frame white while the menu marks the box, the
 // label white while the box is under the mouse or chosen.
 void DrawMenuBox(int i, int top, const char* utf8Label) {
-    DrawBox(200, top, 600, top + 40, kBlack, TRUE);
-    DrawBox(200, top, 600, top + 40, MenuFramesBox(i) ? kWhite : kGrey, FALSE);
-    const unsigned colour = choiceMenu.index == i ? kWhite : kGrey;
+    DrawBox(200, top, 600, top + 40, kMenuBlack, TRUE);
+    DrawBox(200, top, 600, top + 40, MenuFramesBox(i) ? kMenuWhite : kMenuGrey, FALSE);
+    const unsigned colour = choiceMenu.index == i ? kMenuWhite : kMenuGrey;
     DrawCentred(Utf8ToCp932(utf8Label), top + 8, colour, dice.largeFont);
 }
 
 void DrawRedBand(int top, const char* utf8Text) {
-    DrawBox(0, top, 800, top + 20, kBandRed, TRUE);
-    DrawCentred(Utf8ToCp932(utf8Text), top + 2, kWhite, dice.smallFont);
+    DrawBox(0, top, 800, top + 20, kMenuBandRed, TRUE);
+    DrawCentred(Utf8ToCp932(utf8Text), top + 2, kMenuWhite, dice.smallFont);
 }
 
 void DrawRolling() {

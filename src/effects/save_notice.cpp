@@ -6,11 +6,11 @@
 
 #include "persistence/records.h"
 #include "platform/platform.h"
+#include "ui/menu_look.h"
 
 namespace {
 
 constexpr unsigned kWhite = 0xFFFFFF;
-constexpr unsigned kBandRed = 0xD53334; // (213, 51, 52)
 constexpr int kBandTop = 20;
 constexpr int kBandBottom = 64;
 constexpr int kTextY = 30;
@@ -59,7 +59,7 @@ void DrawSaveNotice() {
     }
     static const std::string text = Utf8ToCp932("保存できませんでした");
     SetDrawBlendMode(kBlendNone, 0);
-    DrawBox(0, kBandTop, 800, kBandBottom, kBandRed, TRUE);
+    DrawBox(0, kBandTop, 800, kBandBottom, kMenuBandRed, TRUE);
     const int width =
         GetDrawStringWidthToHandle(text.c_str(), static_cast<int>(text.size()), notice.font);
     DrawStringToHandle(400 - width / 2, kTextY, text.c_str(), kWhite, notice.font);
