@@ -6,11 +6,11 @@
 #include "platform/backend_internal.h"
 
 #include "actscript/act_runner.h"
-#include "core/input.h"
 #include "audio/bgm.h"
 #include "audio/se.h"
 #include "conversation/backlog.h"
 #include "conversation/talk_player.h"
+#include "core/input.h"
 #include "effects/caption.h"
 #include "effects/cutin.h"
 #include "effects/dice_roll.h"

@@ -3,10 +3,10 @@
 #include "tool.h"
 
 #include "build_config.h"
-#include "platform/backend.h"
-#include "platform/platform.h"
 #include "conversation/name_table.h"
 #include "lint/content_lint.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
 
 #include <CLI/CLI.hpp>
 

@@ -3,23 +3,23 @@
 #include "actscript/act_runner.h"
 
 #include "actscript/flags.h"
-#include "core/input.h"
 #include "audio/bgm.h"
 #include "audio/se.h"
-#include "conversation/talk_player.h"
 #include "conversation/name_table.h"
 #include "conversation/read_marks.h"
+#include "conversation/talk_player.h"
+#include "core/input.h"
 #include "effects/caption.h"
 #include "effects/cutin.h"
 #include "effects/dice_roll.h"
 #include "effects/fade.h"
 #include "effects/roulette.h"
-#include "stage/screen_effect.h"
 #include "persistence/game_state.h"
 #include "platform/platform.h"
 #include "stage/actors.h"
 #include "stage/camera.h"
 #include "stage/map_items.h"
+#include "stage/screen_effect.h"
 
 #include <cstdio>
 #include <string>

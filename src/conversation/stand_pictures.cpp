@@ -3,8 +3,8 @@
 #include "conversation/stand_pictures.h"
 
 #include "conversation/talk_player.h"
-#include "stage/screen_effect.h"
 #include "platform/platform.h"
+#include "stage/screen_effect.h"
 
 #include <algorithm>
 #include <climits>

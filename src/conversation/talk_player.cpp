@@ -2,16 +2,16 @@
 #include "conversation/talk_player.h"
 
 #include "audio/se.h"
-#include "ui/auto_mode.h"
 #include "conversation/backlog.h"
 #include "conversation/message_window.h"
 #include "conversation/name_table.h"
 #include "conversation/read_marks.h"
 #include "effects/onomatopoeia.h"
-#include "ui/config_screen.h"
 #include "persistence/records.h"
 #include "persistence/settings.h"
 #include "platform/platform.h"
+#include "ui/auto_mode.h"
+#include "ui/config_screen.h"
 
 #include <algorithm>
 #include <string>

@@ -3,9 +3,9 @@
 // sound and onomatopoeia, and the player's clicks to move on.
 #pragma once
 
-#include "core/input.h"
 #include "conversation/stand_pictures.h"
 #include "conversation/talk_script.h"
+#include "core/input.h"
 
 #include <array>
 #include <cstddef>

@@ -2,8 +2,8 @@
 // onomatopoeia blocks, with the standing pictures carried from page to page.
 #include "conversation/talk_script.h"
 
-#include "core/words.h"
 #include "conversation/name_table.h"
+#include "core/words.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"
 

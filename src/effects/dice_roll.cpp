@@ -2,14 +2,14 @@
 // player's pick), the rolling animation, and the result written into the play-through.
 #include "effects/dice_roll.h"
 
-#include "core/input.h"
 #include "audio/se.h"
+#include "core/input.h"
+#include "core/story_position.h"
 #include "effects/presentation.h"
-#include "ui/choice_menu.h"
 #include "persistence/game_state.h"
 #include "platform/platform.h"
+#include "ui/choice_menu.h"
 #include "ui/menu_look.h"
-#include "core/story_position.h"
 
 #include <algorithm>
 #include <cstdio>

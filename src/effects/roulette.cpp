@@ -2,8 +2,8 @@
 // 1025; the colour where it stops comes only from the hand's base angle.
 #include "effects/roulette.h"
 
-#include "core/input.h"
 #include "audio/se.h"
+#include "core/input.h"
 #include "effects/presentation.h"
 #include "platform/platform.h"
 

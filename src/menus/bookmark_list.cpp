@@ -1,9 +1,9 @@
 // The bookmark list of the title and the question whether to begin anew in a slot that
 // holds a play-through or to continue it.
-#include "ui/menu_look.h"
 #include "menus/title_menus.h"
 #include "platform/platform.h"
 #include "story/captions.h"
+#include "ui/menu_look.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "actscript/recollection.h"
 #include "conversation/name_table.h"
-#include "ui/menu_look.h"
 #include "menus/title_menus.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
 #include "story/story_flow.h"
+#include "ui/menu_look.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The new-game questions of the title: the dice, other viewpoints, saving and the
 // prologue, each a two-box menu with its explanation under it.
-#include "ui/menu_look.h"
 #include "menus/title_menus.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
+#include "ui/menu_look.h"
 
 namespace {
 

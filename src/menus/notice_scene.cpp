@@ -4,10 +4,10 @@
 
 #include "core/scene.h"
 #include "effects/fade.h"
-#include "ui/choice_menu.h"
-#include "ui/menu_look.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
+#include "ui/choice_menu.h"
+#include "ui/menu_look.h"
 
 NoticeScene noticeScene;
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ui/choice_menu.h"
 #include "menus/title_scene.h"
+#include "ui/choice_menu.h"
 
 // Moves the title to a state and restarts its tick count.
 void SetTitleState(TitleState state);

@@ -3,12 +3,12 @@
 #include "menus/title_scene.h"
 
 #include "effects/fade.h"
-#include "ui/config_screen.h"
-#include "ui/menu_look.h"
 #include "menus/title_menus.h"
 #include "platform/platform.h"
 #include "story/scenario_table.h"
 #include "story/story_flow.h"
+#include "ui/config_screen.h"
+#include "ui/menu_look.h"
 
 TitleScene titleScene;
 

@@ -7,10 +7,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/story_position.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
 #include "platform/save_folder.h"
-#include "core/story_position.h"
 
 GameState gameState;
 GameState ActSnapshot;

@@ -3,8 +3,8 @@
 // the screen effects, all clipped to the map window.
 #include "stage/stage_draw.h"
 
-#include "stage/screen_effect.h"
 #include "platform/platform.h"
+#include "stage/screen_effect.h"
 #include "stage/stage_internal.h"
 
 #include <algorithm>

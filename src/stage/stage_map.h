@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "stage/screen_effect.h"
 #include "stage/actors.h"
 #include "stage/map_items.h"
+#include "stage/screen_effect.h"
 
 // Pixels per cell side.
 inline constexpr int kCellSize = 32;

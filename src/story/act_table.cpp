@@ -2,8 +2,8 @@
 // of acts, and choosing at start between it and the built-in story.
 #include "story/act_table.h"
 
-#include "platform/platform.h"
 #include "core/content_text.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <charconv>

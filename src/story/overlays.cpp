@@ -5,19 +5,19 @@
 #include <array>
 #include <cstddef>
 
+#include "conversation/name_table.h"
 #include "core/input.h"
 #include "core/scene.h"
-#include "conversation/name_table.h"
 #include "effects/cutin.h"
 #include "effects/dice_roll.h"
 #include "effects/roulette.h"
-#include "ui/choice_menu.h"
-#include "ui/config_screen.h"
-#include "ui/menu_look.h"
 #include "persistence/game_state.h"
 #include "platform/platform.h"
 #include "story/captions.h"
 #include "story/story_flow.h"
+#include "ui/choice_menu.h"
+#include "ui/config_screen.h"
+#include "ui/menu_look.h"
 
 namespace {
 

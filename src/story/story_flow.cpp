@@ -3,11 +3,11 @@
 #include "story/story_flow.h"
 
 #include "actscript/act_runner.h"
-#include "core/scene.h"
 #include "audio/bgm.h"
 #include "audio/se.h"
 #include "conversation/backlog.h"
 #include "conversation/talk_player.h"
+#include "core/scene.h"
 #include "effects/caption.h"
 #include "effects/cutin.h"
 #include "effects/dice_roll.h"

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "audio/bgm.h"
-#include "ui/auto_mode.h"
-#include "ui/choice_menu.h"
-#include "ui/menu_look.h"
 #include "persistence/records.h"
 #include "persistence/settings.h"
 #include "platform/platform.h"
+#include "ui/auto_mode.h"
+#include "ui/choice_menu.h"
+#include "ui/menu_look.h"
 
 ConfigScreen configScreen;
 

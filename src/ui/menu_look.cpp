@@ -1,8 +1,8 @@
 // The look every menu shares: band, boxes, frames and centred labels.
 #include "ui/menu_look.h"
 
-#include "ui/choice_menu.h"
 #include "platform/platform.h"
+#include "ui/choice_menu.h"
 
 int CreateMenuFont(int size) {
     static const std::string face = Utf8ToCp932("ＭＳ 明朝");

@@ -6,10 +6,10 @@
 
 #include "app/app.h"
 #include "app/frame_pacer.h"
-#include "headless_run.h"
+#include "conversation/talk_player.h"
 #include "core/input.h"
 #include "core/scene.h"
-#include "conversation/talk_player.h"
+#include "headless_run.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // mouse, and where the pages are drawn.
 #include "conversation/backlog.h"
 
-#include "core/scene.h"
 #include "conversation/talk_player.h"
 #include "conversation_test_support.h"
+#include "core/scene.h"
 #include "platform/platform.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <random>
 
-#include "core/scene.h"
 #include "conversation/backlog.h"
 #include "conversation/name_table.h"
 #include "conversation/talk_player.h"
+#include "core/scene.h"
 #include "persistence/game_state.h"
 #include "persistence/records.h"
 #include "platform/backend.h"

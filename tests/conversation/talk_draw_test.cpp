@@ -3,9 +3,9 @@
 #include "conversation/talk_player.h"
 
 #include "conversation_test_support.h"
-#include "stage/screen_effect.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
+#include "stage/screen_effect.h"
 
 #include <map>
 

@@ -3,13 +3,13 @@
 // auto mode.
 #include "conversation/talk_player.h"
 
-#include "ui/auto_mode.h"
 #include "conversation/backlog.h"
 #include "conversation/read_marks.h"
 #include "conversation_test_support.h"
-#include "ui/config_screen.h"
 #include "persistence/records.h"
 #include "persistence/settings.h"
+#include "ui/auto_mode.h"
+#include "ui/config_screen.h"
 
 #include <fstream>
 

@@ -3,8 +3,8 @@
 #include "core/input.h"
 #include "core/scene.h"
 #include "effects_fixture.h"
-#include "ui/choice_menu.h"
 #include "persistence/game_state.h"
+#include "ui/choice_menu.h"
 
 #include <cstring>
 #include <set>

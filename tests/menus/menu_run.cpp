@@ -5,12 +5,12 @@
 
 #include "app/app.h"
 #include "conversation/name_table.h"
-#include "ui/choice_menu.h"
 #include "menus/notice_scene.h"
 #include "persistence/records.h"
 #include "story/in_game_scene.h"
 #include "story/scenario_table.h"
 #include "story/story_flow.h"
+#include "ui/choice_menu.h"
 
 namespace menu_test {
 

@@ -10,11 +10,11 @@
 #include "../app/headless_run.h"
 #include "app/app.h"
 #include "menu_run.h"
-#include "ui/choice_menu.h"
 #include "menus/title_menus.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
 #include "story/story_flow.h"
+#include "ui/choice_menu.h"
 
 namespace {
 

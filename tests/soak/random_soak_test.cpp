@@ -41,16 +41,16 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "../content/demo_copy.h"
 
 #include "app/app.h"
-#include "core/scene.h"
 #include "conversation/backlog.h"
 #include "conversation/talk_player.h"
-#include "ui/choice_menu.h"
-#include "ui/config_screen.h"
+#include "core/scene.h"
 #include "menus/title_scene.h"
 #include "persistence/game_state.h"
 #include "platform/backend.h"
 #include "stage/stage_map.h"
 #include "story/overlays.h"
+#include "ui/choice_menu.h"
+#include "ui/config_screen.h"
 
 namespace {
 

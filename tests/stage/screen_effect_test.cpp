@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "stage_test_support.h"
 #include "stage/stage_map.h"
+#include "stage_test_support.h"
 
 namespace {
 

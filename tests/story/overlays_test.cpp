@@ -10,11 +10,9 @@
 
 #include "../app/headless_run.h"
 #include "app/app.h"
-#include "core/scene.h"
 #include "conversation/name_table.h"
+#include "core/scene.h"
 #include "effects/dice_roll.h"
-#include "ui/choice_menu.h"
-#include "ui/config_screen.h"
 #include "menus/title_scene.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
@@ -22,6 +20,8 @@
 #include "story/in_game_scene.h"
 #include "story/scenario_table.h"
 #include "story/story_flow.h"
+#include "ui/choice_menu.h"
+#include "ui/config_screen.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "../app/headless_run.h"
 #include "app/app.h"
 #include "../menus/menu_run.h"
-#include "ui/choice_menu.h"
 #include "persistence/records.h"
+#include "ui/choice_menu.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "conversation/message_window.h"
 #include "conversation/name_table.h"
 #include "conversation/talk_player.h"
+#include "lint/lint_internal.h"
 #include "platform/platform.h"
 #include "stage/stage_map.h"
-#include "lint/lint_internal.h"
 
 #include <nlohmann/json.hpp>
 

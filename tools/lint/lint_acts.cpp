@@ -1,8 +1,8 @@
 // Checking a story's act table: the mistakes of its lines, the caption words it gives
 // and the script and map each line names.
+#include "lint/lint_internal.h"
 #include "platform/platform.h"
 #include "story/act_table.h"
-#include "lint/lint_internal.h"
 
 #include <set>
 

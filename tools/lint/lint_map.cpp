@@ -2,9 +2,9 @@
 // words for where a part stops fitting, and with the tileset for tiles and build pieces.
 #include "lint/content_lint.h"
 
+#include "lint/lint_internal.h"
 #include "platform/platform.h"
 #include "stage/stage_map.h"
-#include "lint/lint_internal.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,9 +7,9 @@
 #include "conversation/talk_script.h"
 #include "effects/dice_roll.h"
 #include "effects/fade.h"
+#include "lint/lint_internal.h"
 #include "platform/platform.h"
 #include "stage/camera.h"
-#include "lint/lint_internal.h"
 
 #include <algorithm>
 #include <cstdio>

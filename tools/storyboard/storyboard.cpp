@@ -4,8 +4,8 @@
 #include "storyboard/storyboard.h"
 
 #include "actscript/act_runner.h"
-#include "core/scene.h"
 #include "conversation/talk_player.h"
+#include "core/scene.h"
 #include "effects/cutin.h"
 #include "effects/dice_roll.h"
 #include "effects/roulette.h"
