@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/save_folder.h"
 
 namespace {
 
@@ -109,6 +110,8 @@ bool ParseReadMarks(std::string_view text) {
 }
 
 void LoadReadMarks() {
+    // A kill while saving leaves the save's temporary file behind.
+    RemoveLeftoverTemporaries(kReadMarksPath);
     ClearReadMarks();
     std::vector<unsigned char> bytes;
     if (ReadWholeFile(kReadMarksPath, &bytes) && bytes.size() <= kMaxFileSize &&

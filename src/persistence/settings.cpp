@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/save_folder.h"
 
 PlayerSettings playerSettings;
 
@@ -127,6 +128,8 @@ bool ParsePlayerSettings(std::string_view text, PlayerSettings* out) {
 }
 
 void LoadPlayerSettings() {
+    // A kill while saving leaves the save's temporary file behind.
+    RemoveLeftoverTemporaries(kSettingsPath);
     playerSettings = PlayerSettings{};
     std::vector<unsigned char> bytes;
     if (ReadWholeFile(kSettingsPath, &bytes)) {

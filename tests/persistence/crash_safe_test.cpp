@@ -222,12 +222,16 @@ TEST(PersistenceCrashSafe, TemporaryFilesLeftByKilledSavesAreRemovedAtStartAndNo
         leftovers += entry.path().extension() != ".sav" ? 1 : 0;
     }
     ASSERT_EQ(leftovers, 6u); // the kills did leave their files
+    // The settings and read-marks files are written the same way.
+    run.Write("save/settings.ini.Q1w2E3", {1});
+    run.Write("save/read.dat.Z9y8X7", {1});
 
     // Names that look close to ours but that the game never writes.
     const char* const strangers[] = {"bookmark02.sav.bad",     "bookmark02.sav.ABCDE",
                                      "bookmark02.sav.ABCDEFG", "bookmark02.sav.ABC-EF",
                                      "bookmark08.sav.ABCDEF",  "notes.txt.ABCDEF",
-                                     "Global.sav.ABCDEF",      "config.sav.ABCDEF.bad"};
+                                     "Global.sav.ABCDEF",      "config.sav.ABCDEF.bad",
+                                     "settings.ini.bad",       "read.dat.ABCDEFG"};
     for (const char* name : strangers) {
         run.Write(std::string("save/") + name, {7});
     }
