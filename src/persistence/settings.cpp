@@ -94,15 +94,7 @@ bool ParsePlayerSettings(std::string_view text, PlayerSettings* out) {
     *out = PlayerSettings{};
     PlayerSettings read;
     bool versionSeen = false;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        end = end == std::string_view::npos ? text.size() : end;
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+    for (const std::string_view line : platform::TextLines(text)) {
         if (line.empty() || line.front() == '#') {
             continue;
         }

@@ -238,3 +238,8 @@ bool MoveFileAside(const char* path, std::string* asidePath);
 // either is missing; at most size - 1 bytes are copied. Returns the bytes copied.
 int GetPrivateProfileStringA(const char* section, const char* key, const char* fallback, char* out,
                              int size, const char* path);
+namespace platform {
+// The lines of a settings text without their line ends (LF or CR LF); a last line without
+// a line end counts, an empty text has none.
+std::vector<std::string_view> TextLines(std::string_view text);
+} // namespace platform

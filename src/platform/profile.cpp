@@ -53,15 +53,7 @@ std::string_view Unquote(std::string_view value) {
 bool FindValue(std::string_view text, std::string_view section, std::string_view key,
                std::string_view* value) {
     bool inSection = false;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        end = end == std::string_view::npos ? text.size() : end;
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+    for (std::string_view line : TextLines(text)) {
         line = Trim(line);
         if (line.empty() || line.front() == ';') {
             continue;
@@ -87,6 +79,23 @@ bool FindValue(std::string_view text, std::string_view section, std::string_view
 }
 
 } // namespace
+
+std::vector<std::string_view> TextLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string_view::npos ? text.size() : end;
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 } // namespace platform
 
 int GetPrivateProfileStringA(const char* section, const char* key, const char* fallback, char* out,
