@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -20,12 +21,25 @@ constexpr int kIconSize = 32;
 constexpr int kAudioRate = 44100;
 constexpr int kAudioBufferFrames = 1024;
 
+// What the window shows since the last present: the frame's pixels, where they were
+// put and how they were scaled. The same frame the same way needs no present.
+struct Shown {
+    std::vector<uint32_t> pixels;
+    SDL_Rect target{};
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    bool valid = false; // false: the window must be drawn again (exposed, texture new)
+};
+
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    Uint32 textureFormat = SDL_PIXELFORMAT_UNKNOWN;
     int textureWidth = 0;
     int textureHeight = 0;
+    Shown shown;
     bool vsync = false;
     bool fullscreen = false; // as the window is now; the display state says what is wanted
     SDL_AudioDeviceID audio = 0;
@@ -410,7 +424,13 @@ void HandleEvent(const SDL_Event& event) {
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                    event.window.event == SDL_WINDOWEVENT_MOVED) {
             NoteWindowGeometry();
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            sdl.shown.valid = false;
         }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        sdl.shown.valid = false;
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -460,6 +480,91 @@ void PumpWindow() {
     }
 }
 
+// The window's own pixel format without its alpha (the back screen's alpha is not a
+// transparency), so that showing the texture copies rather than converts.
+Uint32 WindowTextureFormat() {
+    int bits = 0;
+    Uint32 red = 0;
+    Uint32 green = 0;
+    Uint32 blue = 0;
+    Uint32 alpha = 0;
+    const Uint32 window = SDL_GetWindowPixelFormat(sdl.window);
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_PixelFormatEnumToMasks(window, &bits, &red, &green, &blue, &alpha) == SDL_TRUE) {
+        format = SDL_MasksToPixelFormatEnum(bits, red, green, blue, 0);
+    }
+    return format == SDL_PIXELFORMAT_UNKNOWN ? Uint32{SDL_PIXELFORMAT_RGB888} : format;
+}
+
+// A streaming texture of the back screen's size in the window's format; false when none
+// can be made.
+bool ReadyTexture(const Image& back) {
+    const Uint32 format = WindowTextureFormat();
+    if (sdl.texture != nullptr && sdl.textureWidth == back.width &&
+        sdl.textureHeight == back.height && sdl.textureFormat == format) {
+        return true;
+    }
+    if (sdl.texture != nullptr) {
+        SDL_DestroyTexture(sdl.texture);
+    }
+    sdl.shown.valid = false;
+    sdl.texture = SDL_CreateTexture(sdl.renderer, format, SDL_TEXTUREACCESS_STREAMING, back.width,
+                                    back.height);
+    if (sdl.texture == nullptr) {
+        return false;
+    }
+    SDL_SetTextureBlendMode(sdl.texture, SDL_BLENDMODE_NONE);
+    sdl.textureFormat = format;
+    sdl.textureWidth = back.width;
+    sdl.textureHeight = back.height;
+    return true;
+}
+
+// The rows first..last - 1 of a picture; none when last <= first.
+struct RowBand {
+    int first = 0;
+    int last = 0;
+};
+
+// Puts the rows of the back screen into the texture. Its 0xAARRGGBB words are what a
+// window without alpha takes as they are; any other format is converted once, here.
+bool UploadRows(const Image& back, RowBand rows) {
+    const SDL_Rect band = {0, rows.first, back.width, rows.last - rows.first};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdl.texture, &band, &pixels, &pitch) != 0) {
+        return false;
+    }
+    const Uint32 ours = sdl.textureFormat == SDL_PIXELFORMAT_RGB888
+                            ? Uint32{SDL_PIXELFORMAT_RGB888}
+                            : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    const int converted = SDL_ConvertPixels(
+        band.w, band.h, ours, back.pixels.data() + static_cast<size_t>(band.y) * back.width,
+        back.width * static_cast<int>(sizeof(uint32_t)), sdl.textureFormat, pixels, pitch);
+    SDL_UnlockTexture(sdl.texture);
+    return converted == 0;
+}
+
+// Makes kept a copy of the back screen's pixels, copying only the rows that differ (most
+// frames change few of them); returns the band of rows that did.
+RowBand KeepPixels(const Image& back, std::vector<uint32_t>* kept) {
+    if (kept->size() != back.pixels.size()) {
+        *kept = back.pixels;
+        return {0, back.height};
+    }
+    const size_t rowBytes = static_cast<size_t>(back.width) * sizeof(uint32_t);
+    RowBand changed = {back.height, 0};
+    for (int row = 0; row < back.height; ++row) {
+        const size_t at = static_cast<size_t>(row) * back.width;
+        if (std::memcmp(kept->data() + at, back.pixels.data() + at, rowBytes) != 0) {
+            std::memcpy(kept->data() + at, back.pixels.data() + at, rowBytes);
+            changed.first = std::min(changed.first, row);
+            changed.last = row + 1;
+        }
+    }
+    return changed;
+}
+
 void PresentWindow(const Image& back) {
     if (sdl.renderer == nullptr || back.width <= 0 || back.height <= 0) {
         return;
@@ -468,39 +573,47 @@ void PresentWindow(const Image& back) {
         sdl.vsync = Settings().waitVSync;
         SDL_RenderSetVSync(sdl.renderer, sdl.vsync ? 1 : 0);
     }
-    if (sdl.texture == nullptr || sdl.textureWidth != back.width ||
-        sdl.textureHeight != back.height) {
-        if (sdl.texture != nullptr) {
-            SDL_DestroyTexture(sdl.texture);
-        }
-        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, back.width, back.height);
-        if (sdl.texture == nullptr) {
-            return;
-        }
-        // The back screen's alpha is not a transparency: show its colours as they are.
-        SDL_SetTextureBlendMode(sdl.texture, SDL_BLENDMODE_NONE);
-        sdl.textureWidth = back.width;
-        sdl.textureHeight = back.height;
-    }
-    SDL_UpdateTexture(sdl.texture, nullptr, back.pixels.data(),
-                      back.width * static_cast<int>(sizeof(uint32_t)));
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(sdl.renderer, &width, &height) != 0) {
+    if (!ReadyTexture(back) || SDL_GetRendererOutputSize(sdl.renderer, &width, &height) != 0) {
         return;
     }
     // Centred with black bars; sharp pixels only when each is a whole block of them.
     const int mode = GetScaleMode();
     const WindowRect box = Letterbox(width, height, back.width, back.height, mode);
     const bool whole = box.width % back.width == 0 && box.height % back.height == 0;
-    SDL_SetTextureScaleMode(sdl.texture, mode == kScaleInteger && whole ? SDL_ScaleModeNearest
-                                                                        : SDL_ScaleModeLinear);
+    const SDL_ScaleMode scale =
+        mode == kScaleInteger && whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     const SDL_Rect target = {box.x, box.y, box.width, box.height};
-    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(sdl.renderer);
+    Shown& shown = sdl.shown;
+    const bool samePlace = shown.valid && SDL_RectEquals(&shown.target, &target) == SDL_TRUE &&
+                           shown.outputWidth == width && shown.outputHeight == height &&
+                           shown.scale == scale;
+    RowBand changed = KeepPixels(back, &shown.pixels);
+    if (samePlace && changed.last <= changed.first) {
+        return;
+    }
+    // A new texture, or one an upload failed for, takes the whole frame.
+    if (!shown.valid) {
+        changed = {0, back.height};
+    }
+    shown.valid = false;
+    if (changed.last > changed.first && !UploadRows(back, changed)) {
+        return;
+    }
+    SDL_SetTextureScaleMode(sdl.texture, scale);
+    // Only bars need clearing; a picture that fills the window covers all of it.
+    if (target.x != 0 || target.y != 0 || target.w != width || target.h != height) {
+        SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(sdl.renderer);
+    }
     SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &target);
     SDL_RenderPresent(sdl.renderer);
+    shown.target = target;
+    shown.outputWidth = width;
+    shown.outputHeight = height;
+    shown.scale = scale;
+    shown.valid = true;
 }
 
 int WindowNow() {

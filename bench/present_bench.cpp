@@ -1,0 +1,52 @@
+// Presenting a frame in the window backend: the back screen shown in an 800 x 600 window,
+// unchanged (the idle title's case: 0), with one pixel changed every frame (1), and with
+// every pixel changed every frame (2, as in a fade). With
+// no display named by DISPLAY, SDL's dummy video driver stands in, whose window is a
+// surface in memory: the figure is then our side of presenting and SDL's copy.
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+void BM_WindowPresent(benchmark::State& state) {
+    const int64_t change = state.range(0);
+    if (std::getenv("DISPLAY") == nullptr) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::RunOptions options;
+    std::string error;
+    if (!platform::ConfigureBackend(options, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // Windowed, not waiting for the display, and running unfocused as a benchmark is.
+    ChangeWindowMode(TRUE);
+    SetWaitVSyncFlag(FALSE);
+    SetAlwaysRunFlag(TRUE);
+    if (PlatformInit() != 0) {
+        state.SkipWithError("no window could be opened");
+        return;
+    }
+    DrawBox(0, 0, 800, 600, 0x336699, TRUE);
+    int frame = 0;
+    for (auto _ : state) {
+        const unsigned colour = ++frame % 2 == 0 ? 0x336699 : 0x000000;
+        if (change == 1) {
+            DrawBox(0, 0, 1, 1, colour, TRUE);
+        } else if (change == 2) {
+            DrawBox(0, 0, 800, 600, colour, TRUE);
+        }
+        ProcessMessage();
+        ScreenFlip();
+    }
+    PlatformEnd();
+    platform::FinishRun();
+}
+BENCHMARK(BM_WindowPresent)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+} // namespace
