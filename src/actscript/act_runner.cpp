@@ -123,8 +123,7 @@ void CarryOut(const ActCommand& c) {
     case ActTag::Act:
         // The uid is required after the act line; an order for no actor is dropped.
         if (c.orderKind && c.orderUid) {
-            EnqueueOrder(ActorOrder{static_cast<ActorOrderKind>(*c.orderKind), *c.orderUid,
-                                    c.orderP1, c.orderP2, c.orderP3});
+            EnqueueOrder(ActorOrder{*c.orderKind, *c.orderUid, c.orderP1, c.orderP2, c.orderP3});
         }
         break;
     case ActTag::Appear:

@@ -47,14 +47,15 @@ constexpr TagName kTags[] = {
 // The "<ACT>" words: the order kind and the speed of the walking kinds.
 struct OrderWord {
     const char* utf8;
-    int kind;
+    ActorOrderKind kind;
     int speed;
 };
 
 constexpr OrderWord kOrderWords[] = {
-    {"歩く", kOrderWalk, 2},    {"走る", kOrderWalk, 4},    {"飛ぶ", kOrderWalk, 8},
-    {"後退", kOrderBackOff, 2}, {"向く", kOrderTurn, 0},    {"位置", kOrderPlace, 0},
-    {"待機", kOrderPause, 0},   {"ジャンプ", kOrderHop, 0},
+    {"歩く", ActorOrderKind::Walk, 2},  {"走る", ActorOrderKind::Walk, 4},
+    {"飛ぶ", ActorOrderKind::Walk, 8},  {"後退", ActorOrderKind::BackOff, 2},
+    {"向く", ActorOrderKind::Turn, 0},  {"位置", ActorOrderKind::Place, 0},
+    {"待機", ActorOrderKind::Pause, 0}, {"ジャンプ", ActorOrderKind::Hop, 0},
 };
 
 constexpr Word kControlWords[] = {{"操作", 1}, {"自動", 2}};
@@ -199,9 +200,9 @@ void ReadActOrderLine(const char* line, ActCommand* c) {
                 c->orderP1 = 0;
                 c->orderP2 = 0;
                 c->orderP3 = w.speed;
-                if (w.kind == kOrderTurn) {
+                if (w.kind == ActorOrderKind::Turn) {
                     c->orderP1 = -1;
-                } else if (w.kind == kOrderPlace) {
+                } else if (w.kind == ActorOrderKind::Place) {
                     c->orderP3 = -1;
                 }
                 return;
@@ -212,7 +213,7 @@ void ReadActOrderLine(const char* line, ActCommand* c) {
     if (!c->orderKind) {
         return;
     }
-    const int kind = *c->orderKind;
+    const ActorOrderKind kind = *c->orderKind;
     int value = 0;
     if (ScanInt(line, "uid\t= %lld", &value)) {
         c->orderUid = value;
@@ -225,9 +226,9 @@ void ReadActOrderLine(const char* line, ActCommand* c) {
             c->orderP2 = value;
         }
     } else if (ScanInt(line, "face\t= %lld", &value)) {
-        if (kind == kOrderTurn) {
+        if (kind == ActorOrderKind::Turn) {
             c->orderP1 = value;
-        } else if (kind == kOrderPlace) {
+        } else if (kind == ActorOrderKind::Place) {
             c->orderP3 = value;
         }
     } else if (ScanInt(line, "time\t= %lld", &value)) {
@@ -425,17 +426,18 @@ const char* ActTagClosing(ActTag tag) {
     return t != nullptr ? t->close : "";
 }
 
-bool OrderKindTakesKey(int kind, std::string_view key) {
+bool OrderKindTakesKey(ActorOrderKind kind, std::string_view key) {
     if (key == "uid") {
         return true;
     }
     if (key == "mas_x" || key == "mas_y") {
-        return kind == kOrderWalk || kind == kOrderBackOff || kind == kOrderPlace;
+        return kind == ActorOrderKind::Walk || kind == ActorOrderKind::BackOff ||
+               kind == ActorOrderKind::Place;
     }
     if (key == "face") {
-        return kind == kOrderTurn || kind == kOrderPlace;
+        return kind == ActorOrderKind::Turn || kind == ActorOrderKind::Place;
     }
-    return key == "time" && kind == kOrderPause;
+    return key == "time" && kind == ActorOrderKind::Pause;
 }
 
 ActTag ActTagOfLine(const char* line) {
@@ -567,7 +569,7 @@ constexpr KeySpec kKeySpecs[] = {
 std::optional<int> OrderKindOfWord(const char* word) {
     for (const OrderWord& w : kOrderWords) {
         if (IsWord(word, w.utf8)) {
-            return w.kind;
+            return static_cast<int>(w.kind);
         }
     }
     return std::nullopt;

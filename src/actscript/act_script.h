@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "stage/actors.h"
+
 // Lines of a script are read into buffers of this size (at most 255 bytes and a NUL).
 inline constexpr int kActLineSize = 256;
 
@@ -61,13 +63,8 @@ struct WaitState {
     int uid = 0;
 };
 
-// Codes of the word keys, as the receiving subsystems number them.
-inline constexpr int kOrderWalk = 1;
-inline constexpr int kOrderTurn = 2;
-inline constexpr int kOrderBackOff = 3;
-inline constexpr int kOrderPlace = 5;
-inline constexpr int kOrderPause = 6;
-inline constexpr int kOrderHop = 7;
+// Codes of the word keys, as the receiving subsystems number them (an "<ACT>" word is an
+// ActorOrderKind).
 
 // "<ITEM>" act words other than these name one of the stage's fixed sets of items.
 inline constexpr int kItemSet = 0;
@@ -106,7 +103,7 @@ struct ActCommand {
 
     // "<ACT>": the order kind of the act word and its parameters. uid counts only when
     // given after the act line, which resets the fields of the kind it selects.
-    std::optional<int> orderKind;
+    std::optional<ActorOrderKind> orderKind;
     std::optional<int> orderUid;
     int orderP1 = 0;
     int orderP2 = 0;
@@ -210,4 +207,4 @@ std::vector<std::string> ActWordsOf(ActTag tag, std::string_view key);
 
 // True when an "<ACT>" order of the kind keeps the key ("uid", "mas_x" ...); the others
 // are read and dropped.
-bool OrderKindTakesKey(int kind, std::string_view key);
+bool OrderKindTakesKey(ActorOrderKind kind, std::string_view key);

@@ -110,14 +110,14 @@ TEST_F(ActScriptRead, TagLinesMustStandAlone) {
 TEST_F(ActScriptRead, ActLineSelectsTheKindAndResetsItsFields) {
     // The uid before the act line is lost; the cells are steps of a walk at speed 2.
     ActCommand walk = Block("<ACT>\nuid\t= 4\nact\t= 歩く\nmas_x\t= 3\n</ACT>\n");
-    EXPECT_EQ(walk.orderKind, kOrderWalk);
+    EXPECT_EQ(walk.orderKind, ActorOrderKind::Walk);
     EXPECT_FALSE(walk.orderUid.has_value());
     EXPECT_EQ(walk.orderP1, 3);
     EXPECT_EQ(walk.orderP2, 0);
     EXPECT_EQ(walk.orderP3, 2);
 
     ActCommand pause = Block("<ACT>\nact\t= 待機\nuid\t= 2\ntime\t= 30\n</ACT>\n");
-    EXPECT_EQ(pause.orderKind, kOrderPause);
+    EXPECT_EQ(pause.orderKind, ActorOrderKind::Pause);
     EXPECT_EQ(pause.orderUid, 2);
     EXPECT_EQ(pause.orderP1, 30);
 
@@ -126,13 +126,14 @@ TEST_F(ActScriptRead, ActLineSelectsTheKindAndResetsItsFields) {
 
     struct Case {
         const char* word;
-        int kind, p1, p2, p3;
+        ActorOrderKind kind;
+        int p1, p2, p3;
     };
     // mas_x 1, mas_y 2, face 3, time 9 given after each act word.
     const Case cases[] = {
-        {"走る", kOrderWalk, 1, 2, 4},    {"飛ぶ", kOrderWalk, 1, 2, 8},
-        {"後退", kOrderBackOff, 1, 2, 2}, {"向く", kOrderTurn, 3, 0, 0},
-        {"位置", kOrderPlace, 1, 2, 3},   {"ジャンプ", kOrderHop, 0, 0, 0},
+        {"走る", ActorOrderKind::Walk, 1, 2, 4},    {"飛ぶ", ActorOrderKind::Walk, 1, 2, 8},
+        {"後退", ActorOrderKind::BackOff, 1, 2, 2}, {"向く", ActorOrderKind::Turn, 3, 0, 0},
+        {"位置", ActorOrderKind::Place, 1, 2, 3},   {"ジャンプ", ActorOrderKind::Hop, 0, 0, 0},
     };
     for (const Case& c : cases) {
         ActCommand order =
@@ -201,8 +202,7 @@ TEST_F(ActScriptRead, FlagLabelsAndRules) {
     // The twelfth label unlocks slot 13; a text that is no label leaves the slot as it was.
     EXPECT_EQ(Block("<FLAG>\ntype\t= 回想\nmemory\t= 夜更け：蟹江　巌朔也\n</FLAG>\n").memory, 13);
     EXPECT_EQ(Block("<FLAG>\ntype\t= 回想\nmemory\t= 夜更け\n</FLAG>\n").memory, 0);
-    EXPECT_EQ(Block("<FLAG>\nmemory\t= 放課後：関　颯斗志乃\nmemory\t= 違う\n</FLAG>\n").memory,
-              1);
+    EXPECT_EQ(Block("<FLAG>\nmemory\t= 放課後：関　颯斗志乃\nmemory\t= 違う\n</FLAG>\n").memory, 1);
 
     ActCommand flag = Block("<FLAG>\ntype\t= 白カード\nstate\t= 取得\nstate\t= 達成\n</FLAG>\n");
     EXPECT_EQ(flag.flagType, kFlagWhiteCard);

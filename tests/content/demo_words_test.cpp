@@ -21,7 +21,7 @@ namespace {
 // What the scripts use, as the reader yields it.
 struct Used {
     std::set<ActTag> tags;
-    std::set<std::pair<int, int>> orders; // kind and, for the walking kinds, speed
+    std::set<std::pair<ActorOrderKind, int>> orders; // kind and, for the walking kinds, speed
     std::set<int> waits;
     std::set<int> fades;
 };
@@ -49,7 +49,8 @@ void ReadScript(const std::string& name, Used* used) {
         } else if (tag == ActTag::Fade) {
             used->fades.insert(c.fadeType);
         } else if (tag == ActTag::Act && c.orderKind) {
-            const bool walks = *c.orderKind == kOrderWalk || *c.orderKind == kOrderBackOff;
+            const bool walks =
+                *c.orderKind == ActorOrderKind::Walk || *c.orderKind == ActorOrderKind::BackOff;
             used->orders.insert({*c.orderKind, walks ? c.orderP3 : 0});
         }
     }
@@ -78,10 +79,11 @@ TEST(ContentDemoWords, ScriptsUseEveryTagOrderWaitAndFade) {
         const auto tag = static_cast<ActTag>(t);
         EXPECT_TRUE(used.tags.contains(tag)) << ActTagOpening(tag);
     }
-    const std::map<std::pair<int, int>, const char*> orders = {
-        {{kOrderWalk, 2}, "歩く"},    {{kOrderWalk, 4}, "走る"},    {{kOrderWalk, 8}, "飛ぶ"},
-        {{kOrderBackOff, 2}, "後退"}, {{kOrderTurn, 0}, "向く"},    {{kOrderPlace, 0}, "位置"},
-        {{kOrderPause, 0}, "待機"},   {{kOrderHop, 0}, "ジャンプ"},
+    const std::map<std::pair<ActorOrderKind, int>, const char*> orders = {
+        {{ActorOrderKind::Walk, 2}, "歩く"},  {{ActorOrderKind::Walk, 4}, "走る"},
+        {{ActorOrderKind::Walk, 8}, "飛ぶ"},  {{ActorOrderKind::BackOff, 2}, "後退"},
+        {{ActorOrderKind::Turn, 0}, "向く"},  {{ActorOrderKind::Place, 0}, "位置"},
+        {{ActorOrderKind::Pause, 0}, "待機"}, {{ActorOrderKind::Hop, 0}, "ジャンプ"},
     };
     for (const auto& [order, word] : orders) {
         EXPECT_TRUE(used.orders.contains(order)) << word;

@@ -213,7 +213,7 @@ class ScriptChecker {
     void KeptOrDropped(const std::string& line, const std::string& key, int code, int number) {
         if (block_ == ActTag::Act) {
             if (key == "act") {
-                orderKind_ = code;
+                orderKind_ = static_cast<ActorOrderKind>(code);
             } else if (!orderKind_) {
                 report_->Error(number, "\"" + key + "\" before the act line: the reader drops it");
             } else if (!OrderKindTakesKey(*orderKind_, key)) {
@@ -510,7 +510,7 @@ class ScriptChecker {
     bool nestedReported_ = false;
     bool ended_ = false;
     std::set<std::string> keys_;
-    std::optional<int> orderKind_; // the "<ACT>" kind once its act line is read
+    std::optional<ActorOrderKind> orderKind_; // the "<ACT>" kind once its act line is read
     bool audioStops_ = false;
     int waitUidLine_ = 0;
     int pendingSelector_ = 0; // line of a "<BRANCH>" selector waiting for its file line
