@@ -498,33 +498,34 @@ struct KeySpec {
     const char* key;
     KeyValue value;
     std::span<const Word> words;
+    bool required = false; // without it the runner drops the block (a fade ends at once)
 };
 
 constexpr KeySpec kKeySpecs[] = {
-    {ActTag::Act, "act", KeyValue::Order, {}},
-    {ActTag::Act, "uid", KeyValue::Number, {}},
+    {ActTag::Act, "act", KeyValue::Order, {}, true},
+    {ActTag::Act, "uid", KeyValue::Number, {}, true},
     {ActTag::Act, "mas_x", KeyValue::Number, {}},
     {ActTag::Act, "mas_y", KeyValue::Number, {}},
     {ActTag::Act, "face", KeyValue::Number, {}},
     {ActTag::Act, "time", KeyValue::Number, {}},
-    {ActTag::Appear, "name", KeyValue::Text, {}},
-    {ActTag::Appear, "type", KeyValue::Words, kControlWords},
-    {ActTag::Appear, "uid", KeyValue::Number, {}},
-    {ActTag::Appear, "mas_x", KeyValue::Number, {}},
-    {ActTag::Appear, "mas_y", KeyValue::Number, {}},
+    {ActTag::Appear, "name", KeyValue::Text, {}, true},
+    {ActTag::Appear, "type", KeyValue::Words, kControlWords, true},
+    {ActTag::Appear, "uid", KeyValue::Number, {}, true},
+    {ActTag::Appear, "mas_x", KeyValue::Number, {}, true},
+    {ActTag::Appear, "mas_y", KeyValue::Number, {}, true},
     {ActTag::Appear, "size_x", KeyValue::Number, {}},
     {ActTag::Appear, "size_y", KeyValue::Number, {}},
-    {ActTag::Appear, "face", KeyValue::Number, {}},
-    {ActTag::Leave, "uid", KeyValue::Number, {}},
+    {ActTag::Appear, "face", KeyValue::Number, {}, true},
+    {ActTag::Leave, "uid", KeyValue::Number, {}, true},
     {ActTag::Item, "act", KeyValue::Words, kItemWords},
     {ActTag::Item, "index", KeyValue::Number, {}},
     {ActTag::Item, "uid", KeyValue::Number, {}},
     {ActTag::Item, "mas_x", KeyValue::Number, {}},
     {ActTag::Item, "mas_y", KeyValue::Number, {}},
     {ActTag::Item, "slide", KeyValue::Number, {}},
-    {ActTag::Effect, "type", KeyValue::Words, kEffectWords},
+    {ActTag::Effect, "type", KeyValue::Words, kEffectWords, true},
     {ActTag::Effect, "state", KeyValue::Words, kEffectStateWords},
-    {ActTag::Fade, "type", KeyValue::Words, kFadeWords},
+    {ActTag::Fade, "type", KeyValue::Words, kFadeWords, true},
     {ActTag::Camera, "act", KeyValue::Words, kCameraWords},
     {ActTag::Camera, "pos_x", KeyValue::Number, {}},
     {ActTag::Camera, "pos_y", KeyValue::Number, {}},
@@ -542,13 +543,13 @@ constexpr KeySpec kKeySpecs[] = {
     {ActTag::Dice, "num1", KeyValue::Number, {}},
     {ActTag::Dice, "num2", KeyValue::Number, {}},
     {ActTag::Dice, "num3", KeyValue::Number, {}},
-    {ActTag::CutIn, "type", KeyValue::Words, kCutInWords},
+    {ActTag::CutIn, "type", KeyValue::Words, kCutInWords, true},
     {ActTag::Roulette, "stop", KeyValue::Words, kRouletteWords},
-    {ActTag::Message, "text", KeyValue::Text, {}},
+    {ActTag::Message, "text", KeyValue::Text, {}, true},
     {ActTag::Message, "time", KeyValue::Number, {}},
     {ActTag::Message, "type", KeyValue::Words, kCaptionWords},
-    {ActTag::Announce, "text", KeyValue::Text, {}},
-    {ActTag::Flag, "type", KeyValue::Words, kFlagWords},
+    {ActTag::Announce, "text", KeyValue::Text, {}, true},
+    {ActTag::Flag, "type", KeyValue::Words, kFlagWords, true},
     {ActTag::Flag, "state", KeyValue::Words, kFlagStateWords},
     {ActTag::Flag, "para", KeyValue::Words, kColourWords},
     {ActTag::Flag, "para2", KeyValue::Number, {}},
@@ -557,7 +558,7 @@ constexpr KeySpec kKeySpecs[] = {
     {ActTag::Branch, "num", KeyValue::Number, {}},
     {ActTag::Branch, "idx", KeyValue::Number, {}},
     {ActTag::Branch, "file", KeyValue::Text, {}},
-    {ActTag::Continue, "file", KeyValue::Text, {}},
+    {ActTag::Continue, "file", KeyValue::Text, {}, true},
     {ActTag::Balloon, "type", KeyValue::Words, kBalloonWords},
     {ActTag::Balloon, "uid", KeyValue::Number, {}},
     {ActTag::Balloon, "nid", KeyValue::Number, {}},
@@ -612,6 +613,16 @@ std::vector<std::string> ActKeysOf(ActTag tag) {
     std::vector<std::string> keys;
     for (const KeySpec& spec : kKeySpecs) {
         if (spec.tag == tag) {
+            keys.emplace_back(spec.key);
+        }
+    }
+    return keys;
+}
+
+std::vector<std::string> ActRequiredKeysOf(ActTag tag) {
+    std::vector<std::string> keys;
+    for (const KeySpec& spec : kKeySpecs) {
+        if (spec.tag == tag && spec.required) {
             keys.emplace_back(spec.key);
         }
     }

@@ -204,6 +204,9 @@ ActKeyLine CheckActKeyLine(ActTag tag, const char* line, int* wordCode = nullptr
 // numbers, file names and texts), for suggesting what a mistyped line meant.
 std::vector<std::string> ActKeysOf(ActTag tag);
 std::vector<std::string> ActWordsOf(ActTag tag, std::string_view key);
+// The keys without which the runner drops a tag's block (a fade without its type ends at
+// once).
+std::vector<std::string> ActRequiredKeysOf(ActTag tag);
 
 // True when an "<ACT>" order of the kind keeps the key ("uid", "mas_x" ...); the others
 // are read and dropped.

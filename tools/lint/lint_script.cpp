@@ -20,22 +20,6 @@ namespace {
 
 using lint::Reporter;
 
-// Keys without which the runner drops the block; a fade without its type still ends the
-// curtain at once.
-struct RequiredKey {
-    ActTag tag;
-    const char* key;
-};
-
-constexpr RequiredKey kRequiredKeys[] = {
-    {ActTag::Act, "act"},      {ActTag::Act, "uid"},       {ActTag::Appear, "name"},
-    {ActTag::Appear, "type"},  {ActTag::Appear, "uid"},    {ActTag::Appear, "mas_x"},
-    {ActTag::Appear, "mas_y"}, {ActTag::Appear, "face"},   {ActTag::Leave, "uid"},
-    {ActTag::Effect, "type"},  {ActTag::Fade, "type"},     {ActTag::CutIn, "type"},
-    {ActTag::Message, "text"}, {ActTag::Announce, "text"}, {ActTag::Continue, "file"},
-    {ActTag::Flag, "type"},
-};
-
 // Every tag a script line can open, and every line a page recognises, in UTF-8.
 std::vector<std::string> ScriptTags() {
     std::vector<std::string> tags;
@@ -271,13 +255,13 @@ class ScriptChecker {
             report_->Error(pendingSelector_, "the selector is not followed by its file line: the "
                                              "entry is dropped");
         }
-        for (const RequiredKey& required : kRequiredKeys) {
-            if (required.tag == block_ && !keys_.contains(required.key)) {
+        for (const std::string& required : ActRequiredKeysOf(block_)) {
+            if (!keys_.contains(required)) {
                 const char* effect = block_ == ActTag::Fade
                                          ? "the curtain goes at once, as with 明転"
                                          : "the block does nothing";
                 report_->Error(openLine_, std::string(ActTagOpening(block_)) + " has no \"" +
-                                              required.key + "\": " + effect);
+                                              required + "\": " + effect);
             }
         }
         if ((block_ == ActTag::Sound || block_ == ActTag::Bgm) && !audioStops_ &&
