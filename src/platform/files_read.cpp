@@ -146,6 +146,15 @@ int FileRead_scanf(int handle, const char* format, ...) {
     return result;
 }
 
+std::string_view FileRead_rest(int handle) {
+    const platform::OpenFile* file = platform::FindFile(handle);
+    if (file == nullptr || file->position >= file->bytes.size()) {
+        return {};
+    }
+    return {reinterpret_cast<const char*>(file->bytes.data()) + file->position,
+            file->bytes.size() - file->position};
+}
+
 int FileRead_close(int handle) {
     return platform::fileTable.files.erase(handle) == 1 ? 0 : -1;
 }

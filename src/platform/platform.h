@@ -207,6 +207,9 @@ int FileRead_open(const char* path, int async = FALSE);  // 0 on failure
 int FileRead_gets(char* buffer, int size, int handle);   // one line without CR LF; -1 at end
 int FileRead_scanf(int handle, const char* format, ...); // C formatted input; EOF at end
 int FileRead_close(int handle);
+// The bytes of the open file not yet read, for a reader that scans them in place; valid
+// until the file is closed. Empty for no file and at the end.
+std::string_view FileRead_rest(int handle);
 
 // Reads a whole content file (loose or from an archive); false when it cannot.
 bool ReadContentFile(const char* path, std::vector<unsigned char>* bytes);

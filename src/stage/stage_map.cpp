@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "platform/numbers.h"
 #include "platform/platform.h"
@@ -36,29 +37,100 @@ const std::vector<DoorMap>& DoorMaps() {
     return maps;
 }
 
-// Reads one tag line such as "<LAYER1>"; false when the next word is anything else. Every
-// pattern ends in a line break, which takes any run of white space after it.
-bool ReadTag(int file, const char* tag) {
-    char word[64] = {};
-    return FileRead_scanf(file, "%63s\n", word) == 1 && std::strcmp(word, tag) == 0;
+// A map file's text scanned as C's formatted input scans it, which is how map files have
+// always been read: white space is any run of ' ', '\t', '\n', '\v', '\f' and '\r'; a
+// word runs to the next white space; a number is an optional sign and decimal digits and
+// ends at the first other character. Every read skips the white space after it.
+class MapScanner {
+  public:
+    explicit MapScanner(std::string_view text) : text_(text) {}
+
+    // A word of at most max bytes (a longer one leaves the rest for the next read).
+    bool Word(size_t max, std::string* word) {
+        SkipSpace();
+        const size_t start = at_;
+        while (at_ < text_.size() && at_ - start < max && !IsSpace(text_[at_])) {
+            ++at_;
+        }
+        if (at_ == start) {
+            return false;
+        }
+        *word = text_.substr(start, at_ - start);
+        SkipSpace();
+        return true;
+    }
+
+    // A number, saturated to the range the game holds numbers in.
+    bool Number(int* value) {
+        SkipSpace();
+        const bool negative = at_ < text_.size() && text_[at_] == '-';
+        if (at_ < text_.size() && (text_[at_] == '-' || text_[at_] == '+')) {
+            ++at_;
+        }
+        const size_t digits = at_;
+        long long magnitude = 0;
+        for (; at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9'; ++at_) {
+            // Past the range, more digits change nothing.
+            if (magnitude <= kMaxReadNumber) {
+                magnitude = magnitude * 10 + (text_[at_] - '0');
+            }
+        }
+        if (at_ == digits) {
+            return false;
+        }
+        *value = CheckedNumber(negative ? -magnitude : magnitude);
+        SkipSpace();
+        return true;
+    }
+
+    // "KEY = ": the key's letters exactly, then '=' with any white space (or none) on
+    // either side.
+    bool Key(std::string_view key) {
+        if (text_.substr(at_, key.size()) != key) {
+            return false;
+        }
+        at_ += key.size();
+        SkipSpace();
+        if (at_ == text_.size() || text_[at_] != '=') {
+            return false;
+        }
+        ++at_;
+        SkipSpace();
+        return true;
+    }
+
+  private:
+    static bool IsSpace(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    }
+    void SkipSpace() {
+        while (at_ < text_.size() && IsSpace(text_[at_])) {
+            ++at_;
+        }
+    }
+
+    std::string_view text_;
+    size_t at_ = 0;
+};
+
+// Reads one tag such as "<LAYER1>"; false when the next word is anything else. The word
+// is held to 63 bytes and compared as far as a NUL in it.
+bool ReadTag(MapScanner& scan, const char* tag) {
+    std::string word;
+    return scan.Word(63, &word) && std::strcmp(word.c_str(), tag) == 0;
 }
 
-// Numbers are scanned wide and saturated, so that no value in a map can overflow what the
-// game does with it.
-bool ReadValue(int file, const char* format, int* value) {
-    long long scanned = 0;
-    if (FileRead_scanf(file, format, &scanned) != 1) {
-        return false;
-    }
-    *value = CheckedNumber(scanned);
-    return true;
+// Reads "KEY = value".
+bool ReadKeyedValue(MapScanner& scan, std::string_view key, int* value) {
+    return scan.Key(key) && scan.Number(value);
 }
 
 // Reads count cell values; false at the first one that is missing or not a number.
-bool ReadCells(int file, int count, std::vector<int>* cells) {
+bool ReadCells(MapScanner& scan, int count, std::vector<int>* cells) {
+    cells->reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         int value = 0;
-        if (!ReadValue(file, "%lld\n", &value)) {
+        if (!scan.Number(&value)) {
             return false;
         }
         cells->push_back(value);
@@ -66,9 +138,9 @@ bool ReadCells(int file, int count, std::vector<int>* cells) {
     return true;
 }
 
-bool ReadSize(int file, const char* format, int* size) {
+bool ReadSize(MapScanner& scan, std::string_view key, int* size) {
     int value = 0;
-    if (!ReadValue(file, format, &value) || value < 0 || value > kMaxMapSide) {
+    if (!ReadKeyedValue(scan, key, &value) || value < 0 || value > kMaxMapSide) {
         return false;
     }
     *size = value;
@@ -76,49 +148,49 @@ bool ReadSize(int file, const char* format, int* size) {
 }
 
 // Reads the build section after its tag: the count and then each piece in full.
-bool ReadBuildPieces(int file, std::vector<BuildPiece>* pieces) {
+bool ReadBuildPieces(MapScanner& scan, std::vector<BuildPiece>* pieces) {
     int count = 0;
-    if (!ReadValue(file, "NUM\t= %lld\n", &count)) {
+    if (!ReadKeyedValue(scan, "NUM", &count)) {
         return false;
     }
     for (int i = 0; i < count; ++i) {
         BuildPiece piece;
-        if (!ReadValue(file, "MAS\t= %lld\n", &piece.anchor) ||
-            !ReadValue(file, "TOP\t= %lld\n", &piece.top) ||
-            !ReadValue(file, "LFT\t= %lld\n", &piece.left) ||
-            !ReadValue(file, "BTM\t= %lld\n", &piece.bottom) ||
-            !ReadValue(file, "RIT\t= %lld\n", &piece.right)) {
+        if (!ReadKeyedValue(scan, "MAS", &piece.anchor) ||
+            !ReadKeyedValue(scan, "TOP", &piece.top) || !ReadKeyedValue(scan, "LFT", &piece.left) ||
+            !ReadKeyedValue(scan, "BTM", &piece.bottom) ||
+            !ReadKeyedValue(scan, "RIT", &piece.right)) {
             return false;
         }
         pieces->push_back(piece);
     }
-    return ReadTag(file, "</BUILD>");
+    return ReadTag(scan, "</BUILD>");
 }
 
 // Reads the map file in its fixed order and stops at the first part that does not fit;
 // what was read before stays. Returns the opening tag of that part, or empty when the
-// whole file fitted. The tileset name is left empty when it was not read.
-std::string ReadMapFile(int file, StageMap* stage, char* chip) {
+// whole file fitted. The tileset name (at most 259 bytes) is left empty when it was not
+// read.
+std::string ReadMapFile(MapScanner& scan, StageMap* stage, std::string* chip) {
     static const char* const kLayerTags[3][2] = {
         {"<LAYER1>", "</LAYER1>"}, {"<LAYER2>", "</LAYER2>"}, {"<LAYER3>", "</LAYER3>"}};
-    if (!ReadTag(file, "<STATUS>") || !ReadSize(file, "X\t= %lld\n", &stage->width) ||
-        !ReadSize(file, "Y\t= %lld\n", &stage->height) ||
-        FileRead_scanf(file, "CHIP\t= %259s\n", chip) != 1 || !ReadTag(file, "</STATUS>")) {
+    if (!ReadTag(scan, "<STATUS>") || !ReadSize(scan, "X", &stage->width) ||
+        !ReadSize(scan, "Y", &stage->height) || !scan.Key("CHIP") || !scan.Word(259, chip) ||
+        !ReadTag(scan, "</STATUS>")) {
         return "<STATUS>";
     }
     const int cells = stage->width * stage->height;
     for (int layer = 0; layer < 3; ++layer) {
-        if (!ReadTag(file, kLayerTags[layer][0]) ||
-            !ReadCells(file, cells, &stage->layers[layer]) ||
-            !ReadTag(file, kLayerTags[layer][1])) {
+        if (!ReadTag(scan, kLayerTags[layer][0]) ||
+            !ReadCells(scan, cells, &stage->layers[layer]) ||
+            !ReadTag(scan, kLayerTags[layer][1])) {
             return kLayerTags[layer][0];
         }
     }
-    if (!ReadTag(file, "<COLLISION>") || !ReadCells(file, cells, &stage->collision) ||
-        !ReadTag(file, "</COLLISION>")) {
+    if (!ReadTag(scan, "<COLLISION>") || !ReadCells(scan, cells, &stage->collision) ||
+        !ReadTag(scan, "</COLLISION>")) {
         return "<COLLISION>";
     }
-    if (!ReadTag(file, "<BUILD>") || !ReadBuildPieces(file, &stage->buildPieces)) {
+    if (!ReadTag(scan, "<BUILD>") || !ReadBuildPieces(scan, &stage->buildPieces)) {
         return "<BUILD>";
     }
     return "";
@@ -178,9 +250,10 @@ bool LoadStageMap(const char* name) {
     if (file == 0) {
         return false;
     }
-    char chip[260] = {};
-    gStage.unreadPart = ReadMapFile(file, &gStage, chip);
-    gStage.chip = chip;
+    MapScanner scan(FileRead_rest(file));
+    std::string chip;
+    gStage.unreadPart = ReadMapFile(scan, &gStage, &chip);
+    gStage.chip = chip.c_str(); // as far as a NUL in the name
     FileRead_close(file);
 
     // Cells the file did not give are empty and free, so drawing and collision never
@@ -197,8 +270,8 @@ bool LoadStageMap(const char* name) {
     DeletePicture(&gStage.tileset);
     gStage.tilesetWidth = 0;
     gStage.tilesetHeight = 0;
-    if (chip[0] != '\0') {
-        const std::string tilesetPath = ContentPath(".\\graphic\\マップチップ\\") + chip;
+    if (!gStage.chip.empty()) {
+        const std::string tilesetPath = ContentPath(".\\graphic\\マップチップ\\") + gStage.chip;
         gStage.tileset = LoadGraph(tilesetPath.c_str());
         GetGraphSize(gStage.tileset, &gStage.tilesetWidth, &gStage.tilesetHeight);
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/numbers.h"
 #include "stage/camera.h"
 #include "stage_test_support.h"
 
@@ -124,6 +125,110 @@ TEST(StageMapTest, MalformedMapsKeepWhatWasReadAndFillTheRest) {
                 << "layer " << layer;
         }
         EXPECT_EQ(stage.buildPieces.size(), c.pieces);
+    }
+}
+
+// Values and words are scanned, not read by lines: any white space separates them, a
+// number ends at its first other character, and what follows a break is not read.
+TEST(StageMapTest, ScanRulesHoldForEveryWayAValueOrTagIsWritten) {
+    // A 3 x 1 map: the status, the first layer's text, and the rest in full.
+    const auto map = [](const std::string& status, const std::string& layer1) {
+        return status + "<LAYER1>" + layer1 +
+               "</LAYER1>\r\n<LAYER2>\r\n1\r\n2\r\n3\r\n</LAYER2>\r\n" +
+               "<LAYER3>\r\n1 2 3\r\n</LAYER3>\r\n<COLLISION>\r\n0 1 0\r\n</COLLISION>\r\n" +
+               "<BUILD>\r\nNUM\t= 0\r\n</BUILD>\r\n";
+    };
+    const std::string status = "<STATUS>\r\nX\t= 3\r\nY\t= 1\r\nCHIP\t= t.bmp\r\n</STATUS>\r\n";
+    const std::string longChip(300, 'c');
+    struct Case {
+        const char* name;
+        std::string text;
+        int width, height;
+        std::string chip;
+        std::string unreadPart;
+        std::vector<int> layer1;
+    };
+    const std::vector<Case> cases = {
+        {"signs, zeros and spaces",
+         map(status, "\r\n+1 002\t-0\r\n"),
+         3,
+         1,
+         "t.bmp",
+         "",
+         {1, 2, 0}},
+        {"LF, blank lines, tabs, vertical tabs and form feeds",
+         map(" \n<STATUS>\n\nX=3\v\fY \t =\t1\nCHIP =t.bmp </STATUS>\n", "\n\n1\n2\n3\n"),
+         3,
+         1,
+         "t.bmp",
+         "",
+         {1, 2, 3}},
+        {"numbers beyond any map saturate",
+         map(status, "\r\n99999999999999999999 -99999999999999999999 1000001\r\n"),
+         3,
+         1,
+         "t.bmp",
+         "",
+         {kMaxReadNumber, -kMaxReadNumber, kMaxReadNumber}},
+        {"a number glued to a word",
+         map(status, "\r\n1 2x 3\r\n"),
+         3,
+         1,
+         "t.bmp",
+         "<LAYER1>",
+         {1, 2, -1}},
+        {"hexadecimal is decimal up to the x",
+         map(status, "\r\n0x10 2 3\r\n"),
+         3,
+         1,
+         "t.bmp",
+         "<LAYER1>",
+         {0, -1, -1}},
+        {"a sign alone", map(status, "\r\n1 - 2\r\n"), 3, 1, "t.bmp", "<LAYER1>", {1, -1, -1}},
+        {"a tag glued to its first value",
+         map(status, "1\r\n2\r\n3\r\n"),
+         3,
+         1,
+         "t.bmp",
+         "<LAYER1>",
+         {-1, -1, -1}},
+        {"a NUL ends a tag's word",
+         map(status, std::string("\0junk\r\n1 2 3\r\n", 14)),
+         3,
+         1,
+         "t.bmp",
+         "",
+         {1, 2, 3}},
+        {"a chip name longer than its buffer is cut and breaks the status",
+         map("<STATUS>\r\nX\t= 3\r\nY\t= 1\r\nCHIP\t= " + longChip + "\r\n</STATUS>\r\n",
+             "\r\n1 2 3\r\n"),
+         3,
+         1,
+         longChip.substr(0, 259),
+         "<STATUS>",
+         {-1, -1, -1}},
+        {"a key in lower case", map("<STATUS>\r\nx\t= 3\r\n", ""), 0, 0, "", "<STATUS>", {}},
+        {"a fraction", map("<STATUS>\r\nX\t= 3.5\r\nY\t= 1\r\n", ""), 3, 0, "", "<STATUS>", {}},
+    };
+    HeadlessStage content;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        content.Write("map/scan" + std::to_string(i) + ".txt", cases[i].text);
+    }
+    content.Start({});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LoadStageMap(("scan" + std::to_string(i) + ".txt").c_str()));
+        const StageMap& stage = CurrentStage();
+        EXPECT_EQ(stage.width, c.width);
+        EXPECT_EQ(stage.height, c.height);
+        EXPECT_EQ(stage.chip, c.chip);
+        EXPECT_EQ(stage.unreadPart, c.unreadPart);
+        EXPECT_EQ(stage.layers[0], c.layer1);
+        if (c.unreadPart.empty()) {
+            EXPECT_EQ(stage.layers[2], (std::vector<int>{1, 2, 3}));
+            EXPECT_EQ(stage.collision, (std::vector<int>{0, 1, 0}));
+        }
     }
 }
 
