@@ -1,8 +1,9 @@
 // Whole-program timings: `karunera-tool run` started as a process of its own, for the time
-// from process start to the first presented frame, a route of the demo skipped through
-// with Ctrl held (frames per second and peak memory), and the act change to an act whose
-// music is a three-minute MP3 in the window backend with its real clock (the longest
-// frame). KARUNERA_BENCH_QUICK=1 cuts the long runs short, to prove they work.
+// from process start to the first presented frame and a route of the demo skipped through
+// with Ctrl held (frames per second and peak memory); and the act change to an act whose
+// music is a three-minute MP3, played in a forked process in the window backend with its
+// real clock (the longest frame). KARUNERA_BENCH_QUICK=1 cuts the long runs short, to prove they
+// work.
 #include "busy_act.h"
 
 #include "app/app.h"
@@ -15,6 +16,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -113,6 +115,11 @@ struct RunTotals {
         }
     }
 };
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 double ThreadSeconds() {
     timespec now{};
@@ -303,12 +310,42 @@ std::string LongMusic() {
     return error ? std::string() : mp3.string();
 }
 
+// Plays the act change in this process in the window backend and writes, for the start
+// and each presented frame, the main thread's processor time and the wall clock (seconds,
+// one pair a line) to the file times. False when the run could not start.
+bool RecordActChange(const std::string& folder, int frames, const std::string& times) {
+    std::ofstream out(times);
+    out.precision(17);
+    const auto note = [&out](int) { out << ThreadSeconds() << ' ' << WallSeconds() << '\n'; };
+    platform::RunOptions options;
+    options.programFolder = folder;
+    options.frames = frames;
+    options.traceFile = folder + "/trace.jsonl";
+    options.traceOps = {"WaitTimer", "LoadSoundMem"};
+    options.onFrame = note;
+    std::string error;
+    if (!platform::ConfigureBackend(options, &error)) {
+        return false;
+    }
+    StartOptions start;
+    start.warp = true;
+    start.chapter = kBusyChapter;
+    start.turn = kBusyTurn;
+    start.act = kBusyAct;
+    note(-1);
+    GameMain(start);
+    platform::FinishRun();
+    return bool(out.flush());
+}
+
 // The window backend with its real clock (SDL's dummy video and audio drivers, so that it
 // runs without a display): a short act, then the act change to the busy act whose music is
-// the three-minute MP3. The frame pacer waits out what is left of each frame's 16 ms, and
-// the trace shows the wait, so a frame's work is 16 ms less the wait; a frame without a
-// wait overran. Reports the longest frame from the act change on (ms, at the clock's 1 ms
-// steps) and the frames that overran.
+// the three-minute MP3. Each run plays in a child process of its own, so that every run
+// starts from the same state, not from what the run before left loaded. Each frame is timed
+// when it has been presented: the main thread's processor time, and the wall time less
+// the frame pacer's wait (the trace shows the wait), so a frame's work is measured whole
+// however long it took. Reports the longest frame from the act change on, both ways, and
+// the frames whose work took more than the 16 ms a frame has.
 void BM_ActChangeToLongMusic(benchmark::State& state) {
     const std::string music = LongMusic();
     if (music.empty()) {
@@ -320,49 +357,60 @@ void BM_ActChangeToLongMusic(benchmark::State& state) {
         state.SkipWithError("the demo folder is not built");
         return;
     }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const int frames = QuickMode() ? 45 : 240;
-    RunTotals totals;
+    const std::string times = folder + "/frames.txt";
     for (auto _ : state) {
-        const ChildRun run =
-            RunChild({KARUNERA_TOOL, "run", "--window", "--root", folder, "--warp",
-                      std::to_string(kBusyChapter) + "," + std::to_string(kBusyTurn) + "," +
-                          std::to_string(kBusyAct),
-                      "--frames", std::to_string(frames), "--trace", folder + "/trace.jsonl",
-                      "--trace-ops", "WaitTimer,ScreenFlip,LoadSoundMem"},
-                     {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
-        if (!run.exitedCleanly) {
+        const pid_t child = fork();
+        if (child == 0) {
+            _exit(RecordActChange(folder, frames, times) ? 0 : 1);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
             state.SkipWithError("the run failed");
             break;
         }
-        totals.Add(state, run);
+        // The processor time and wall clock at the start and at the end of each frame.
+        std::vector<double> cpuAt;
+        std::vector<double> wallAt;
+        std::ifstream in(times);
+        for (double cpu = 0, wall = 0; in >> cpu >> wall;) {
+            cpuAt.push_back(cpu);
+            wallAt.push_back(wall);
+        }
         int changeFrame = -1;
-        int longest = 0;
-        int overran = 0;
-        int wait = -1;
+        std::vector<double> waited(cpuAt.size(), 0.0);
         for (const nlohmann::json& call : ReadTrace(folder + "/trace.jsonl")) {
             const std::string op = call.value("op", "");
-            if (op == "LoadSoundMem" &&
+            const int frame = call.value("f", -1);
+            if (op == "LoadSoundMem" && changeFrame < 0 &&
                 call["a"][0].get<std::string>().find("long_music") != std::string::npos) {
-                changeFrame = call.value("f", -1);
-            } else if (op == "WaitTimer") {
-                wait = call["a"][0].get<int>();
-            } else if (op == "ScreenFlip") {
-                if (changeFrame >= 0) {
-                    longest = std::max(longest, wait > 0 ? 16 - wait : 16);
-                    overran += wait <= 0;
-                }
-                wait = -1;
+                changeFrame = frame;
+            } else if (op == "WaitTimer" && frame >= 0 && size_t(frame) < waited.size()) {
+                waited[size_t(frame)] += call["a"][0].get<int>() * 1e-3;
             }
         }
-        if (changeFrame < 0) {
+        if (changeFrame < 0 || size_t(changeFrame) + 1 >= cpuAt.size()) {
             state.SkipWithError("the act change did not happen");
             break;
         }
+        double longestCpu = 0;
+        double longestWall = 0;
+        int overran = 0;
+        for (size_t frame = size_t(changeFrame); frame + 1 < cpuAt.size(); ++frame) {
+            const double wall = wallAt[frame + 1] - wallAt[frame] - waited[frame];
+            longestCpu = std::max(longestCpu, cpuAt[frame + 1] - cpuAt[frame]);
+            longestWall = std::max(longestWall, wall);
+            overran += wall > 0.016;
+        }
+        state.SetIterationTime(wallAt.back() - wallAt.front());
         state.counters["change_frame"] = changeFrame;
-        state.counters["longest_frame_ms"] = longest;
+        state.counters["longest_frame_cpu_ms"] = longestCpu * 1e3;
+        state.counters["longest_frame_ms"] = longestWall * 1e3;
         state.counters["frames_over_16ms"] = overran;
     }
-    totals.Report(state);
     RemoveGameFolder(folder);
 }
 BENCHMARK(BM_ActChangeToLongMusic)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
