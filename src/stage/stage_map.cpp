@@ -13,7 +13,7 @@
 
 namespace {
 
-StageMap gStage;
+StageMap stageMap;
 
 // Maps larger than this on a side are refused as malformed; it keeps a broken size from
 // asking for more memory than a stage could ever need.
@@ -217,11 +217,11 @@ void EmptyMapContents(StageMap* stage) {
 } // namespace
 
 StageMap& EditStage() {
-    return gStage;
+    return stageMap;
 }
 
 const StageMap& CurrentStage() {
-    return gStage;
+    return stageMap;
 }
 
 std::string ContentPath(const char* utf8) {
@@ -240,11 +240,11 @@ std::string StageMapPath(const char* name) {
 }
 
 bool LoadStageMap(const char* name) {
-    EmptyMapContents(&gStage);
-    gStage.width = 0;
-    gStage.height = 0;
-    gStage.chip.clear();
-    gStage.unreadPart.clear();
+    EmptyMapContents(&stageMap);
+    stageMap.width = 0;
+    stageMap.height = 0;
+    stageMap.chip.clear();
+    stageMap.unreadPart.clear();
 
     const int file = FileRead_open(StageMapPath(name).c_str());
     if (file == 0) {
@@ -252,28 +252,28 @@ bool LoadStageMap(const char* name) {
     }
     MapScanner scan(FileRead_rest(file));
     std::string chip;
-    gStage.unreadPart = ReadMapFile(scan, &gStage, &chip);
-    gStage.chip = chip.c_str(); // as far as a NUL in the name
+    stageMap.unreadPart = ReadMapFile(scan, &stageMap, &chip);
+    stageMap.chip = chip.c_str(); // as far as a NUL in the name
     FileRead_close(file);
 
     // Cells the file did not give are empty and free, so drawing and collision never
     // look past the arrays.
-    const size_t cells = static_cast<size_t>(gStage.width) * gStage.height;
-    for (auto& layer : gStage.layers) {
+    const size_t cells = static_cast<size_t>(stageMap.width) * stageMap.height;
+    for (auto& layer : stageMap.layers) {
         layer.resize(cells, -1);
     }
-    gStage.collision.resize(cells, 0);
+    stageMap.collision.resize(cells, 0);
 
-    ResetCamera(gStage.width * kCellSize / 2, gStage.height * kCellSize / 2);
+    ResetCamera(stageMap.width * kCellSize / 2, stageMap.height * kCellSize / 2);
 
     // A stage loaded over one that was never released gives its tileset back first.
-    DeletePicture(&gStage.tileset);
-    gStage.tilesetWidth = 0;
-    gStage.tilesetHeight = 0;
-    if (!gStage.chip.empty()) {
-        const std::string tilesetPath = ContentPath(".\\graphic\\マップチップ\\") + gStage.chip;
-        gStage.tileset = LoadGraph(tilesetPath.c_str());
-        GetGraphSize(gStage.tileset, &gStage.tilesetWidth, &gStage.tilesetHeight);
+    DeletePicture(&stageMap.tileset);
+    stageMap.tilesetWidth = 0;
+    stageMap.tilesetHeight = 0;
+    if (!stageMap.chip.empty()) {
+        const std::string tilesetPath = ContentPath(".\\graphic\\マップチップ\\") + stageMap.chip;
+        stageMap.tileset = LoadGraph(tilesetPath.c_str());
+        GetGraphSize(stageMap.tileset, &stageMap.tilesetWidth, &stageMap.tilesetHeight);
     }
     return true;
 }
@@ -281,42 +281,42 @@ bool LoadStageMap(const char* name) {
 void SetupStage(const char* name) {
     // The actors of the previous act leave before the doors are placed, so every door
     // starts closed and none sounds for someone who is no longer there.
-    gStage.actors.clear();
+    stageMap.actors.clear();
     for (const DoorMap& map : DoorMaps()) {
         if (ContentPath(map.name) != name) {
             continue;
         }
         for (const auto& [column, row] : map.cells) {
-            gStage.doors.push_back({column, row, false});
+            stageMap.doors.push_back({column, row, false});
         }
     }
-    DeletePicture(&gStage.balloonPicture);
-    DeletePicture(&gStage.itemPicture);
-    gStage.balloonPicture =
+    DeletePicture(&stageMap.balloonPicture);
+    DeletePicture(&stageMap.itemPicture);
+    stageMap.balloonPicture =
         LoadGraph(ContentPath(".\\graphic\\キャラチップ\\キャラバルーン.bmp").c_str());
-    gStage.itemPicture = LoadGraph(ContentPath(".\\graphic\\マップチップ\\map_item.bmp").c_str());
+    stageMap.itemPicture = LoadGraph(ContentPath(".\\graphic\\マップチップ\\map_item.bmp").c_str());
 }
 
 void ReleaseStage() {
-    for (auto& [name, handle] : gStage.chipCache) {
+    for (auto& [name, handle] : stageMap.chipCache) {
         DeleteGraph(handle);
     }
-    gStage.chipCache.clear();
-    DeletePicture(&gStage.tileset);
-    DeletePicture(&gStage.balloonPicture);
-    DeletePicture(&gStage.itemPicture);
-    EmptyMapContents(&gStage);
-    gStage.actors.clear();
+    stageMap.chipCache.clear();
+    DeletePicture(&stageMap.tileset);
+    DeletePicture(&stageMap.balloonPicture);
+    DeletePicture(&stageMap.itemPicture);
+    EmptyMapContents(&stageMap);
+    stageMap.actors.clear();
 }
 
 bool IsCellBlocked(int column, int row) {
-    if (column < 0 || row < 0 || column >= gStage.width || row >= gStage.height) {
+    if (column < 0 || row < 0 || column >= stageMap.width || row >= stageMap.height) {
         return true;
     }
-    const size_t cell = static_cast<size_t>(column) + static_cast<size_t>(row) * gStage.width;
-    return cell < gStage.collision.size() && gStage.collision[cell] == 1;
+    const size_t cell = static_cast<size_t>(column) + static_cast<size_t>(row) * stageMap.width;
+    return cell < stageMap.collision.size() && stageMap.collision[cell] == 1;
 }
 
 void ResetStage() {
-    gStage = StageMap{};
+    stageMap = StageMap{};
 }
