@@ -7,6 +7,7 @@
 #include "temp_root.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
 #include <filesystem>
@@ -404,6 +405,84 @@ TEST_F(PlatformSoundMixer, LongSoundsStreamSampleExactThroughAResumeAndTheirLoop
     EXPECT_EQ(CheckSoundMem(handle), 0);
     expectHeard({end.begin(), end.begin() + (length - last)}, last);
     EXPECT_EQ(end[static_cast<size_t>(length - last)], 0.0f);
+}
+
+// A stereo Ogg Vorbis tune longer than a sound held whole (65 s at 8 kHz), with 2000 bytes
+// of its middle overwritten: its header still announces the whole length, but decoding
+// skips the damaged pages and ends well before that.
+std::string DamagedLongOgg(const std::string& folder) {
+    constexpr int kRate = 8000;
+    const std::string path = folder + "/made.ogg";
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 2;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<int16_t> samples(size_t{kRate} * 65 * 2);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<int16_t>(8000 * std::sin(static_cast<double>(i / 2) * 0.05));
+    }
+    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size() / 2));
+    sf_close(file);
+    std::ifstream in(path, std::ios::binary);
+    std::string ogg(std::istreambuf_iterator<char>(in), {});
+    for (size_t i = ogg.size() / 2; i < ogg.size() / 2 + 2000; ++i) {
+        ogg[i] = static_cast<char>(i * 7);
+    }
+    return ogg;
+}
+
+TEST_F(PlatformSoundMixer, ATuneThatFailsPartWayPlaysWhatDecodedThenEnds) {
+    constexpr int kRate = 8000;
+    const std::string ogg = DamagedLongOgg(root_.path());
+    // What the file decodes to, read straight through.
+    std::unique_ptr<platform::SoundStream> reference =
+        platform::SoundStream::Open({ogg.begin(), ogg.end()});
+    ASSERT_NE(reference, nullptr);
+    ASSERT_FALSE(platform::HeldWhole(*reference)); // it is streamed
+    std::vector<int16_t> decoded;
+    for (int16_t piece[8192]; const int64_t got = reference->Read(
+                                  static_cast<int64_t>(decoded.size() / 2), piece, 4096);) {
+        decoded.insert(decoded.end(), piece, piece + got * 2);
+    }
+    const auto decodedFrames = static_cast<int64_t>(decoded.size() / 2);
+    ASSERT_GT(decodedFrames, kRate * 10);
+    ASSERT_LT(decodedFrames, reference->Frames()); // it ends before what it announces
+
+    platform::DetachAudioDevice();
+    platform::AttachAudioDevice(kRate);
+    root_.Write("bgm/damaged.ogg", ogg);
+    const int tune = LoadSoundMem("bgm\\damaged.ogg");
+    ASSERT_NE(tune, -1);
+    // Deleted while it plays: the tune plays on from what was loaded.
+    std::filesystem::remove(std::filesystem::path(root_.path()) / "bgm/damaged.ogg");
+    PlaySoundMem(tune, kPlayBack);
+    std::vector<float> out(static_cast<size_t>(kRate) * 2);
+    int64_t heard = 0;
+    while (CheckSoundMem(tune) == 1 && heard < reference->Frames() + kRate) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        platform::MixAudio(out.data(), kRate);
+        for (int i = 0; i < kRate; ++i, ++heard) {
+            for (int channel = 0; channel < 2; ++channel) {
+                const float expected =
+                    heard < decodedFrames ? decoded[heard * 2 + channel] / 32768.0f : 0.0f;
+                ASSERT_FLOAT_EQ(out[i * 2 + channel], expected) << "frame " << heard;
+            }
+        }
+    }
+    // It ended as a finished sound within the second after its last decoded frame.
+    EXPECT_EQ(CheckSoundMem(tune), 0);
+    EXPECT_LT(heard, decodedFrames + kRate);
+
+    // Looped, it goes round from its last decoded frame to its first.
+    PlaySoundMem(tune, kPlayLoop, TRUE);
+    std::vector<float> round(static_cast<size_t>(decodedFrames + 2) * 2, 0.0f);
+    platform::MixAudio(round.data(), static_cast<int>(decodedFrames + 2));
+    EXPECT_FLOAT_EQ(round[(decodedFrames - 1) * 2], decoded[(decodedFrames - 1) * 2] / 32768.0f);
+    EXPECT_FLOAT_EQ(round[decodedFrames * 2], decoded[0] / 32768.0f);
+    EXPECT_FLOAT_EQ(round[(decodedFrames + 1) * 2], decoded[2] / 32768.0f);
+    EXPECT_EQ(CheckSoundMem(tune), 1);
 }
 
 } // namespace
