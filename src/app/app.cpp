@@ -120,11 +120,11 @@ void KeepWindowSettings() {
 // the first did. Handles are forgotten, not deleted: the platform gave them all back when
 // the last run ended.
 constexpr void (*kSubsystemResets[])() = {
-    ResetActRunner,  ResetAutoMode,    ResetBacklog,      ResetCaptions,   ResetConfigScreen,
-    ResetCutIn,      ResetDiceRoll,    ResetFade,         ResetGameState,  ResetInGameScene,
-    ResetHotkeys,    ResetNoticeScene, ResetOnomatopoeia, ResetOverlays,   ResetRoulette,
-    ResetSe,         ResetStage,       ResetCameraMotion, ResetStoryFlow,  ResetTalkPlayer,
-    ResetTitleScene, ResetBgm,         ClearRecords,      ResetSaveNotice,
+    ResetActRunner,    ResetAutoMode,   ResetChoiceMenu,  ResetBacklog,      ResetCaptions,
+    ResetConfigScreen, ResetCutIn,      ResetDiceRoll,    ResetFade,         ResetGameState,
+    ResetInGameScene,  ResetHotkeys,    ResetNoticeScene, ResetOnomatopoeia, ResetOverlays,
+    ResetRoulette,     ResetSe,         ResetStage,       ResetCameraMotion, ResetStoryFlow,
+    ResetTalkPlayer,   ResetTitleScene, ResetBgm,         ClearRecords,      ResetSaveNotice,
 };
 
 // Start-up up to the platform; false when the platform cannot start.
@@ -139,10 +139,7 @@ bool StartUp() {
     RemoveLeftoverRecordTemporaries();
     RemoveLeftoverBookmarkTemporaries();
     FillSceneHandlers();
-    choiceMenu = ChoiceMenu{};
-    for (void (*reset)() : kSubsystemResets) {
-        reset();
-    }
+    ResetSubsystems();
     LoadRecords();
     PreviousScene = kSceneNone;
     SceneEntryPending = true;
@@ -186,6 +183,12 @@ void ShutDown() {
 }
 
 } // namespace
+
+void ResetSubsystems() {
+    for (void (*reset)() : kSubsystemResets) {
+        reset();
+    }
+}
 
 bool RunFrame() {
     if (ProcessMessage() != 0) {

@@ -15,6 +15,10 @@ struct StartOptions {
     int slot = 0;
 };
 
+// Puts every subsystem back as a fresh process has it; start-up runs it first, so that a
+// run never sees what an earlier run in the same process left.
+void ResetSubsystems();
+
 // Start-up, the frame loop and shutdown; returns the program's exit code (0, or -1 when
 // the platform cannot start).
 int GameMain(const StartOptions& options);

@@ -155,3 +155,7 @@ bool MenuFramesBox(int i) {
     }
     return choiceMenu.state == kMenuChoosing || (choiceMenu.ticksChosen / 4) % 2 == 0;
 }
+
+void ResetChoiceMenu() {
+    choiceMenu = ChoiceMenu{};
+}

@@ -51,3 +51,5 @@ bool MenuUpdate();
 // True when box i gets its white frame now: under the mouse while choosing, or chosen
 // and in the visible phase of its blink.
 bool MenuFramesBox(int i);
+// The menu as a fresh process has it: closed, with no box.
+void ResetChoiceMenu();

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/app.h"
 #include "core/scene.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "story/story_flow.h"
 
 namespace fs = std::filesystem;
 
@@ -53,15 +53,17 @@ HeadlessRun::HeadlessRun(const std::string& inputScript, bool trace) : folder_(F
     }
     std::string error;
     EXPECT_TRUE(platform::ConfigureBackend(options, &error)) << error;
+    // Every subsystem as a fresh process has it, whatever an earlier test left.
+    ResetSubsystems();
     EXPECT_EQ(PlatformInit(), 0);
     CreateDirectoryA(".\\save");
+    // No scene runs until the test puts its handlers in.
     for (SceneHandler& handler : SceneHandlers) {
         handler = nullptr;
     }
     CurrentScene = kSceneNotice;
     PreviousScene = kSceneNone;
     SceneEntryPending = true;
-    BookmarkSlot = 0;
     MouseSample = FrameMouseSample{};
 }
 

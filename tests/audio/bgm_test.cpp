@@ -18,7 +18,6 @@ class AudioBgm : public testing::Test {
         run_->Write("bgm/b.wav", SilentWav(5000));
         run_->Write("bgm/short.wav", SilentWav(100));
         configRecord.bgmVolume = 10;
-        ResetBgm();
     }
     void Ticks(int count) {
         for (int i = 0; i < count; ++i) {

@@ -107,7 +107,6 @@ void HotkeyScene() {
 
 TEST(AppInput, HotkeysIgnoreFocusAndFollowThePlainRule) {
     HeadlessRun run("0 focus 0\n0 keydown 46\n0 keydown 18\n2 keyup 46\n");
-    hotkeyEdges = HotkeyEdges{};
     SceneHandlers[kSceneTitle] = HotkeyScene;
     CurrentScene = kSceneTitle;
     const KeyState expectedC[] = {KeyState::Pressed, KeyState::Held, KeyState::Released,

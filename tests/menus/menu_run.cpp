@@ -9,8 +9,6 @@
 #include "persistence/records.h"
 #include "story/in_game_scene.h"
 #include "story/scenario_table.h"
-#include "story/story_flow.h"
-#include "ui/choice_menu.h"
 
 namespace menu_test {
 
@@ -27,15 +25,11 @@ void PrepareScenes(SceneId first, bool game) {
     SceneHandlers[kSceneNotice] = UpdateNoticeScene;
     SceneHandlers[kSceneTitle] = UpdateTitleScene;
     SceneHandlers[kSceneInGame] = game ? InGameScene : nullptr;
-    choiceMenu = ChoiceMenu{};
-    ClearRecords();
     LoadGlobal();
     SetConfigDefaults();
     SaveConfig();
     LoadNameTable();
     BuildScenarioTable();
-    ReplayActive = false;
-    ReplayQueue.clear();
     PreviousScene = first == kSceneTitle ? kSceneNotice : kSceneNone;
     CurrentScene = first;
     SceneEntryPending = true;

@@ -155,7 +155,6 @@ class StoryOverlaysPlay : public testing::Test {
         run_->Write("script/CMN_R1_TURN08.txt",
                     Cp932("<WAIT>\r\ntype\t= 時間\r\ntime\t= 5000\r\n</WAIT>\r\n<EOF>\r\n"));
         UseNames(*run_);
-        ClearRecords();
         LoadGlobal();
         SetConfigDefaults();
         SceneHandlers[kSceneInGame] = InGameScene;

@@ -29,9 +29,10 @@ class MenusChoiceMenu : public testing::Test {
     // keepMenu keeps what the last menu remembers (how it was answered).
     void Run(const std::vector<MenuBox>& boxes, bool cancelable, const std::string& script,
              int frames = 80, bool keepMenu = false) {
-        HeadlessRun run(script);
-        if (!keepMenu) {
-            choiceMenu = ChoiceMenu{};
+        const ChoiceMenu last = choiceMenu;
+        HeadlessRun run(script); // a fresh menu
+        if (keepMenu) {
+            choiceMenu = last;
         }
         boxesToOpen = boxes;
         cancelableToOpen = cancelable;
