@@ -11,6 +11,8 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -150,94 +152,6 @@ bool ScanWord(const char* line, const char* format, char* word) {
     return std::sscanf(line, format, word) == 1;
 }
 
-// Looks the word of a key line up in its table; a word outside the table sets nothing.
-template <size_t N>
-bool ScanWordIn(const char* line, const char* format, const Word (&table)[N], int* code) {
-    char word[kActLineSize];
-    if (!ScanWord(line, format, word)) {
-        return false;
-    }
-    std::optional<int> found = FindWord(table, word);
-    if (!found) {
-        return false;
-    }
-    *code = *found;
-    return true;
-}
-
-template <size_t N>
-void ScanWordIn(const char* line, const char* format, const Word (&table)[N],
-                std::optional<int>* code) {
-    int value = 0;
-    if (ScanWordIn(line, format, table, &value)) {
-        *code = value;
-    }
-}
-
-void ScanOptionalInt(const char* line, const char* format, std::optional<int>* value) {
-    int read = 0;
-    if (ScanInt(line, format, &read)) {
-        *value = read;
-    }
-}
-
-void ScanOptionalWord(const char* line, const char* format, std::optional<std::string>* value) {
-    char word[kActLineSize];
-    if (ScanWord(line, format, word)) {
-        *value = word;
-    }
-}
-
-// "<ACT>": the act line selects the kind and resets its fields; every other key goes to
-// the kind selected when it is read, so keys before the act line are lost.
-void ReadActOrderLine(const char* line, ActCommand* c) {
-    char word[kActLineSize];
-    if (ScanWord(line, "act\t= %255s", word)) {
-        for (const OrderWord& w : kOrderWords) {
-            if (IsWord(word, w.utf8)) {
-                c->orderKind = w.kind;
-                c->orderUid.reset();
-                c->orderP1 = 0;
-                c->orderP2 = 0;
-                c->orderP3 = w.speed;
-                if (w.kind == ActorOrderKind::Turn) {
-                    c->orderP1 = -1;
-                } else if (w.kind == ActorOrderKind::Place) {
-                    c->orderP3 = -1;
-                }
-                return;
-            }
-        }
-        return;
-    }
-    if (!c->orderKind) {
-        return;
-    }
-    const ActorOrderKind kind = *c->orderKind;
-    int value = 0;
-    if (ScanInt(line, "uid\t= %lld", &value)) {
-        c->orderUid = value;
-    } else if (ScanInt(line, "mas_x\t= %lld", &value)) {
-        if (OrderKindTakesKey(kind, "mas_x")) {
-            c->orderP1 = value;
-        }
-    } else if (ScanInt(line, "mas_y\t= %lld", &value)) {
-        if (OrderKindTakesKey(kind, "mas_y")) {
-            c->orderP2 = value;
-        }
-    } else if (ScanInt(line, "face\t= %lld", &value)) {
-        if (kind == ActorOrderKind::Turn) {
-            c->orderP1 = value;
-        } else if (kind == ActorOrderKind::Place) {
-            c->orderP3 = value;
-        }
-    } else if (ScanInt(line, "time\t= %lld", &value)) {
-        if (OrderKindTakesKey(kind, "time")) {
-            c->orderP1 = value;
-        }
-    }
-}
-
 int RuleOfLabel(const char* label) {
     for (size_t i = 0; i < std::size(kRuleLabels); ++i) {
         if (std::strcmp(label, kRuleLabels[i]) == 0) {
@@ -256,6 +170,273 @@ void AddBranchEntry(std::vector<BranchEntry>* table, int number, const char* fil
     table->push_back({number, file});
 }
 
+std::optional<int> OrderKindOfWord(const char* word) {
+    for (const OrderWord& w : kOrderWords) {
+        if (IsWord(word, w.utf8)) {
+            return static_cast<int>(w.kind);
+        }
+    }
+    return std::nullopt;
+}
+
+// "<ACT>": the act line selects the kind and resets its fields; every other key goes to
+// the kind selected when it is read, so keys before the act line are lost.
+void SelectOrder(ActCommand& c, int /*kind*/, const char* word) {
+    for (const OrderWord& w : kOrderWords) {
+        if (IsWord(word, w.utf8)) {
+            c.orderKind = w.kind;
+            c.orderUid.reset();
+            c.orderP1 = w.kind == ActorOrderKind::Turn ? -1 : 0;
+            c.orderP2 = 0;
+            c.orderP3 = w.kind == ActorOrderKind::Place ? -1 : w.speed;
+            return;
+        }
+    }
+}
+
+bool OrderTakes(const ActCommand& c, std::string_view key) {
+    return c.orderKind && OrderKindTakesKey(*c.orderKind, key);
+}
+
+// What a key's value must be for the reader to take it.
+enum class KeyValue { Number, Text, Words, Order, Recollection, RuleLabel };
+
+// A key's value as the reader takes it: the number of a number key, or the code of a word
+// key's word; and the word itself for every key whose value is a word.
+struct KeyRead {
+    int number = 0;
+    char word[kActLineSize] = {};
+};
+
+// What the reader does with a key's value: stores it in a field of the block, or takes it
+// in a step of its own. Nothing for the "<BRANCH>" keys, which the block's loop reads
+// together with the line after a selector.
+using TakeValue = void (*)(ActCommand& c, int number, const char* word);
+using KeyField = std::variant<std::monostate, int ActCommand::*, std::optional<int> ActCommand::*,
+                              std::optional<std::string> ActCommand::*, TakeValue>;
+
+// One key of a tag: the one table that the reader, the runner's required-key rule and
+// the content checks all read.
+struct KeySpec {
+    ActTag tag;
+    const char* key;
+    KeyValue value;
+    std::span<const Word> words;
+    bool required; // without it the runner drops the block (a fade ends at once)
+    KeyField field;
+};
+
+constexpr KeySpec kKeySpecs[] = {
+    {ActTag::Act, "act", KeyValue::Order, {}, true, SelectOrder},
+    {ActTag::Act,
+     "uid",
+     KeyValue::Number,
+     {},
+     true,
+     [](ActCommand& c, int n, const char*) {
+         if (c.orderKind) {
+             c.orderUid = n;
+         }
+     }},
+    {ActTag::Act,
+     "mas_x",
+     KeyValue::Number,
+     {},
+     false,
+     [](ActCommand& c, int n, const char*) {
+         if (OrderTakes(c, "mas_x")) {
+             c.orderP1 = n;
+         }
+     }},
+    {ActTag::Act,
+     "mas_y",
+     KeyValue::Number,
+     {},
+     false,
+     [](ActCommand& c, int n, const char*) {
+         if (OrderTakes(c, "mas_y")) {
+             c.orderP2 = n;
+         }
+     }},
+    {ActTag::Act,
+     "face",
+     KeyValue::Number,
+     {},
+     false,
+     [](ActCommand& c, int n, const char*) {
+         if (OrderTakes(c, "face")) {
+             (c.orderKind == ActorOrderKind::Turn ? c.orderP1 : c.orderP3) = n;
+         }
+     }},
+    {ActTag::Act,
+     "time",
+     KeyValue::Number,
+     {},
+     false,
+     [](ActCommand& c, int n, const char*) {
+         if (OrderTakes(c, "time")) {
+             c.orderP1 = n;
+         }
+     }},
+    {ActTag::Appear, "name", KeyValue::Text, {}, true, &ActCommand::name},
+    {ActTag::Appear, "type", KeyValue::Words, kControlWords, true, &ActCommand::control},
+    {ActTag::Appear, "uid", KeyValue::Number, {}, true, &ActCommand::uid},
+    {ActTag::Appear, "mas_x", KeyValue::Number, {}, true, &ActCommand::masX},
+    {ActTag::Appear, "mas_y", KeyValue::Number, {}, true, &ActCommand::masY},
+    {ActTag::Appear, "size_x", KeyValue::Number, {}, false, &ActCommand::sizeX},
+    {ActTag::Appear, "size_y", KeyValue::Number, {}, false, &ActCommand::sizeY},
+    {ActTag::Appear, "face", KeyValue::Number, {}, true, &ActCommand::face},
+    {ActTag::Leave, "uid", KeyValue::Number, {}, true, &ActCommand::uid},
+    {ActTag::Item, "act", KeyValue::Words, kItemWords, false, &ActCommand::itemAct},
+    {ActTag::Item, "index", KeyValue::Number, {}, false, &ActCommand::index},
+    {ActTag::Item, "uid", KeyValue::Number, {}, false, &ActCommand::uid},
+    {ActTag::Item, "mas_x", KeyValue::Number, {}, false, &ActCommand::masX},
+    {ActTag::Item, "mas_y", KeyValue::Number, {}, false, &ActCommand::masY},
+    {ActTag::Item, "slide", KeyValue::Number, {}, false, &ActCommand::slide},
+    {ActTag::Effect, "type", KeyValue::Words, kEffectWords, true, &ActCommand::effectKind},
+    {ActTag::Effect, "state", KeyValue::Words, kEffectStateWords, false, &ActCommand::effectState},
+    {ActTag::Fade, "type", KeyValue::Words, kFadeWords, true, &ActCommand::fadeType},
+    {ActTag::Camera, "act", KeyValue::Words, kCameraWords, false, &ActCommand::cameraAct},
+    {ActTag::Camera, "pos_x", KeyValue::Number, {}, false, &ActCommand::posX},
+    {ActTag::Camera, "pos_y", KeyValue::Number, {}, false, &ActCommand::posY},
+    {ActTag::Camera, "mas_x", KeyValue::Number, {}, false, &ActCommand::masX},
+    {ActTag::Camera, "mas_y", KeyValue::Number, {}, false, &ActCommand::masY},
+    {ActTag::Camera, "time", KeyValue::Number, {}, false, &ActCommand::time},
+    {ActTag::Camera, "uid", KeyValue::Number, {}, false, &ActCommand::uid},
+    {ActTag::Sound, "act", KeyValue::Words, kAudioWords, false, &ActCommand::audioAct},
+    {ActTag::Sound, "file", KeyValue::Text, {}, false, &ActCommand::file},
+    {ActTag::Sound,
+     "loop",
+     KeyValue::Text,
+     {},
+     false,
+     [](ActCommand& c, int, const char* word) { c.loop = IsWord(word, "あり"); }},
+    {ActTag::Bgm, "act", KeyValue::Words, kAudioWords, false, &ActCommand::audioAct},
+    {ActTag::Bgm, "file", KeyValue::Text, {}, false, &ActCommand::file},
+    // Several state lines add up.
+    {ActTag::Bgm, "state", KeyValue::Words, kBgmStateWords, false,
+     [](ActCommand& c, int flag, const char*) { c.bgmFlags |= flag; }},
+    {ActTag::Dice,
+     "type",
+     KeyValue::Text,
+     {},
+     false,
+     [](ActCommand& c, int, const char* word) {
+         c.diceWord = IsWord(word, "操作")   ? kDiceWordOperate
+                      : IsWord(word, "最後") ? kDiceWordLast
+                                             : kDiceWordOther;
+     }},
+    {ActTag::Dice, "num1", KeyValue::Number, {}, false, &ActCommand::num1},
+    {ActTag::Dice, "num2", KeyValue::Number, {}, false, &ActCommand::num2},
+    {ActTag::Dice, "num3", KeyValue::Number, {}, false, &ActCommand::num3},
+    {ActTag::CutIn, "type", KeyValue::Words, kCutInWords, true, &ActCommand::cutInKind},
+    {ActTag::Roulette, "stop", KeyValue::Words, kRouletteWords, false, &ActCommand::stop},
+    {ActTag::Message, "text", KeyValue::Text, {}, true, &ActCommand::text},
+    {ActTag::Message, "time", KeyValue::Number, {}, false, &ActCommand::time},
+    {ActTag::Message, "type", KeyValue::Words, kCaptionWords, false, &ActCommand::captionKind},
+    {ActTag::Announce, "text", KeyValue::Text, {}, true, &ActCommand::text},
+    {ActTag::Flag, "type", KeyValue::Words, kFlagWords, true, &ActCommand::flagType},
+    {ActTag::Flag, "state", KeyValue::Words, kFlagStateWords, false,
+     [](ActCommand& c, int state, const char*) { c.gain = state == 1; }},
+    {ActTag::Flag, "para", KeyValue::Words, kColourWords, false, &ActCommand::para},
+    {ActTag::Flag, "para2", KeyValue::Number, {}, false, &ActCommand::para2},
+    {ActTag::Flag, "memory", KeyValue::Recollection, {}, false, &ActCommand::memory},
+    {ActTag::Rule,
+     "label",
+     KeyValue::RuleLabel,
+     {},
+     false,
+     [](ActCommand& c, int rule, const char*) { c.rules.push_back(rule); }},
+    {ActTag::Branch, "num", KeyValue::Number, {}, false, {}},
+    {ActTag::Branch, "idx", KeyValue::Number, {}, false, {}},
+    {ActTag::Branch, "file", KeyValue::Text, {}, false, {}},
+    {ActTag::Continue, "file", KeyValue::Text, {}, true, &ActCommand::file},
+    {ActTag::Balloon, "type", KeyValue::Words, kBalloonWords, false, &ActCommand::balloonKind},
+    {ActTag::Balloon, "uid", KeyValue::Number, {}, false, &ActCommand::uid},
+    {ActTag::Balloon, "nid", KeyValue::Number, {}, false, &ActCommand::nid},
+    {ActTag::Wait, "type", KeyValue::Words, kWaitWords, false,
+     [](ActCommand& c, int kind, const char*) {
+         c.wait.kind = kind;
+         if (kind == kWaitAction) {
+             c.wait.uid = -1;
+         }
+     }},
+    {ActTag::Wait,
+     "time",
+     KeyValue::Number,
+     {},
+     false,
+     [](ActCommand& c, int n, const char*) { c.wait.time = n; }},
+    {ActTag::Wait,
+     "uid",
+     KeyValue::Number,
+     {},
+     false,
+     [](ActCommand& c, int n, const char*) { c.wait.uid = n; }},
+};
+
+// The spec of the key a line starts with: the key runs from the first byte up to a blank
+// (any white space, as the formatted input reads it) or the equals sign.
+const KeySpec* FindKeySpec(ActTag tag, const char* line) {
+    const size_t length = std::strcspn(line, " \t\n\v\f\r=");
+    for (const KeySpec& spec : kKeySpecs) {
+        if (spec.tag == tag && std::strlen(spec.key) == length &&
+            std::strncmp(spec.key, line, length) == 0) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+// Reads the value of a key line of the spec's key; false when it is not a value the
+// reader takes (not a number, or not one of the key's words).
+bool ReadKeyValue(const KeySpec& spec, const char* line, KeyRead* read) {
+    const std::string format = std::string(spec.key) + "\t= ";
+    if (spec.value == KeyValue::Number) {
+        return ScanInt(line, (format + "%lld").c_str(), &read->number);
+    }
+    if (!ScanWord(line, (format + "%255s").c_str(), read->word)) {
+        return false;
+    }
+    std::optional<int> code;
+    switch (spec.value) {
+    case KeyValue::Words:
+        code = FindWord(spec.words, read->word);
+        break;
+    case KeyValue::Order:
+        code = OrderKindOfWord(read->word);
+        break;
+    case KeyValue::Recollection:
+        code = RecollectionSlotOfLabel(read->word);
+        break;
+    case KeyValue::RuleLabel:
+        if (const int rule = RuleOfLabel(read->word); rule >= 0) {
+            code = rule;
+        }
+        break;
+    case KeyValue::Number:
+    case KeyValue::Text:
+        return true;
+    }
+    read->number = code.value_or(0);
+    return code.has_value();
+}
+
+void TakeKeyValue(const KeySpec& spec, const KeyRead& read, ActCommand* c) {
+    std::visit(
+        [&](auto field) {
+            using Field = decltype(field);
+            if constexpr (std::is_same_v<Field, TakeValue>) {
+                field(*c, read.number, read.word);
+            } else if constexpr (std::is_same_v<Field, std::optional<std::string> ActCommand::*>) {
+                c->*field = read.word;
+            } else if constexpr (!std::is_same_v<Field, std::monostate>) {
+                c->*field = read.number;
+            }
+        },
+        spec.field);
+}
+
 // Reads the key lines of one block; false when the file ended before the closing line.
 bool ReadKeyLines(ActTag tag, const char* closing, int file, ActCommand* c) {
     char line[kActLineSize];
@@ -263,143 +444,31 @@ bool ReadKeyLines(ActTag tag, const char* closing, int file, ActCommand* c) {
         if (std::strcmp(line, closing) == 0) {
             return true;
         }
-        int value = 0;
-        char word[kActLineSize];
-        switch (tag) {
-        case ActTag::Act:
-            ReadActOrderLine(line, c);
-            break;
-        case ActTag::Appear:
-            ScanOptionalWord(line, "name\t= %255s", &c->name);
-            ScanWordIn(line, "type\t= %255s", kControlWords, &c->control);
-            ScanOptionalInt(line, "uid\t= %lld", &c->uid);
-            ScanOptionalInt(line, "mas_x\t= %lld", &c->masX);
-            ScanOptionalInt(line, "mas_y\t= %lld", &c->masY);
-            ScanInt(line, "size_x\t= %lld", &c->sizeX);
-            ScanInt(line, "size_y\t= %lld", &c->sizeY);
-            ScanOptionalInt(line, "face\t= %lld", &c->face);
-            break;
-        case ActTag::Leave:
-            ScanOptionalInt(line, "uid\t= %lld", &c->uid);
-            break;
-        case ActTag::Item:
-            ScanWordIn(line, "act\t= %255s", kItemWords, &c->itemAct);
-            ScanInt(line, "index\t= %lld", &c->index);
-            ScanOptionalInt(line, "uid\t= %lld", &c->uid);
-            ScanOptionalInt(line, "mas_x\t= %lld", &c->masX);
-            ScanOptionalInt(line, "mas_y\t= %lld", &c->masY);
-            ScanInt(line, "slide\t= %lld", &c->slide);
-            break;
-        case ActTag::Effect:
-            ScanWordIn(line, "type\t= %255s", kEffectWords, &c->effectKind);
-            ScanWordIn(line, "state\t= %255s", kEffectStateWords, &c->effectState);
-            break;
-        case ActTag::Fade:
-            ScanWordIn(line, "type\t= %255s", kFadeWords, &c->fadeType);
-            break;
-        case ActTag::Camera:
-            ScanWordIn(line, "act\t= %255s", kCameraWords, &c->cameraAct);
-            ScanInt(line, "pos_x\t= %lld", &c->posX);
-            ScanInt(line, "pos_y\t= %lld", &c->posY);
-            ScanOptionalInt(line, "mas_x\t= %lld", &c->masX);
-            ScanOptionalInt(line, "mas_y\t= %lld", &c->masY);
-            ScanInt(line, "time\t= %lld", &c->time);
-            ScanOptionalInt(line, "uid\t= %lld", &c->uid);
-            break;
-        case ActTag::Sound:
-            ScanWordIn(line, "act\t= %255s", kAudioWords, &c->audioAct);
-            ScanOptionalWord(line, "file\t= %255s", &c->file);
-            if (ScanWord(line, "loop\t= %255s", word)) {
-                c->loop = IsWord(word, "あり");
-            }
-            break;
-        case ActTag::Bgm:
-            ScanWordIn(line, "act\t= %255s", kAudioWords, &c->audioAct);
-            ScanOptionalWord(line, "file\t= %255s", &c->file);
-            // Several state lines add up.
-            if (ScanWordIn(line, "state\t= %255s", kBgmStateWords, &value)) {
-                c->bgmFlags |= value;
-            }
-            break;
-        case ActTag::Dice:
-            if (ScanWord(line, "type\t= %255s", word)) {
-                c->diceWord = IsWord(word, "操作")   ? kDiceWordOperate
-                              : IsWord(word, "最後") ? kDiceWordLast
-                                                     : kDiceWordOther;
-            }
-            ScanInt(line, "num1\t= %lld", &c->num1);
-            ScanInt(line, "num2\t= %lld", &c->num2);
-            ScanInt(line, "num3\t= %lld", &c->num3);
-            break;
-        case ActTag::CutIn:
-            ScanWordIn(line, "type\t= %255s", kCutInWords, &c->cutInKind);
-            break;
-        case ActTag::Roulette:
-            ScanWordIn(line, "stop\t= %255s", kRouletteWords, &c->stop);
-            break;
-        case ActTag::Message:
-            ScanOptionalWord(line, "text\t= %255s", &c->text);
-            ScanInt(line, "time\t= %lld", &c->time);
-            ScanWordIn(line, "type\t= %255s", kCaptionWords, &c->captionKind);
-            break;
-        case ActTag::Announce:
-            ScanOptionalWord(line, "text\t= %255s", &c->text);
-            break;
-        case ActTag::Flag:
-            ScanWordIn(line, "type\t= %255s", kFlagWords, &c->flagType);
-            if (ScanWordIn(line, "state\t= %255s", kFlagStateWords, &value)) {
-                c->gain = value == 1;
-            }
-            ScanWordIn(line, "para\t= %255s", kColourWords, &c->para);
-            ScanInt(line, "para2\t= %lld", &c->para2);
-            if (ScanWord(line, "memory\t= %255s", word)) {
-                c->memory = RecollectionSlotOfLabel(word).value_or(c->memory);
-            }
-            break;
-        case ActTag::Rule:
-            if (ScanWord(line, "label\t= %255s", word)) {
-                int rule = RuleOfLabel(word);
-                if (rule >= 0) {
-                    c->rules.push_back(rule);
-                }
-            }
-            break;
-        case ActTag::Branch: {
-            const bool isNum = ScanInt(line, "num\t= %lld", &value);
-            if (isNum || ScanInt(line, "idx\t= %lld", &value)) {
-                // The file line follows its selector directly; a selector without one is
-                // dropped, and the closing line still closes the block.
-                if (!ReadActLine(file, line)) {
-                    return false;
-                }
-                if (std::strcmp(line, closing) == 0) {
-                    return true;
-                }
-                if (ScanWord(line, "file\t= %255s", word)) {
-                    AddBranchEntry(isNum ? &c->numTable : &c->idxTable, value, word);
-                }
-            }
-            break;
+        const KeySpec* spec = FindKeySpec(tag, line);
+        KeyRead read;
+        if (spec == nullptr || !ReadKeyValue(*spec, line, &read)) {
+            continue;
         }
-        case ActTag::Continue:
-            ScanOptionalWord(line, "file\t= %255s", &c->file);
-            break;
-        case ActTag::Balloon:
-            ScanWordIn(line, "type\t= %255s", kBalloonWords, &c->balloonKind);
-            ScanOptionalInt(line, "uid\t= %lld", &c->uid);
-            ScanInt(line, "nid\t= %lld", &c->nid);
-            break;
-        case ActTag::Wait:
-            if (ScanWordIn(line, "type\t= %255s", kWaitWords, &c->wait.kind) &&
-                c->wait.kind == kWaitAction) {
-                c->wait.uid = -1;
-            }
-            ScanInt(line, "time\t= %lld", &c->wait.time);
-            ScanInt(line, "uid\t= %lld", &c->wait.uid);
-            break;
-        case ActTag::Talk:
-        case ActTag::None:
-            break;
+        if (tag != ActTag::Branch) {
+            TakeKeyValue(*spec, read, c);
+            continue;
+        }
+        // "<BRANCH>": the file line follows its selector ("num" or "idx") directly; a
+        // selector without one is dropped, and the closing line still closes the block. A
+        // file line of its own is dropped too.
+        if (spec->value != KeyValue::Number) {
+            continue;
+        }
+        const bool isNum = std::strcmp(spec->key, "num") == 0;
+        if (!ReadActLine(file, line)) {
+            return false;
+        }
+        if (std::strcmp(line, closing) == 0) {
+            return true;
+        }
+        char fileName[kActLineSize];
+        if (ScanWord(line, "file\t= %255s", fileName)) {
+            AddBranchEntry(isNum ? &c->numTable : &c->idxTable, read.number, fileName);
         }
     }
     return false;
@@ -488,127 +557,6 @@ ActCommand ReadActBlock(ActTag tag, int file, const WaitState& lastWait) {
     return c;
 }
 
-namespace {
-
-// What a key's value must be for the reader to take it.
-enum class KeyValue { Number, Text, Words, Order, Recollection, RuleLabel };
-
-struct KeySpec {
-    ActTag tag;
-    const char* key;
-    KeyValue value;
-    std::span<const Word> words;
-    bool required = false; // without it the runner drops the block (a fade ends at once)
-};
-
-constexpr KeySpec kKeySpecs[] = {
-    {ActTag::Act, "act", KeyValue::Order, {}, true},
-    {ActTag::Act, "uid", KeyValue::Number, {}, true},
-    {ActTag::Act, "mas_x", KeyValue::Number, {}},
-    {ActTag::Act, "mas_y", KeyValue::Number, {}},
-    {ActTag::Act, "face", KeyValue::Number, {}},
-    {ActTag::Act, "time", KeyValue::Number, {}},
-    {ActTag::Appear, "name", KeyValue::Text, {}, true},
-    {ActTag::Appear, "type", KeyValue::Words, kControlWords, true},
-    {ActTag::Appear, "uid", KeyValue::Number, {}, true},
-    {ActTag::Appear, "mas_x", KeyValue::Number, {}, true},
-    {ActTag::Appear, "mas_y", KeyValue::Number, {}, true},
-    {ActTag::Appear, "size_x", KeyValue::Number, {}},
-    {ActTag::Appear, "size_y", KeyValue::Number, {}},
-    {ActTag::Appear, "face", KeyValue::Number, {}, true},
-    {ActTag::Leave, "uid", KeyValue::Number, {}, true},
-    {ActTag::Item, "act", KeyValue::Words, kItemWords},
-    {ActTag::Item, "index", KeyValue::Number, {}},
-    {ActTag::Item, "uid", KeyValue::Number, {}},
-    {ActTag::Item, "mas_x", KeyValue::Number, {}},
-    {ActTag::Item, "mas_y", KeyValue::Number, {}},
-    {ActTag::Item, "slide", KeyValue::Number, {}},
-    {ActTag::Effect, "type", KeyValue::Words, kEffectWords, true},
-    {ActTag::Effect, "state", KeyValue::Words, kEffectStateWords},
-    {ActTag::Fade, "type", KeyValue::Words, kFadeWords, true},
-    {ActTag::Camera, "act", KeyValue::Words, kCameraWords},
-    {ActTag::Camera, "pos_x", KeyValue::Number, {}},
-    {ActTag::Camera, "pos_y", KeyValue::Number, {}},
-    {ActTag::Camera, "mas_x", KeyValue::Number, {}},
-    {ActTag::Camera, "mas_y", KeyValue::Number, {}},
-    {ActTag::Camera, "time", KeyValue::Number, {}},
-    {ActTag::Camera, "uid", KeyValue::Number, {}},
-    {ActTag::Sound, "act", KeyValue::Words, kAudioWords},
-    {ActTag::Sound, "file", KeyValue::Text, {}},
-    {ActTag::Sound, "loop", KeyValue::Text, {}},
-    {ActTag::Bgm, "act", KeyValue::Words, kAudioWords},
-    {ActTag::Bgm, "file", KeyValue::Text, {}},
-    {ActTag::Bgm, "state", KeyValue::Words, kBgmStateWords},
-    {ActTag::Dice, "type", KeyValue::Text, {}},
-    {ActTag::Dice, "num1", KeyValue::Number, {}},
-    {ActTag::Dice, "num2", KeyValue::Number, {}},
-    {ActTag::Dice, "num3", KeyValue::Number, {}},
-    {ActTag::CutIn, "type", KeyValue::Words, kCutInWords, true},
-    {ActTag::Roulette, "stop", KeyValue::Words, kRouletteWords},
-    {ActTag::Message, "text", KeyValue::Text, {}, true},
-    {ActTag::Message, "time", KeyValue::Number, {}},
-    {ActTag::Message, "type", KeyValue::Words, kCaptionWords},
-    {ActTag::Announce, "text", KeyValue::Text, {}, true},
-    {ActTag::Flag, "type", KeyValue::Words, kFlagWords, true},
-    {ActTag::Flag, "state", KeyValue::Words, kFlagStateWords},
-    {ActTag::Flag, "para", KeyValue::Words, kColourWords},
-    {ActTag::Flag, "para2", KeyValue::Number, {}},
-    {ActTag::Flag, "memory", KeyValue::Recollection, {}},
-    {ActTag::Rule, "label", KeyValue::RuleLabel, {}},
-    {ActTag::Branch, "num", KeyValue::Number, {}},
-    {ActTag::Branch, "idx", KeyValue::Number, {}},
-    {ActTag::Branch, "file", KeyValue::Text, {}},
-    {ActTag::Continue, "file", KeyValue::Text, {}, true},
-    {ActTag::Balloon, "type", KeyValue::Words, kBalloonWords},
-    {ActTag::Balloon, "uid", KeyValue::Number, {}},
-    {ActTag::Balloon, "nid", KeyValue::Number, {}},
-    {ActTag::Wait, "type", KeyValue::Words, kWaitWords},
-    {ActTag::Wait, "time", KeyValue::Number, {}},
-    {ActTag::Wait, "uid", KeyValue::Number, {}},
-};
-
-std::optional<int> OrderKindOfWord(const char* word) {
-    for (const OrderWord& w : kOrderWords) {
-        if (IsWord(word, w.utf8)) {
-            return static_cast<int>(w.kind);
-        }
-    }
-    return std::nullopt;
-}
-
-bool ValueFits(const KeySpec& spec, const char* line, int* wordCode) {
-    const std::string format = std::string(spec.key) + "\t= ";
-    int number = 0;
-    char word[kActLineSize];
-    if (spec.value == KeyValue::Number) {
-        return ScanInt(line, (format + "%lld").c_str(), &number);
-    }
-    if (!ScanWord(line, (format + "%255s").c_str(), word)) {
-        return false;
-    }
-    switch (spec.value) {
-    case KeyValue::Words:
-    case KeyValue::Order: {
-        const std::optional<int> code =
-            spec.value == KeyValue::Order ? OrderKindOfWord(word) : FindWord(spec.words, word);
-        if (code && wordCode != nullptr) {
-            *wordCode = *code;
-        }
-        return code.has_value();
-    }
-    case KeyValue::Recollection:
-        return RecollectionSlotOfLabel(word).has_value();
-    case KeyValue::RuleLabel:
-        return RuleOfLabel(word) >= 0;
-    case KeyValue::Number:
-    case KeyValue::Text:
-        break;
-    }
-    return true;
-}
-
-} // namespace
-
 std::vector<std::string> ActKeysOf(ActTag tag) {
     std::vector<std::string> keys;
     for (const KeySpec& spec : kKeySpecs) {
@@ -648,13 +596,16 @@ std::vector<std::string> ActWordsOf(ActTag tag, std::string_view key) {
 }
 
 ActKeyLine CheckActKeyLine(ActTag tag, const char* line, int* wordCode) {
-    // The key is read from the first byte up to a blank or the equals sign.
-    const size_t length = std::strcspn(line, " \t=");
-    for (const KeySpec& spec : kKeySpecs) {
-        if (spec.tag == tag && std::strlen(spec.key) == length &&
-            std::strncmp(spec.key, line, length) == 0) {
-            return ValueFits(spec, line, wordCode) ? ActKeyLine::Read : ActKeyLine::BadValue;
-        }
+    const KeySpec* spec = FindKeySpec(tag, line);
+    if (spec == nullptr) {
+        return ActKeyLine::UnknownKey;
     }
-    return ActKeyLine::UnknownKey;
+    KeyRead read;
+    if (!ReadKeyValue(*spec, line, &read)) {
+        return ActKeyLine::BadValue;
+    }
+    if (wordCode != nullptr && (spec->value == KeyValue::Words || spec->value == KeyValue::Order)) {
+        *wordCode = read.number;
+    }
+    return ActKeyLine::Read;
 }

@@ -53,11 +53,13 @@ TEST_F(ActScriptRead, KeySpacingFollowsTheScanRules) {
     const Case cases[] = {
         {"uid\t= 5", true},     {"uid= 5", true},     {"uid=5", true},     {"uid \t  =  \t5", true},
         {"uid\t=\t 5 x", true}, {" uid\t= 5", false}, {"UID\t= 5", false}, {"uid\t= x5", false},
-        {"uid\t=", false},      {"uidx\t= 5", false},
+        {"uid\t=", false},      {"uidx\t= 5", false}, {"uid\v= 5", true},  {"uid\f=\r5", true},
     };
     for (const Case& c : cases) {
         ActCommand command = Block(std::string("<LEAVE>\n") + c.line + "\n</LEAVE>\n");
         EXPECT_EQ(command.uid.has_value(), c.sets) << c.line;
+        // The content check reads a key line as the reader does.
+        EXPECT_EQ(CheckActKeyLine(ActTag::Leave, c.line) == ActKeyLine::Read, c.sets) << c.line;
         if (c.sets) {
             EXPECT_EQ(*command.uid, 5) << c.line;
         }
