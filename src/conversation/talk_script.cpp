@@ -88,36 +88,194 @@ void MarkCharacterLeaving(TalkPage& page, int32_t uid) {
     }
 }
 
-// One key line of a "<STAND>" block; the first format that matches wins.
-void ReadStandKey(const char* line, StandEntry& entry, TalkPage& page) {
+// What a key's value must be for the content checks to call the line read.
+enum class TalkValue { Number, Text, Words };
+
+// A key's value as the reader scanned it; code is the code of a word key's word when it is
+// one of the key's words.
+struct TalkRead {
+    int32_t number = 0;
     std::string word;
-    if (ScanInt(line, "uid\t= %lld\n", entry.uid)) {
-        return;
-    }
-    if (ScanWord(line, "act\t= %255s\n", word)) {
-        if (const std::optional<int> act = FindWord(kStandActWords, word.c_str())) {
-            entry.act = static_cast<StandAct>(*act);
+    std::optional<int> code;
+};
+
+// What the reader does with a scanned value: a "<STAND>" block's keys fill the entry the
+// block builds (stand), the other blocks' keys fill the page.
+using TakeTalkValue = void (*)(const TalkRead& read, TalkPage& page, StandEntry* stand);
+
+// One key of a block: the one table that the reader and the content checks both read.
+struct TalkKeySpec {
+    TalkBlock block;
+    const char* key;
+    TalkValue value;
+    std::span<const Word> words;
+    TakeTalkValue take; // null: "<SE>", whose line is read straight from the file
+};
+
+constexpr TalkKeySpec kTalkKeySpecs[] = {
+    {TalkBlock::Stand,
+     "uid",
+     TalkValue::Number,
+     {},
+     [](const TalkRead& r, TalkPage&, StandEntry* s) { s->uid = r.number; }},
+    {TalkBlock::Stand, "act", TalkValue::Words, kStandActWords,
+     [](const TalkRead& r, TalkPage& page, StandEntry* s) {
+         if (r.code) {
+             s->act = static_cast<StandAct>(*r.code);
+         }
+         // A leaving entry takes its character's pictures with it, so the uid line has
+         // to come before the act line.
+         if (s->act == StandAct::Leave) {
+             MarkCharacterLeaving(page, s->uid);
+         }
+     }},
+    {TalkBlock::Stand,
+     "file",
+     TalkValue::Text,
+     {},
+     [](const TalkRead& r, TalkPage&, StandEntry* s) { s->file = r.word; }},
+    {TalkBlock::Stand,
+     "turn",
+     TalkValue::Text,
+     {},
+     [](const TalkRead& r, TalkPage&, StandEntry* s) {
+         s->mirrored = IsWord(r.word.c_str(), kMirrorWord) ? 1 : 0;
+     }},
+    {TalkBlock::Stand,
+     "pos_x",
+     TalkValue::Number,
+     {},
+     [](const TalkRead& r, TalkPage&, StandEntry* s) { s->xOffset = r.number; }},
+    {TalkBlock::Stand,
+     "pos_y",
+     TalkValue::Number,
+     {},
+     [](const TalkRead& r, TalkPage&, StandEntry* s) { s->yOffset = r.number; }},
+    {TalkBlock::Stand,
+     "pos",
+     TalkValue::Text,
+     {},
+     [](const TalkRead& r, TalkPage&, StandEntry* s) {
+         s->xOffset = IsWord(r.word.c_str(), kLeftWord) ? -240 : 240;
+     }},
+    {TalkBlock::Text, "baloon", TalkValue::Words, kBalloonWords,
+     [](const TalkRead& r, TalkPage& page, StandEntry*) {
+         if (r.code) {
+             page.balloonKind = static_cast<BalloonKind>(*r.code);
+         }
+     }},
+    {TalkBlock::Text,
+     "pos_x",
+     TalkValue::Number,
+     {},
+     [](const TalkRead& r, TalkPage& page, StandEntry*) { page.balloonX = r.number; }},
+    {TalkBlock::Text,
+     "pos",
+     TalkValue::Text,
+     {},
+     [](const TalkRead& r, TalkPage& page, StandEntry*) {
+         const bool left = IsWord(r.word.c_str(), kLeftWord);
+         page.balloonX = left ? -320 : 320;
+         page.mirrored = left ? 0 : 1;
+     }},
+    {TalkBlock::Text,
+     "turn",
+     TalkValue::Text,
+     {},
+     [](const TalkRead& r, TalkPage& page, StandEntry*) {
+         page.mirrored = IsWord(r.word.c_str(), kMirrorWord) ? 1 : 0;
+     }},
+    {TalkBlock::Text,
+     "text",
+     TalkValue::Text,
+     {},
+     [](const TalkRead& r, TalkPage& page, StandEntry*) {
+         std::string text = r.word;
+         ReplaceNames(text);
+         ReplaceDice(text);
+         page.text = Cp932ToUtf16(text);
+     }},
+    {TalkBlock::Sound, "file", TalkValue::Text, {}, nullptr},
+    {TalkBlock::Onomatopoeia,
+     "uid",
+     TalkValue::Number,
+     {},
+     [](const TalkRead& r, TalkPage& page, StandEntry*) { page.onomatopoeiaUid = r.number; }},
+    {TalkBlock::Onomatopoeia, "state", TalkValue::Words, kOnomatopoeiaStateWords,
+     [](const TalkRead& r, TalkPage& page, StandEntry*) {
+         page.onomatopoeiaState = r.code.value_or(page.onomatopoeiaState);
+     }},
+    {TalkBlock::Onomatopoeia,
+     "file",
+     TalkValue::Text,
+     {},
+     [](const TalkRead& r, TalkPage& page, StandEntry*) { page.onomatopoeiaFile = r.word; }},
+    {TalkBlock::Onomatopoeia,
+     "num",
+     TalkValue::Number,
+     {},
+     [](const TalkRead& r, TalkPage& page, StandEntry*) { page.num = r.number; }},
+    {TalkBlock::Onomatopoeia,
+     "inter",
+     TalkValue::Number,
+     {},
+     [](const TalkRead& r, TalkPage& page, StandEntry*) { page.inter = r.number; }},
+    {TalkBlock::Onomatopoeia,
+     "ctr_x",
+     TalkValue::Number,
+     {},
+     [](const TalkRead& r, TalkPage& page, StandEntry*) { page.ctrX = r.number; }},
+    {TalkBlock::Onomatopoeia,
+     "ctr_y",
+     TalkValue::Number,
+     {},
+     [](const TalkRead& r, TalkPage& page, StandEntry*) { page.ctrY = r.number; }},
+    {TalkBlock::Onomatopoeia,
+     "width",
+     TalkValue::Number,
+     {},
+     [](const TalkRead& r, TalkPage& page, StandEntry*) { page.width = r.number; }},
+    {TalkBlock::Onomatopoeia,
+     "height",
+     TalkValue::Number,
+     {},
+     [](const TalkRead& r, TalkPage& page, StandEntry*) { page.height = r.number; }},
+};
+
+// The spec of the key a line starts with: the key runs from the first byte up to a blank
+// (any white space, as the scanner reads it) or the equals sign.
+const TalkKeySpec* FindTalkKeySpec(TalkBlock block, const char* line) {
+    const size_t length = std::strcspn(line, " \t\n\v\f\r=");
+    for (const TalkKeySpec& spec : kTalkKeySpecs) {
+        if (spec.block == block && std::strlen(spec.key) == length &&
+            std::strncmp(spec.key, line, length) == 0) {
+            return &spec;
         }
-        // A leaving entry takes its character's pictures with it, so the uid line has
-        // to come before the act line.
-        if (entry.act == StandAct::Leave) {
-            MarkCharacterLeaving(page, entry.uid);
-        }
-        return;
     }
-    if (ScanWord(line, "file\t= %255s\n", entry.file)) {
-        return;
+    return nullptr;
+}
+
+// Scans the value of a key line of the spec's key; false when there is no number or word.
+bool ScanTalkValue(const TalkKeySpec& spec, const char* line, TalkRead* read) {
+    const std::string format = std::string(spec.key) + "\t= ";
+    if (spec.value == TalkValue::Number) {
+        return ScanInt(line, (format + "%lld").c_str(), read->number);
     }
-    if (ScanWord(line, "turn\t= %255s\n", word)) {
-        entry.mirrored = IsWord(word.c_str(), kMirrorWord) ? 1 : 0;
-        return;
+    if (!ScanWord(line, (format + "%255s").c_str(), read->word)) {
+        return false;
     }
-    if (ScanInt(line, "pos_x\t= %lld\n", entry.xOffset) ||
-        ScanInt(line, "pos_y\t= %lld\n", entry.yOffset)) {
-        return;
+    if (spec.value == TalkValue::Words) {
+        read->code = FindWord(spec.words, read->word.c_str());
     }
-    if (ScanWord(line, "pos\t= %255s\n", word)) {
-        entry.xOffset = IsWord(word.c_str(), kLeftWord) ? -240 : 240;
+    return true;
+}
+
+// One key line of a block; a line of no key of the block, or without a value, is skipped.
+void ReadTalkKey(TalkBlock block, const char* line, TalkPage& page, StandEntry* stand = nullptr) {
+    const TalkKeySpec* spec = FindTalkKeySpec(block, line);
+    TalkRead read;
+    if (spec != nullptr && spec->take != nullptr && ScanTalkValue(*spec, line, &read)) {
+        spec->take(read, page, stand);
     }
 }
 
@@ -127,7 +285,7 @@ bool ReadStandBlock(int file, char (&line)[kTalkLineSize], TalkPage& page) {
     StandEntry entry;
     bool more = false;
     while ((more = ReadLine(file, line)) && !LineIs(line, TalkBlockClosing(TalkBlock::Stand))) {
-        ReadStandKey(line, entry, page);
+        ReadTalkKey(TalkBlock::Stand, line, page, &entry);
     }
     if (entry.act == StandAct::Switch) {
         SwitchStand(entry, page);
@@ -135,30 +293,6 @@ bool ReadStandBlock(int file, char (&line)[kTalkLineSize], TalkPage& page) {
         page.stands.push_back(entry);
     }
     return more;
-}
-
-// One key line of a "<TEXT>" block; later lines override earlier ones.
-void ReadTextKey(const char* line, TalkPage& page) {
-    std::string word;
-    if (ScanWord(line, "baloon\t= %255s\n", word)) {
-        if (const std::optional<int> kind = FindWord(kBalloonWords, word.c_str())) {
-            page.balloonKind = static_cast<BalloonKind>(*kind);
-        }
-    }
-    ScanInt(line, "pos_x\t= %lld\n", page.balloonX);
-    if (ScanWord(line, "pos\t= %255s\n", word)) {
-        const bool left = IsWord(word.c_str(), kLeftWord);
-        page.balloonX = left ? -320 : 320;
-        page.mirrored = left ? 0 : 1;
-    }
-    if (ScanWord(line, "turn\t= %255s\n", word)) {
-        page.mirrored = IsWord(word.c_str(), kMirrorWord) ? 1 : 0;
-    }
-    if (ScanWord(line, "text\t= %255s\n", word)) {
-        ReplaceNames(word);
-        ReplaceDice(word);
-        page.text = Cp932ToUtf16(word);
-    }
 }
 
 void ResetBalloon(TalkPage& page) {
@@ -172,7 +306,7 @@ bool ReadTextBlock(int file, char (&line)[kTalkLineSize], TalkPage& page) {
     ResetBalloon(page);
     bool more = false;
     while ((more = ReadLine(file, line)) && !LineIs(line, TalkBlockClosing(TalkBlock::Text))) {
-        ReadTextKey(line, page);
+        ReadTalkKey(TalkBlock::Text, line, page);
     }
     return more;
 }
@@ -188,28 +322,12 @@ bool ReadSpeakerBlock(int file, char (&line)[kTalkLineSize], TalkPage& page) {
     return more;
 }
 
-void ReadOnomatopoeiaKey(const char* line, TalkPage& page) {
-    std::string word;
-    ScanInt(line, "uid\t= %lld\n", page.onomatopoeiaUid);
-    if (ScanWord(line, "state\t= %255s\n", word)) {
-        page.onomatopoeiaState =
-            FindWord(kOnomatopoeiaStateWords, word.c_str()).value_or(page.onomatopoeiaState);
-    }
-    ScanWord(line, "file\t= %255s", page.onomatopoeiaFile);
-    ScanInt(line, "num\t= %lld\n", page.num);
-    ScanInt(line, "inter\t= %lld\n", page.inter);
-    ScanInt(line, "ctr_x\t= %lld\n", page.ctrX);
-    ScanInt(line, "ctr_y\t= %lld\n", page.ctrY);
-    ScanInt(line, "width\t= %lld\n", page.width);
-    ScanInt(line, "height\t= %lld\n", page.height);
-}
-
 bool ReadOnomatopoeiaBlock(int file, char (&line)[kTalkLineSize], TalkPage& page) {
     page.hasOnomatopoeia = 1;
     bool more = false;
     while ((more = ReadLine(file, line)) &&
            !LineIs(line, TalkBlockClosing(TalkBlock::Onomatopoeia))) {
-        ReadOnomatopoeiaKey(line, page);
+        ReadTalkKey(TalkBlock::Onomatopoeia, line, page);
     }
     return more;
 }
@@ -249,41 +367,6 @@ bool ReadPageLine(int file, char (&line)[kTalkLineSize], TalkPage& page) {
     }
     return true;
 }
-
-// What a key's value must be for the reader to take it.
-enum class TalkValue { Number, Text, Words };
-
-struct TalkKeySpec {
-    TalkBlock block;
-    const char* key;
-    TalkValue value;
-    std::span<const Word> words;
-};
-
-constexpr TalkKeySpec kTalkKeySpecs[] = {
-    {TalkBlock::Stand, "uid", TalkValue::Number, {}},
-    {TalkBlock::Stand, "act", TalkValue::Words, kStandActWords},
-    {TalkBlock::Stand, "file", TalkValue::Text, {}},
-    {TalkBlock::Stand, "turn", TalkValue::Text, {}},
-    {TalkBlock::Stand, "pos_x", TalkValue::Number, {}},
-    {TalkBlock::Stand, "pos_y", TalkValue::Number, {}},
-    {TalkBlock::Stand, "pos", TalkValue::Text, {}},
-    {TalkBlock::Text, "baloon", TalkValue::Words, kBalloonWords},
-    {TalkBlock::Text, "pos_x", TalkValue::Number, {}},
-    {TalkBlock::Text, "pos", TalkValue::Text, {}},
-    {TalkBlock::Text, "turn", TalkValue::Text, {}},
-    {TalkBlock::Text, "text", TalkValue::Text, {}},
-    {TalkBlock::Sound, "file", TalkValue::Text, {}},
-    {TalkBlock::Onomatopoeia, "uid", TalkValue::Number, {}},
-    {TalkBlock::Onomatopoeia, "state", TalkValue::Words, kOnomatopoeiaStateWords},
-    {TalkBlock::Onomatopoeia, "file", TalkValue::Text, {}},
-    {TalkBlock::Onomatopoeia, "num", TalkValue::Number, {}},
-    {TalkBlock::Onomatopoeia, "inter", TalkValue::Number, {}},
-    {TalkBlock::Onomatopoeia, "ctr_x", TalkValue::Number, {}},
-    {TalkBlock::Onomatopoeia, "ctr_y", TalkValue::Number, {}},
-    {TalkBlock::Onomatopoeia, "width", TalkValue::Number, {}},
-    {TalkBlock::Onomatopoeia, "height", TalkValue::Number, {}},
-};
 
 const TalkBlockName* FindBlock(TalkBlock block) {
     for (const TalkBlockName& b : kTalkBlocks) {
@@ -387,33 +470,16 @@ std::vector<std::string> TalkWordsOf(TalkBlock block, std::string_view key) {
 }
 
 TalkKeyLine CheckTalkKeyLine(TalkBlock block, const char* line, int* wordCode) {
-    // The key is read from the first byte up to a blank or the equals sign.
-    const size_t length = std::strcspn(line, " \t=");
-    for (const TalkKeySpec& spec : kTalkKeySpecs) {
-        if (spec.block != block || std::strlen(spec.key) != length ||
-            std::strncmp(spec.key, line, length) != 0) {
-            continue;
-        }
-        const std::string format = std::string(spec.key) + "\t= ";
-        int32_t number = 0;
-        std::string word;
-        if (spec.value == TalkValue::Number) {
-            return ScanInt(line, (format + "%lld").c_str(), number) ? TalkKeyLine::Read
-                                                                    : TalkKeyLine::BadValue;
-        }
-        if (!ScanWord(line, (format + "%255s").c_str(), word)) {
-            return TalkKeyLine::BadValue;
-        }
-        if (spec.value == TalkValue::Words) {
-            const std::optional<int> code = FindWord(spec.words, word.c_str());
-            if (!code) {
-                return TalkKeyLine::BadValue;
-            }
-            if (wordCode != nullptr) {
-                *wordCode = *code;
-            }
-        }
-        return TalkKeyLine::Read;
+    const TalkKeySpec* spec = FindTalkKeySpec(block, line);
+    if (spec == nullptr) {
+        return TalkKeyLine::UnknownKey;
     }
-    return TalkKeyLine::UnknownKey;
+    TalkRead read;
+    if (!ScanTalkValue(*spec, line, &read) || (spec->value == TalkValue::Words && !read.code)) {
+        return TalkKeyLine::BadValue;
+    }
+    if (wordCode != nullptr && read.code) {
+        *wordCode = *read.code;
+    }
+    return TalkKeyLine::Read;
 }

@@ -121,6 +121,22 @@ TEST_F(ConversationScript, KeysAllowBlanksAroundTheEqualsSignButMustStartTheLine
     EXPECT_EQ(Stands(pages[0]), (std::vector<StandView>{{10, Appear, ""}, {0, Appear, ""}}));
 }
 
+// The content check calls a key line read exactly when the reader takes its value.
+TEST_F(ConversationScript, TheContentCheckReadsAKeyLineAsTheReaderDoes) {
+    const struct {
+        const char* line;
+        bool read;
+    } cases[] = {{"pos_x = 5", true},   {"pos_x\v= 5", true},  {"pos_x\f=5", true},
+                 {" pos_x = 5", false}, {"pos_xx = 5", false}, {"pos_x = x", false}};
+    for (const auto& c : cases) {
+        const TalkScript pages =
+            Read(std::string("<SET>\n<TEXT>\n") + c.line + "\n</TEXT>\n</SET>\n</TALK>\n");
+        ASSERT_EQ(pages.size(), 1u) << c.line;
+        EXPECT_EQ(pages[0].balloonX == 5, c.read) << c.line;
+        EXPECT_EQ(CheckTalkKeyLine(TalkBlock::Text, c.line) == TalkKeyLine::Read, c.read) << c.line;
+    }
+}
+
 TEST_F(ConversationScript, TextBlockKeysOverrideInOrder) {
     struct Case {
         const char* keys;
