@@ -1,11 +1,11 @@
 // Code page 932 (Shift-JIS with the NEC and IBM extensions) to and from UTF-16 and UTF-8.
-// The mapping comes from iconv's "CP932" converter, read once into two tables so that
-// converting a string is a table look-up per character and never depends on a locale.
+// The mapping is the game's own table (the one the C library's CP932 converter uses), set
+// out once into two look-up tables, so that converting a string is a look-up per character
+// and never depends on a locale or a converter of the system.
 #include "platform/internal.h"
 #include "platform/platform.h"
 
-#include <iconv.h>
-
+#include <cstdint>
 #include <memory>
 
 namespace platform {
@@ -24,72 +24,39 @@ struct Tables {
     uint16_t encode[0x10000] = {};
 };
 
-// Converts one sequence with an open iconv descriptor; returns the output length, or 0
-// when the sequence is not convertible.
-size_t ConvertOne(iconv_t cd, const char* in, size_t inLength, char* out, size_t outSize) {
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char* inPointer = const_cast<char*>(in);
-    char* outPointer = out;
-    size_t outLeft = outSize;
-    if (iconv(cd, &inPointer, &inLength, &outPointer, &outLeft) == static_cast<size_t>(-1) ||
-        inLength != 0) {
-        return 0;
-    }
-    return outSize - outLeft;
-}
+#include "platform/cp932_table.inc"
 
+// The table's rows are the lead bytes in order, its columns the trail bytes in order.
 void FillDecode(Tables* tables) {
-    iconv_t cd = iconv_open("UTF-16LE", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return;
-    }
-    auto store = [&](const char* in, size_t length, unsigned index) {
-        unsigned char out[4];
-        if (ConvertOne(cd, in, length, reinterpret_cast<char*>(out), sizeof out) == 2) {
-            tables->decode[index] = static_cast<char16_t>(out[0] | out[1] << 8);
-        }
-    };
     for (unsigned byte = 1; byte < 0x100; ++byte) {
-        if (!IsCp932LeadByte(static_cast<unsigned char>(byte))) {
-            const char in[1] = {static_cast<char>(byte)};
-            store(in, 1, byte);
-        }
+        tables->decode[byte] = kCp932Single[byte];
     }
+    size_t row = 0;
     for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
         if (!IsCp932LeadByte(static_cast<unsigned char>(lead))) {
             continue;
         }
+        size_t column = 0;
         for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
             if (IsCp932TrailByte(static_cast<unsigned char>(trail))) {
-                const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                store(in, 2, lead << 8 | trail);
+                tables->decode[lead << 8 | trail] = kCp932Double[row][column++];
             }
         }
+        ++row;
     }
-    iconv_close(cd);
 }
 
-// Asks the converter for every code unit, so that characters with two code page 932
-// forms (NEC and IBM duplicates) are written the way the converter prefers.
+// A unit is written as the first code that reads as it, but for the few the table lists
+// otherwise (characters with an NEC and an IBM form, and look-alikes).
 void FillEncode(Tables* tables) {
-    iconv_t cd = iconv_open("CP932", "UTF-16LE");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return;
-    }
-    for (unsigned unit = 1; unit < 0x10000; ++unit) {
-        if (unit >= 0xD800 && unit <= 0xDFFF) {
-            continue;
-        }
-        const char in[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-        unsigned char out[4];
-        const size_t length = ConvertOne(cd, in, 2, reinterpret_cast<char*>(out), sizeof out);
-        if (length == 1) {
-            tables->encode[unit] = out[0];
-        } else if (length == 2) {
-            tables->encode[unit] = static_cast<uint16_t>(out[0] << 8 | out[1]);
+    for (unsigned code = 0xFFFF; code >= 1; --code) {
+        if (const char16_t unit = tables->decode[code]; unit != 0) {
+            tables->encode[unit] = static_cast<uint16_t>(code);
         }
     }
-    iconv_close(cd);
+    for (const Cp932Written& written : kCp932Written) {
+        tables->encode[written.unit] = written.code;
+    }
 }
 
 const Tables& GetTables() {

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 namespace {
 
@@ -86,6 +87,65 @@ TEST(PlatformCp932, WholeLengthDropsOnlyACutOffLeadByte) {
     EXPECT_EQ(platform::Cp932WholeLength("\x82\xA0\x82"), 2u);
     EXPECT_EQ(platform::Cp932WholeLength("\x82\r"), 2u); // a bad trail is a character of its own
     EXPECT_EQ(platform::Cp932WholeLength("\xB1"), 1u);   // half-width katakana is one byte
+}
+
+// The game's own table converts every sequence and every character exactly as the C
+// library's CP932 converter, which it was made from, does (where the system has one).
+TEST(PlatformCp932, TheTableMapsEverythingAsTheSystemConverterDoes) {
+    iconv_t reader = iconv_open("UTF-16LE", "CP932");
+    iconv_t writer = iconv_open("CP932", "UTF-16LE");
+    if (reader == reinterpret_cast<iconv_t>(-1) || writer == reinterpret_cast<iconv_t>(-1)) {
+        GTEST_SKIP() << "the C library has no CP932 converter";
+    }
+    // The whole input converted, or nothing when the converter refuses it.
+    const auto convert = [](iconv_t cd, std::string in) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char out[8];
+        char* inAt = in.data();
+        size_t inLeft = in.size();
+        char* outAt = out;
+        size_t outLeft = sizeof out;
+        if (iconv(cd, &inAt, &inLeft, &outAt, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) {
+            return std::string();
+        }
+        return std::string(out, sizeof out - outLeft);
+    };
+    int read = 0;
+    for (unsigned code = 1; code < 0x10000; ++code) {
+        const auto lead = static_cast<unsigned char>(code >> 8);
+        const auto last = static_cast<unsigned char>(code & 0xFF);
+        const bool single = code < 0x100 && !platform::IsCp932LeadByte(last);
+        if (!single && !(platform::IsCp932LeadByte(lead) && platform::IsCp932TrailByte(last))) {
+            continue;
+        }
+        const std::string bytes =
+            single ? std::string(1, static_cast<char>(last))
+                   : std::string{static_cast<char>(lead), static_cast<char>(last)};
+        const std::string expected = convert(reader, bytes);
+        const std::u16string got = Cp932ToUtf16(bytes);
+        if (expected.size() == 2) {
+            ++read;
+            ASSERT_EQ(got, std::u16string(1, static_cast<char16_t>(
+                                                 static_cast<unsigned char>(expected[0]) |
+                                                 static_cast<unsigned char>(expected[1]) << 8)))
+                << std::hex << code;
+        } else {
+            ASSERT_EQ(got.front(), u'\u30FB') << std::hex << code;
+        }
+    }
+    EXPECT_GT(read, 9000);
+    for (unsigned unit = 1; unit < 0x10000; ++unit) {
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+            continue;
+        }
+        const std::string expected = convert(
+            writer, std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)});
+        ASSERT_EQ(Utf16ToCp932(std::u16string(1, static_cast<char16_t>(unit))),
+                  expected.empty() ? "?" : expected)
+            << std::hex << unit;
+    }
+    iconv_close(reader);
+    iconv_close(writer);
 }
 
 } // namespace
