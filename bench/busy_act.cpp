@@ -2,6 +2,8 @@
 // generated.
 #include "busy_act.h"
 
+#include "build_config.h"
+#include "platform/archive.h"
 #include "platform/platform.h"
 
 #include <cstdio>
@@ -10,6 +12,9 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
+
+#include <zip.h>
 
 namespace {
 
@@ -179,10 +184,61 @@ fs::path LinkDemo(std::initializer_list<const char*> whole,
     return folder;
 }
 
+// Replaces the folder's bgm.arc by an archive holding the one music file under each of
+// the names; false, with the reason on standard error, when it cannot be packed.
+bool PackMusic(const fs::path& folder, const std::vector<std::string>& names,
+               const std::string& music) {
+    const fs::path loose = folder / "music";
+    std::error_code error;
+    fs::create_directory(loose, error);
+    for (const std::string& name : names) {
+        fs::copy_file(music, loose / name, error);
+    }
+    fs::remove(folder / "bgm.arc", error);
+    std::string packError;
+    const bool packed = platform::PackArchive(loose.string(), (folder / "bgm.arc").string(),
+                                              kArchiveKey, &packError);
+    if (!packed) {
+        std::fprintf(stderr, "the music could not be packed: %s\n", packError.c_str());
+    }
+    fs::remove_all(loose, error);
+    return packed;
+}
+
+// The names of the entries of an archive (which can be read without its key).
+std::vector<std::string> EntryNames(const fs::path& archive) {
+    std::vector<std::string> names;
+    int code = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &code);
+    if (zip == nullptr) {
+        return names;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        if (const char* name = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_RAW)) {
+            names.emplace_back(name);
+        }
+    }
+    zip_discard(zip);
+    return names;
+}
+
 } // namespace
 
 std::string MakeDemoFolder() {
     return LinkDemo({"graphic", "sound", "bgm.arc", "name.ini", "map", "script"}, {}).string();
+}
+
+std::string MakeDemoFolderWithMusic(const std::string& music) {
+    const fs::path folder = LinkDemo({"graphic", "sound", "name.ini", "map", "script"}, {});
+    if (folder.empty()) {
+        return {};
+    }
+    const std::vector<std::string> names = EntryNames(fs::path(DemoFolder()) / "bgm.arc");
+    if (names.empty() || !PackMusic(folder, names, music)) {
+        RemoveGameFolder(folder.string());
+        return {};
+    }
+    return folder.string();
 }
 
 std::string MakeBusyActFolder(BusyActKind kind, const std::string& longMusic) {
@@ -196,9 +252,12 @@ std::string MakeBusyActFolder(BusyActKind kind, const std::string& longMusic) {
     WriteCp932(folder / "map" / kMapName, MapText());
     const fs::path script = folder / "script";
     if (kind == BusyActKind::ActChange) {
-        // The music sits loose in its folder, which then stands in for the demo's archive.
-        fs::create_directory(folder / "bgm");
-        fs::create_symlink(longMusic, folder / "bgm" / kLongMusicName, error);
+        // The music is packed into the act's own encrypted archive, as the game ships it,
+        // in place of the demo's.
+        if (!PackMusic(folder, {kLongMusicName}, longMusic)) {
+            RemoveGameFolder(folder.string());
+            return {};
+        }
         WriteCp932(script / kScriptName, ShortActText());
         WriteCp932(script / kNextScriptName, ScriptText(kind));
     } else {

@@ -27,19 +27,23 @@ enum class BusyActKind {
     // a frame: the roulette spins and the act waits.
     Skipping,
     // A short act first; the story then changes to the busy act (on the next story
-    // position), whose music is a long MP3.
+    // position), whose music is a long MP3 packed in the folder's music archive.
     ActChange,
 };
 
 // Makes a scratch game folder for the busy act: the demo's pictures, sounds, music and
 // maps linked, the act script and its map written; for an act change the long music
-// (a host path) linked as the act's music. Returns its path, or empty when the demo
-// folder is missing.
+// (a host path) packed as the act's music into the folder's bgm.arc. Returns its path, or
+// empty when the demo folder is missing or the music cannot be packed.
 std::string MakeBusyActFolder(BusyActKind kind, const std::string& longMusic = {});
 
 // Makes a scratch game folder with the demo's content linked into it, so that a run's
 // save files stay out of the demo's folder. Empty when the demo folder is missing.
 std::string MakeDemoFolder();
+
+// The same with every tune of the demo's music archive replaced by the music file (a host
+// path), packed as the demo packs its own. Empty when that cannot be made.
+std::string MakeDemoFolderWithMusic(const std::string& music);
 
 // Removes a folder made by MakeDemoFolder or MakeBusyActFolder, unless the environment
 // sets KARUNERA_BENCH_KEEP (to look at its trace and pictures).

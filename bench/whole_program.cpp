@@ -1,8 +1,9 @@
 // Whole-program timings: `karunera-tool run` started as a process of its own, for the time
 // from process start to the first presented frame and a route of the demo skipped through
-// with Ctrl held (frames per second and peak memory); and the act change to an act whose
-// music is a three-minute MP3, played in a forked process in the window backend with its
-// real clock (the longest frame). KARUNERA_BENCH_QUICK=1 cuts the long runs short, to prove they
+// with Ctrl held (frames per second and peak memory, with the demo's music and with every
+// tune ten minutes long); and the act change to an act whose music is a long MP3 from the
+// music archive, played in a forked process in the window backend with its real clock
+// (the longest frame). KARUNERA_BENCH_QUICK=1 cuts the long runs short, to prove they
 // work.
 #include "busy_act.h"
 
@@ -203,6 +204,47 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// An MP3 of that many minutes, made once with lame in the benchmarks' data folder: a chord
+// with some noise, so the encoder and the decoder have real work.
+std::string LongMusic(int minutes) {
+    const fs::path mp3 =
+        fs::path(KARUNERA_BENCH_DATA) / ("long_music_" + std::to_string(minutes) + "min.mp3");
+    std::error_code error;
+    if (fs::exists(mp3, error)) {
+        return mp3.string();
+    }
+    fs::create_directories(mp3.parent_path(), error);
+    constexpr int kRate = 44100;
+    const int seconds = minutes * 60;
+    std::vector<int16_t> samples;
+    samples.reserve(size_t(kRate) * seconds * 2);
+    uint32_t noise = 1;
+    for (int i = 0; i < kRate * seconds; ++i) {
+        const double t = double(i) / kRate;
+        const double chord = std::sin(t * 2 * M_PI * 220) + std::sin(t * 2 * M_PI * 277.2) +
+                             std::sin(t * 2 * M_PI * 329.6 * (1 + 0.01 * std::sin(t)));
+        noise = noise * 1664525 + 1013904223;
+        const double value = chord * 6000 + double(int32_t(noise) >> 20);
+        samples.push_back(int16_t(value));
+        samples.push_back(int16_t(-value));
+    }
+    const fs::path raw = mp3.string() + ".raw";
+    std::ofstream(raw, std::ios::binary)
+        .write(reinterpret_cast<const char*>(samples.data()),
+               std::streamsize(samples.size() * sizeof(int16_t)));
+    const fs::path partial = mp3.string() + ".part";
+    const ChildRun run = RunChild({"/usr/bin/lame", "--silent", "-r", "-s", "44.1", "--bitwidth",
+                                   "16", "--signed", "--little-endian", "-m", "j", "-b", "128",
+                                   "-q", "7", raw.string(), partial.string()},
+                                  {}, true);
+    fs::remove(raw, error);
+    if (!run.exitedCleanly) {
+        return {};
+    }
+    fs::rename(partial, mp3, error);
+    return error ? std::string() : mp3.string();
+}
+
 // The title's clicks into a new game (dice chosen, prologue skipped), then Ctrl held and
 // clicks on the second way of throwing and on the page, which on the title is "おわる":
 // the story plays through to its ending, and the program ends when the title is back.
@@ -224,11 +266,14 @@ std::string RouteInput(int frames) {
 }
 
 // A route of the demo from the title on, skipped through with Ctrl held: its frames per
-// second (wall and processor time) and the peak memory of the whole run.
+// second (wall and processor time) and the peak memory of the whole run. With an argument,
+// every tune of the demo is an MP3 of that many minutes, for the memory music takes.
 void BM_DemoRouteWithCtrlHeld(benchmark::State& state) {
-    const std::string folder = MakeDemoFolder();
+    const int minutes = int(state.range(0));
+    const std::string folder =
+        minutes == 0 ? MakeDemoFolder() : MakeDemoFolderWithMusic(LongMusic(minutes));
     if (folder.empty()) {
-        state.SkipWithError("the demo folder is not built");
+        state.SkipWithError("the demo folder is not built, or the long music not made");
         return;
     }
     const int frames = QuickMode() ? 200 : 40000;
@@ -268,47 +313,13 @@ void BM_DemoRouteWithCtrlHeld(benchmark::State& state) {
     totals.Report(state);
     RemoveGameFolder(folder);
 }
-BENCHMARK(BM_DemoRouteWithCtrlHeld)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
-
-// A three-minute MP3, made once with lame in the benchmarks' data folder: a chord with
-// some noise, so the encoder and the decoder have real work.
-std::string LongMusic() {
-    const fs::path mp3 = fs::path(KARUNERA_BENCH_DATA) / "long_music.mp3";
-    std::error_code error;
-    if (fs::exists(mp3, error)) {
-        return mp3.string();
-    }
-    fs::create_directories(mp3.parent_path(), error);
-    constexpr int kRate = 44100;
-    constexpr int kSeconds = 180;
-    std::vector<int16_t> samples;
-    samples.reserve(size_t(kRate) * kSeconds * 2);
-    uint32_t noise = 1;
-    for (int i = 0; i < kRate * kSeconds; ++i) {
-        const double t = double(i) / kRate;
-        const double chord = std::sin(t * 2 * M_PI * 220) + std::sin(t * 2 * M_PI * 277.2) +
-                             std::sin(t * 2 * M_PI * 329.6 * (1 + 0.01 * std::sin(t)));
-        noise = noise * 1664525 + 1013904223;
-        const double value = chord * 6000 + double(int32_t(noise) >> 20);
-        samples.push_back(int16_t(value));
-        samples.push_back(int16_t(-value));
-    }
-    const fs::path raw = mp3.string() + ".raw";
-    std::ofstream(raw, std::ios::binary)
-        .write(reinterpret_cast<const char*>(samples.data()),
-               std::streamsize(samples.size() * sizeof(int16_t)));
-    const fs::path partial = mp3.string() + ".part";
-    const ChildRun run = RunChild({"/usr/bin/lame", "--silent", "-r", "-s", "44.1", "--bitwidth",
-                                   "16", "--signed", "--little-endian", "-m", "j", "-b", "128",
-                                   "-q", "7", raw.string(), partial.string()},
-                                  {}, true);
-    fs::remove(raw, error);
-    if (!run.exitedCleanly) {
-        return {};
-    }
-    fs::rename(partial, mp3, error);
-    return error ? std::string() : mp3.string();
-}
+BENCHMARK(BM_DemoRouteWithCtrlHeld)
+    ->ArgName("music_minutes")
+    ->Arg(0)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // Plays the act change in this process in the window backend and writes, for the start
 // and each presented frame, the main thread's processor time and the wall clock (seconds,
@@ -340,14 +351,16 @@ bool RecordActChange(const std::string& folder, int frames, const std::string& t
 
 // The window backend with its real clock (SDL's dummy video and audio drivers, so that it
 // runs without a display): a short act, then the act change to the busy act whose music is
-// the three-minute MP3. Each run plays in a child process of its own, so that every run
-// starts from the same state, not from what the run before left loaded. Each frame is timed
-// when it has been presented: the main thread's processor time, and the wall time less
-// the frame pacer's wait (the trace shows the wait), so a frame's work is measured whole
-// however long it took. Reports the longest frame from the act change on, both ways, and
-// the frames whose work took more than the 16 ms a frame has.
+// the long MP3 (three or ten minutes, the argument). Each run plays in a child process of its own,
+// so that every run starts from the same state, not from what the run before left loaded. Each
+// frame is timed when it has been presented: the main thread's processor time, and the wall time
+// less the frame pacer's wait (the trace shows the wait), so a frame's work is measured whole
+// however long it took. Reports the longest frame from the act change on, both ways (the
+// act's conversation, which starts about twenty frames later, is among them), the
+// processor time of the act change's own frame, and the frames whose work took more than
+// the 16 ms a frame has.
 void BM_ActChangeToLongMusic(benchmark::State& state) {
-    const std::string music = LongMusic();
+    const std::string music = LongMusic(int(state.range(0)));
     if (music.empty()) {
         state.SkipWithError("no long MP3 (is lame installed?)");
         return;
@@ -408,11 +421,19 @@ void BM_ActChangeToLongMusic(benchmark::State& state) {
         state.SetIterationTime(wallAt.back() - wallAt.front());
         state.counters["change_frame"] = changeFrame;
         state.counters["longest_frame_cpu_ms"] = longestCpu * 1e3;
+        state.counters["change_frame_cpu_ms"] =
+            (cpuAt[size_t(changeFrame) + 1] - cpuAt[size_t(changeFrame)]) * 1e3;
         state.counters["longest_frame_ms"] = longestWall * 1e3;
         state.counters["frames_over_16ms"] = overran;
     }
     RemoveGameFolder(folder);
 }
-BENCHMARK(BM_ActChangeToLongMusic)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ActChangeToLongMusic)
+    ->ArgName("minutes")
+    ->Arg(3)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 } // namespace
