@@ -142,7 +142,7 @@ std::string ArchivePath(const std::vector<std::string>& parts) {
 // Reads one entry whole (shown as path in messages). The read goes on to the end of the
 // entry's data, where the cipher's authentication code and the checksum are verified, so
 // damaged or tampered data is refused rather than returned.
-bool ReadEntry(zip_t* zip, const std::string& name, const std::string& path,
+bool ReadEntry(zip_t* zip, const std::string& name, const std::string& path, const std::string& key,
                std::vector<unsigned char>* bytes) {
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -153,7 +153,7 @@ bool ReadEntry(zip_t* zip, const std::string& name, const std::string& path,
         ReportOverLimit(path, std::to_string(kMaxEntrySize) + " bytes in an archive entry");
         return false;
     }
-    ZipFilePointer file(zip_fopen_encrypted(zip, name.c_str(), 0, archives.key.c_str()));
+    ZipFilePointer file(zip_fopen_encrypted(zip, name.c_str(), 0, key.c_str()));
     if (file == nullptr) {
         return false;
     }
@@ -183,14 +183,36 @@ void ResetArchives() {
     archives = Archives{};
 }
 
-bool ReadArchivedFile(const std::vector<std::string>& parts, std::vector<unsigned char>* bytes) {
-    bytes->clear();
+bool LocateArchivedFile(const std::vector<std::string>& parts, ContentFile* file) {
     if (!archives.enabled || parts.size() < 2) {
         return false;
     }
-    const OpenArchive* archive = FindArchive(ArchivePath(parts));
+    const std::string hostPath = ArchivePath(parts);
+    const OpenArchive* archive = FindArchive(hostPath);
+    const std::string entry = JoinParts(parts, 1);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
     if (archive == nullptr || archive->zip == nullptr ||
-        !ReadEntry(archive->zip.get(), JoinParts(parts, 1), JoinParts(parts, 0), bytes)) {
+        zip_stat(archive->zip.get(), entry.c_str(), 0, &stat) != 0 ||
+        (stat.valid & ZIP_STAT_SIZE) == 0) {
+        return false;
+    }
+    *file = {hostPath, entry, archives.key, JoinParts(parts, 0), stat.size};
+    return true;
+}
+
+bool ReadArchivedFile(const ContentFile& file, bool fresh, std::vector<unsigned char>* bytes) {
+    bytes->clear();
+    ZipPointer own;
+    zip_t* zip = nullptr;
+    if (fresh) {
+        int code = 0;
+        own.reset(zip_open(file.hostPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+        zip = own.get();
+    } else if (const OpenArchive* archive = FindArchive(file.hostPath)) {
+        zip = archive->zip.get();
+    }
+    if (zip == nullptr || !ReadEntry(zip, file.entry, file.shownPath, file.key, bytes)) {
         bytes->clear();
         return false;
     }

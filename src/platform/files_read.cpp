@@ -4,6 +4,8 @@
 #include "platform/internal.h"
 #include "platform/platform.h"
 
+#include <sys/stat.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -60,22 +62,42 @@ int LiveOpenFiles() {
 
 } // namespace platform
 
-bool ReadContentFile(const char* path, std::vector<unsigned char>* bytes) {
-    if (bytes == nullptr) {
-        return false;
-    }
+bool platform::LocateContentFile(const char* path, ContentFile* file) {
     std::vector<std::string> parts;
-    if (!platform::SplitContentPath(path, &parts) || parts.empty()) {
-        bytes->clear();
+    if (!SplitContentPath(path, &parts) || parts.empty()) {
         return false;
     }
     // A loose top folder wins over an archive of the same name: with the folder present,
     // only loose files count.
-    const std::string& working = platform::WorkingFolder();
-    if (parts.size() == 1 || platform::IsHostFolder(working + "/" + parts[0])) {
-        return platform::ReadHostFile(working + "/" + platform::JoinParts(parts, 0), bytes);
+    const std::string& working = WorkingFolder();
+    if (parts.size() > 1 && !IsHostFolder(working + "/" + parts[0])) {
+        return LocateArchivedFile(parts, file);
     }
-    return platform::ReadArchivedFile(parts, bytes);
+    const std::string hostPath = working + "/" + JoinParts(parts, 0);
+    struct stat info {};
+    if (stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    *file = {hostPath, "", "", JoinParts(parts, 0), static_cast<uint64_t>(info.st_size)};
+    return true;
+}
+
+bool platform::ReadLocatedFile(const ContentFile& file, bool fresh,
+                               std::vector<unsigned char>* bytes) {
+    return file.entry.empty() ? ReadHostFile(file.hostPath, bytes)
+                              : ReadArchivedFile(file, fresh, bytes);
+}
+
+bool ReadContentFile(const char* path, std::vector<unsigned char>* bytes) {
+    if (bytes == nullptr) {
+        return false;
+    }
+    platform::ContentFile file;
+    if (!platform::LocateContentFile(path, &file)) {
+        bytes->clear();
+        return false;
+    }
+    return platform::ReadLocatedFile(file, false, bytes);
 }
 
 bool ContentArchiveUnreadable(const char* path, std::string* archive, std::string* reason) {

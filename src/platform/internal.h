@@ -103,13 +103,31 @@ int OpenRegularFile(const std::string& hostPath, struct stat* info);
 // Reads a whole host file; false when it cannot (or it is larger than content may be).
 bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes);
 
+// A content file found but not yet read: a loose host file, or an entry of an archive.
+struct ContentFile {
+    std::string hostPath;  // the loose file, or the archive that holds the entry
+    std::string entry;     // the entry's name in the archive; empty for a loose file
+    std::string key;       // the archive's key
+    std::string shownPath; // the content path as messages show it (UTF-8, '/')
+    uint64_t size = 0;     // as the file system or the archive's directory says
+};
+// Finds the file that ReadContentFile would read for a content path, without reading
+// it; false when there is none (a loose folder wins over an archive of its name).
+bool LocateContentFile(const char* path, ContentFile* file);
+// Reads a located file whole. An archive entry is read from the archive kept open, or
+// with fresh from one opened for this read alone, so that it may run on another thread.
+bool ReadLocatedFile(const ContentFile& file, bool fresh, std::vector<unsigned char>* bytes);
+
 // --- archives (archive files) ---
 // Archives off, no key, extension "arc", no archive held open.
 void ResetArchives();
-// Reads the file at the path parts[1..] inside the archive that stands for the top folder
-// parts[0]; false when archives are off, the archive or entry is missing, or the key
-// does not open it.
-bool ReadArchivedFile(const std::vector<std::string>& parts, std::vector<unsigned char>* bytes);
+// Finds the file at the path parts[1..] inside the archive that stands for the top folder
+// parts[0]; false when archives are off, or the archive or entry is missing.
+bool LocateArchivedFile(const std::vector<std::string>& parts, ContentFile* file);
+// Reads a located archive entry whole, from the archive kept open when fresh is false,
+// else from one opened for this read alone (for another thread); false when it cannot
+// be read, the key does not open it, or its data is damaged.
+bool ReadArchivedFile(const ContentFile& file, bool fresh, std::vector<unsigned char>* bytes);
 // True when the archive that stands for the top folder parts[0] is there but cannot be
 // read; reason says why.
 bool ArchiveUnreadable(const std::vector<std::string>& parts, std::string* reason);

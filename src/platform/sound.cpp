@@ -18,6 +18,14 @@ namespace {
 // steps; 0 itself is silence.
 constexpr double kVolumeRangeDb = 50.0;
 
+// While an audio device plays, archive entries larger than this are read and opened on
+// the mixer's loading thread: music of several minutes, whose deciphering would hold up a
+// frame for tens of milliseconds (a loose file is only copied, and loads at once). Only
+// the entry's presence is known when its handle is given, so a large entry that proves
+// to be no sound gives a handle that never plays. Without a device voices run on the
+// clock from their exact length, so every file is loaded at once.
+constexpr uint64_t kLoadAsideBytes = uint64_t{1} << 20;
+
 // An effect as it was decoded from a file's bytes.
 struct KeptEffect {
     std::vector<unsigned char> file;
@@ -94,31 +102,61 @@ void KeepEffect(const std::string& path, std::vector<unsigned char> file,
     }
 }
 
-// A voice for the file's bytes: an effect decoded whole (or found decoded from the same
-// bytes before), anything longer streamed. False when the bytes are no sound, damaged,
-// or over the limit of a sound held whole.
-bool AddSound(int handle, const char* path, std::vector<unsigned char> bytes) {
-    if (std::shared_ptr<const Pcm> kept = FindKeptEffect(path, bytes)) {
-        return MixerAdd(handle, std::move(kept));
-    }
-    std::unique_ptr<SoundStream> stream = SoundStream::Open(std::move(bytes));
-    if (stream == nullptr) {
-        return false;
-    }
-    if (!HeldWhole(*stream)) {
-        return MixerAdd(handle, std::move(stream));
+// A file's bytes as a sound: an effect decoded whole, anything longer streamed. Nothing
+// when the bytes are no sound, damaged, or over the limit of a sound held whole (said on
+// standard error, naming the file as shownPath). The bytes of an effect decoded whole are
+// copied to kept when it is given.
+LoadedSound OpenSound(std::vector<unsigned char> bytes, const std::string& shownPath,
+                      std::vector<unsigned char>* kept) {
+    LoadedSound sound;
+    sound.stream = SoundStream::Open(std::move(bytes));
+    if (sound.stream == nullptr || !HeldWhole(*sound.stream)) {
+        return sound;
     }
     bool overLimit = false;
-    std::shared_ptr<const Pcm> pcm = DecodeWhole(*stream, &overLimit);
+    sound.pcm = DecodeWhole(*sound.stream, &overLimit);
     if (overLimit) {
-        ReportOverLimit(TracePath(path),
+        ReportOverLimit(shownPath,
                         std::to_string(kMaxHeldSamples) + " samples in a sound decoded whole");
     }
-    if (pcm == nullptr) {
+    if (sound.pcm != nullptr && kept != nullptr) {
+        *kept = sound.stream->Bytes();
+    }
+    sound.stream.reset();
+    return sound;
+}
+
+// A voice for the file at path: a large archive entry loaded on the mixer's loading
+// thread while a device plays, else read now: an effect decoded whole (or found decoded
+// from the same bytes before), anything longer streamed. False when the file is missing,
+// or read now and no sound, damaged, or over the limit of a sound held whole.
+bool AddSound(int handle, const char* path) {
+    ContentFile file;
+    if (!LocateContentFile(path, &file)) {
         return false;
     }
-    KeepEffect(path, stream->Bytes(), pcm);
-    return MixerAdd(handle, std::move(pcm));
+    if (!file.entry.empty() && file.size > kLoadAsideBytes && MixerHasDevice()) {
+        MixerAddLoading(handle, [file, shownPath = TracePath(path)] {
+            std::vector<unsigned char> bytes;
+            return ReadLocatedFile(file, true, &bytes)
+                       ? OpenSound(std::move(bytes), shownPath, nullptr)
+                       : LoadedSound{};
+        });
+        return true;
+    }
+    std::vector<unsigned char> bytes;
+    if (!ReadLocatedFile(file, false, &bytes)) {
+        return false;
+    }
+    if (std::shared_ptr<const Pcm> kept = FindKeptEffect(path, bytes)) {
+        return MixerAdd(handle, {std::move(kept), nullptr});
+    }
+    std::vector<unsigned char> keptFile;
+    LoadedSound sound = OpenSound(std::move(bytes), TracePath(path), &keptFile);
+    if (sound.pcm != nullptr) {
+        KeepEffect(path, std::move(keptFile), sound.pcm);
+    }
+    return MixerAdd(handle, std::move(sound));
 }
 
 } // namespace
@@ -142,9 +180,7 @@ using platform::sounds;
 
 int LoadSoundMem(const char* path) {
     int handle = -1;
-    std::vector<unsigned char> bytes;
-    if (ReadContentFile(path, &bytes) &&
-        platform::AddSound(sounds.nextHandle, path, std::move(bytes))) {
+    if (platform::AddSound(sounds.nextHandle, path)) {
         handle = sounds.nextHandle++;
         sounds.handles.insert(handle);
     }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,12 +73,25 @@ bool HeldWhole(const SoundStream& stream);
 // when it was refused for decoding to more than kMaxHeldSamples.
 std::shared_ptr<const Pcm> DecodeWhole(SoundStream& stream, bool* overLimit);
 
+// A sound ready to play: decoded whole (an effect) or a stream; neither when its file
+// could not be read, is no sound, or is damaged.
+struct LoadedSound {
+    std::shared_ptr<const Pcm> pcm;
+    std::unique_ptr<SoundStream> stream;
+};
+
 // --- mixer (sound_mixer.cpp) ---
-// Every function takes the mixer's lock, so the game's thread and the audio device's
-// thread may call them.
-// A voice for a sound decoded whole or for a stream; false when it holds no frame.
-bool MixerAdd(int handle, std::shared_ptr<const Pcm> pcm);
-bool MixerAdd(int handle, std::unique_ptr<SoundStream> stream);
+// Every function takes the mixer's lock, so the game's thread, the audio device's thread
+// and the mixer's loading thread may call them.
+// A voice for a loaded sound; false when it holds no frame.
+bool MixerAdd(int handle, LoadedSound sound);
+// A voice whose sound load() gives on the mixer's loading thread, so that a long file is
+// read and opened while the frames go on. Until it is there the voice takes plays, stops
+// and gains, plays nothing and counts as playing once played; a load that gives no sound
+// with a frame leaves a voice that never plays.
+void MixerAddLoading(int handle, std::function<LoadedSound()> load);
+// Whether an audio device mixes the voices; without one they play on the clock.
+bool MixerHasDevice();
 void MixerPlay(int handle, bool loop, bool fromTop);
 void MixerStop(int handle);
 bool MixerPlaying(int handle);

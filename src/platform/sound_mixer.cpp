@@ -1,15 +1,19 @@
 // Our mixer: every loaded sound is a voice with its own position, loop and gain. With an
 // audio device the device's thread advances the voices as it mixes them, decoding streamed
 // ones a piece at a time as it goes; without one (headless, or no sound card) a voice
-// plays on the platform clock instead, so sounds still start, loop and end on time.
+// plays on the platform clock instead, so sounds still start, loop and end on time. Long
+// files may be loaded on a thread of the mixer's own, their voices waiting meanwhile.
 #include "platform/backend_internal.h"
 #include "platform/platform.h"
 #include "platform/sound_internal.h"
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -34,12 +38,25 @@ struct Voice {
     // Without a device: the clock time and position at which the voice last started.
     int startMs = 0;
     double startPosition = 0;
+    uint64_t loading = 0; // the number of the load under way for it; 0 once its sound is there
+};
+
+// A load waiting for the loading thread.
+struct Load {
+    uint64_t number = 0;
+    int handle = -1;
+    std::function<LoadedSound()> load;
 };
 
 struct Mixer {
     std::mutex mutex;
     std::map<int, Voice> voices;
     int deviceRate = 0; // 0: no audio device
+    std::deque<Load> loads;
+    uint64_t loadsStarted = 0; // never reset, so a load outlives no run's voices
+    std::condition_variable_any loadWaiting;
+    // Started with the first load; last, so that it is stopped and joined first.
+    std::jthread loader;
 };
 
 Mixer mixer;
@@ -76,7 +93,7 @@ const int16_t* FrameAt(Voice& voice, int64_t index) {
 // Brings a voice that plays on the clock up to the present. Whole frames only, so that
 // a sound lasts exactly its decoded length on the virtual clock.
 void Settle(Voice& voice) {
-    if (mixer.deviceRate != 0 || !voice.playing) {
+    if (mixer.deviceRate != 0 || !voice.playing || voice.loading != 0) {
         return;
     }
     const int64_t elapsed = static_cast<int64_t>(GetNowCount() - voice.startMs) * voice.rate / 1000;
@@ -135,16 +152,67 @@ void MixVoice(Voice& voice, float* out, int frames) {
     }
 }
 
-// Adds the voice under handle with its first frame decoded; false when it has none.
-bool StartVoice(int handle, Voice voice) {
-    const int16_t* first = FrameAt(voice, 0);
+// A voice for a loaded sound with its first frame decoded; false when it has none.
+bool MakeVoice(LoadedSound sound, Voice* voice) {
+    if (sound.pcm != nullptr) {
+        voice->rate = sound.pcm->rate;
+        voice->channels = sound.pcm->channels;
+        voice->frames = sound.pcm->Frames();
+        voice->pcm = std::move(sound.pcm);
+    } else if (sound.stream != nullptr) {
+        voice->rate = sound.stream->Rate();
+        voice->channels = sound.stream->Channels();
+        voice->frames = sound.stream->Frames();
+        voice->piece.resize(static_cast<size_t>((kStreamPieceFrames + 1) * voice->channels));
+        voice->stream = std::move(sound.stream);
+    } else {
+        return false;
+    }
+    const int16_t* first = FrameAt(*voice, 0);
     if (first == nullptr) {
         return false;
     }
-    std::copy_n(first, voice.channels, voice.head);
-    std::lock_guard lock(mixer.mutex);
-    mixer.voices[handle] = std::move(voice);
+    std::copy_n(first, voice->channels, voice->head);
     return true;
+}
+
+// Puts the loaded voice in the place of the one that waited for it, with what was asked
+// of that one meanwhile; nothing of it was heard, so it starts from its beginning. A
+// load that gave no frame leaves a voice with none.
+void Arrive(Voice* waiting, Voice loaded, bool ok) {
+    if (!ok) {
+        loaded = Voice{};
+    }
+    loaded.gain = waiting->gain;
+    loaded.loop = waiting->loop;
+    loaded.playing = waiting->playing && ok;
+    if (mixer.deviceRate == 0) {
+        Anchor(loaded);
+    }
+    *waiting = std::move(loaded);
+}
+
+// The loading thread: runs the loads in turn and hands each voice to the one waiting for
+// it, if it is still there.
+void RunLoads(std::stop_token stop) {
+    for (;;) {
+        Load next;
+        {
+            std::unique_lock lock(mixer.mutex);
+            if (!mixer.loadWaiting.wait(lock, stop, [] { return !mixer.loads.empty(); })) {
+                return;
+            }
+            next = std::move(mixer.loads.front());
+            mixer.loads.pop_front();
+        }
+        Voice loaded;
+        const bool ok = MakeVoice(next.load(), &loaded);
+        std::lock_guard lock(mixer.mutex);
+        Voice* waiting = Find(next.handle);
+        if (waiting != nullptr && waiting->loading == next.number) {
+            Arrive(waiting, std::move(loaded), ok);
+        }
+    }
 }
 
 } // namespace
@@ -173,7 +241,7 @@ void MixAudio(float* out, int frames) {
     for (auto& [handle, voice] : mixer.voices) {
         // Silent voices are mixed too (adding nothing), so they end when they would
         // have been heard.
-        if (voice.playing) {
+        if (voice.playing && voice.loading == 0) {
             MixVoice(voice, out, frames);
         }
     }
@@ -182,23 +250,31 @@ void MixAudio(float* out, int frames) {
     }
 }
 
-bool MixerAdd(int handle, std::shared_ptr<const Pcm> pcm) {
+bool MixerAdd(int handle, LoadedSound sound) {
     Voice voice;
-    voice.rate = pcm->rate;
-    voice.channels = pcm->channels;
-    voice.frames = pcm->Frames();
-    voice.pcm = std::move(pcm);
-    return StartVoice(handle, std::move(voice));
+    if (!MakeVoice(std::move(sound), &voice)) {
+        return false;
+    }
+    std::lock_guard lock(mixer.mutex);
+    mixer.voices[handle] = std::move(voice);
+    return true;
 }
 
-bool MixerAdd(int handle, std::unique_ptr<SoundStream> stream) {
-    Voice voice;
-    voice.rate = stream->Rate();
-    voice.channels = stream->Channels();
-    voice.frames = stream->Frames();
-    voice.piece.resize(static_cast<size_t>((kStreamPieceFrames + 1) * voice.channels));
-    voice.stream = std::move(stream);
-    return StartVoice(handle, std::move(voice));
+void MixerAddLoading(int handle, std::function<LoadedSound()> load) {
+    std::lock_guard lock(mixer.mutex);
+    Voice& voice = mixer.voices[handle];
+    voice = Voice{};
+    voice.loading = ++mixer.loadsStarted;
+    mixer.loads.push_back({voice.loading, handle, std::move(load)});
+    if (!mixer.loader.joinable()) {
+        mixer.loader = std::jthread(RunLoads);
+    }
+    mixer.loadWaiting.notify_one();
+}
+
+bool MixerHasDevice() {
+    std::lock_guard lock(mixer.mutex);
+    return mixer.deviceRate != 0;
 }
 
 void MixerPlay(int handle, bool loop, bool fromTop) {
@@ -207,8 +283,8 @@ void MixerPlay(int handle, bool loop, bool fromTop) {
     if (voice == nullptr) {
         return;
     }
-    if (voice->frames == 0) {
-        return; // a stream that failed at its first frame
+    if (voice->frames == 0 && voice->loading == 0) {
+        return; // a stream that failed at its first frame, or a load that gave none
     }
     Settle(*voice);
     const bool atEnd = voice->position >= static_cast<double>(voice->frames);
@@ -244,6 +320,9 @@ int MixerRemainingMs(int handle) {
     if (voice == nullptr || !voice->playing) {
         return 0;
     }
+    if (voice->loading != 0) {
+        return 1; // not known until it is loaded
+    }
     Settle(*voice);
     const double left = static_cast<double>(voice->frames) - voice->position;
     return std::max(1, static_cast<int>(std::ceil(left * 1000.0 / voice->rate)));
@@ -264,6 +343,7 @@ void MixerRemove(int handle) {
 void MixerClear() {
     std::lock_guard lock(mixer.mutex);
     mixer.voices.clear();
+    mixer.loads.clear();
 }
 
 } // namespace platform
