@@ -226,7 +226,10 @@ std::vector<ActTableLine> ReadActTable(const std::vector<unsigned char>& bytes,
         report.Warning(0, Field(lfLines) + " lines end in LF, not CR LF like the other "
                                            "content files");
     }
-    if (lines.empty() && problems->size() == before) {
+    // A table that gives no act is a mistake of its own unless a line's mistake says why;
+    // a warning (LF line ends) does not.
+    if (lines.empty() && std::none_of(problems->begin() + static_cast<ptrdiff_t>(before),
+                                      problems->end(), IsError)) {
         report.Error(0, "the table lists no act");
     }
     std::sort(lines.begin(), lines.end(), [](const ActTableLine& a, const ActTableLine& b) {

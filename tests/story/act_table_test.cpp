@@ -265,6 +265,10 @@ TEST_F(StoryActTableAtStart, DamagedFileFallsBackToTheBuiltInStoryWithOneLine) {
         {"empty", "",
          "karunera: acts.txt:0: the table lists no act; the built-in act table is "
          "used\n"},
+        // Only a warning (LF line ends) before it: still no act, not an empty story.
+        {"comments", "# the acts come later\n# chapter 1\n",
+         "karunera: acts.txt:0: the table lists no act; the built-in act table is "
+         "used\n"},
         {"binary",
          std::string("\x7f"
                      "ELF\x02\x01\x01\0\0\0",
