@@ -77,10 +77,20 @@ void StepAlong(ActorOrder* order, Actor* actor) {
     StartStep(actor, dx, dy, facing, order->p3);
 }
 
+// The first actor with the order's uid, or null: looked up again only when the actors
+// have changed since the order last looked.
+Actor* OrderActor(ActorOrder* order) {
+    StageMap& stage = EditStage();
+    if (order->actorsSeen != stage.actorsVersion) {
+        order->actorIndex = FindActor(order->uid);
+        order->actorsSeen = stage.actorsVersion;
+    }
+    return order->actorIndex == -1 ? nullptr : &stage.actors[order->actorIndex];
+}
+
 // Carries out one order as far as it can this tick; true when it is finished.
 bool RunOrder(ActorOrder* order) {
-    const int index = FindActor(order->uid);
-    Actor* actor = index == -1 ? nullptr : &EditStage().actors[index];
+    Actor* actor = OrderActor(order);
     switch (order->kind) {
     case ActorOrderKind::Walk:
     case ActorOrderKind::BackOff:
@@ -220,6 +230,7 @@ void AppearActor(int uid, int control, int sizeX, int sizeY, const std::string& 
     actor.sizeX = std::clamp(sizeX, 0, kMaxChipSide);
     actor.sizeY = std::clamp(sizeY, 0, kMaxChipSide);
     EditStage().actors.push_back(actor);
+    ++EditStage().actorsVersion;
 }
 
 void LeaveActor(int uid) {
@@ -227,6 +238,7 @@ void LeaveActor(int uid) {
     if (index != -1) {
         auto& actors = EditStage().actors;
         actors.erase(actors.begin() + index);
+        ++EditStage().actorsVersion;
     }
 }
 

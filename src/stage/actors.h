@@ -2,6 +2,7 @@
 // and the doors that sound when someone steps onto or off them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/input.h"
@@ -53,6 +54,10 @@ struct ActorOrder {
     ActorOrderKind kind = ActorOrderKind::Walk;
     int uid = -1;
     int p1 = 0, p2 = 0, p3 = 0; // what each holds depends on the kind (see ActorOrderKind)
+    // The index FindActor gave for uid, and the stage's actorsVersion then: the order looks
+    // its actor up again only once actors have appeared or left.
+    int actorIndex = -1;
+    uint64_t actorsSeen = 0;
 };
 
 struct Door {

@@ -282,6 +282,7 @@ void SetupStage(const char* name) {
     // The actors of the previous act leave before the doors are placed, so every door
     // starts closed and none sounds for someone who is no longer there.
     stageMap.actors.clear();
+    ++stageMap.actorsVersion;
     for (const DoorMap& map : DoorMaps()) {
         if (ContentPath(map.name) != name) {
             continue;
@@ -307,6 +308,7 @@ void ReleaseStage() {
     DeletePicture(&stageMap.itemPicture);
     EmptyMapContents(&stageMap);
     stageMap.actors.clear();
+    ++stageMap.actorsVersion;
 }
 
 bool IsCellBlocked(int column, int row) {

@@ -35,6 +35,7 @@ struct StageMap {
     std::vector<BuildPiece> buildPieces;
     std::vector<int> collision; // 1 blocks the player's actor
     std::vector<Actor> actors;
+    uint64_t actorsVersion = 1; // counts the changes of actors (appearing, leaving, clearing)
     std::vector<Door> doors;
     std::vector<MapItem> items;
     std::vector<ActorOrder> orders;

@@ -182,6 +182,25 @@ TEST_F(StageActorTest, OrdersWaitForTheirActorAndUnknownOnesAreDropped) {
     EXPECT_TRUE(CurrentStage().orders.empty());
 }
 
+TEST_F(StageActorTest, AQueuedOrderFollowsTheFirstActorOfItsUidAsActorsLeave) {
+    // Actors 1 and 7, then a second 7: the walk is the first 7's until it leaves, then
+    // the second's; the one before them leaving moves neither.
+    AppearActor(1, kControlScript, 32, 48, "a", 0, 5, kFaceDown);
+    AppearActor(7, kControlScript, 32, 48, "a", 2, 2, kFaceDown);
+    AppearActor(7, kControlScript, 32, 48, "a", 2, 7, kFaceDown);
+    EnqueueOrder({ActorOrderKind::Walk, 7, 4, 0, 2});
+    Tick();
+    EXPECT_EQ(ActorAt(1).x, 3);
+    LeaveActor(1);
+    Ticks(16);
+    EXPECT_EQ(ActorAt(0).x, 4); // the first 7, now first in the list, took its second step
+    LeaveActor(7);
+    Ticks(17);
+    EXPECT_EQ(ActorAt(0).y, 7);
+    EXPECT_EQ(ActorAt(0).x, 4); // the second 7 took the two steps left
+    EXPECT_TRUE(CurrentStage().orders.empty());
+}
+
 TEST_F(StageActorTest, BalloonsShowForOneHundredTicksOnTheChosenActors) {
     AppearActor(4, kControlScript, 32, 48, "a", 1, 1, kFaceDown);
     AppearActor(5, kControlScript, 32, 48, "b", 2, 2, kFaceDown);

@@ -1,0 +1,86 @@
+// The stage's logic tick with a crowd: 128 actors each walking four legs along its row,
+// their 512 orders queued at once as an act script queues them.
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "stage/actors.h"
+#include "stage/stage_map.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr int kSide = 40;
+constexpr int kActors = 128;
+constexpr int kLegs = 4;
+constexpr int kLegSteps = 16;
+
+// An empty map of kSide x kSide free cells.
+std::string OpenMapText() {
+    std::ostringstream map;
+    map << "<STATUS>\r\nX\t= " << kSide << "\r\nY\t= " << kSide << "\r\nCHIP\t= none.bmp\r\n"
+        << "</STATUS>\r\n";
+    const char* const tags[4] = {"LAYER1", "LAYER2", "LAYER3", "COLLISION"};
+    for (const char* tag : tags) {
+        map << "<" << tag << ">\r\n";
+        for (int cell = 0; cell < kSide * kSide; ++cell) {
+            map << (tag[0] == 'C' ? 0 : -1) << "\r\n";
+        }
+        map << "</" << tag << ">\r\n";
+    }
+    map << "<BUILD>\r\nNUM\t= 0\r\n</BUILD>\r\n";
+    return map.str();
+}
+
+void BM_CrowdTick(benchmark::State& state) {
+    char pattern[] = "/tmp/karunera_bench_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const std::filesystem::path folder = pattern;
+    std::filesystem::create_directory(folder / "map");
+    std::ofstream(folder / "map" / "open.txt", std::ios::binary) << OpenMapText();
+    platform::RunOptions options;
+    options.headless = true;
+    options.programFolder = folder.string();
+    std::string error;
+    if (!platform::ConfigureBackend(options, &error) || !LoadStageMap("open.txt")) {
+        state.SkipWithError("the stage could not be set up");
+        return;
+    }
+    SetupStage("open.txt");
+    for (int i = 0; i < kActors; ++i) {
+        AppearActor(i + 1, kControlScript, 32, 48, "none", 2 + i / kSide, i % kSide, kFaceDown);
+    }
+    const InputState input;
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        for (int leg = 0; leg < kLegs; ++leg) {
+            for (int i = 0; i < kActors; ++i) {
+                const int steps = leg % 2 == 0 ? kLegSteps : -kLegSteps;
+                EnqueueOrder({ActorOrderKind::Walk, i + 1, steps, 0, 2});
+            }
+        }
+        // Every leg walked out: the queue is empty again.
+        while (AnyActorOrderPending() || IsActorSliding(-1)) {
+            ProcessActorOrders();
+            UpdateActors(input);
+            UpdateDoors();
+            ++ticks;
+        }
+    }
+    // Seconds a tick, shown with a unit prefix (u: microseconds).
+    state.counters["per_tick"] = benchmark::Counter(double(ticks), benchmark::Counter::kIsRate |
+                                                                       benchmark::Counter::kInvert);
+    ReleaseStage();
+    platform::FinishRun();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CrowdTick)->Unit(benchmark::kMillisecond);
+
+} // namespace
