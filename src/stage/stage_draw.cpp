@@ -42,17 +42,37 @@ int CellAt(const std::vector<int>& cells, const StageMap& stage, int column, int
     return cells[static_cast<size_t>(column) + static_cast<size_t>(row) * stage.width];
 }
 
+// The span of the count columns (or rows) whose offset from the camera, cell * kCellSize
+// - camera pixels, lies within [low, high]: first to last, empty when first > last.
+struct CellSpan {
+    int first;
+    int last;
+};
+
+CellSpan SpanWithin(int count, int camera, int low, int high) {
+    const auto floorDiv = [](long long value) {
+        return value >= 0 ? value / kCellSize : -((-value + kCellSize - 1) / kCellSize);
+    };
+    const long long first = -floorDiv(-(static_cast<long long>(camera) + low)); // rounded up
+    const long long last = floorDiv(static_cast<long long>(camera) + high);
+    return {static_cast<int>(std::max(first, 0LL)),
+            static_cast<int>(std::min(last, static_cast<long long>(count) - 1))};
+}
+
+// Draws the tiles whose top-left corner lies on the screen, edges included.
 void DrawLayer(const StageMap& stage, const std::vector<int>& layer) {
     const int tilesPerRow = stage.tilesetWidth / kCellSize;
     if (tilesPerRow < 1) {
         return; // no tileset: nothing to cut tiles from
     }
-    for (int row = 0; row < stage.height; ++row) {
-        for (int column = 0; column < stage.width; ++column) {
+    const CellSpan columns = SpanWithin(stage.width, stage.cameraX, -400, 400);
+    const CellSpan rows = SpanWithin(stage.height, stage.cameraY, -300, 300);
+    for (int row = rows.first; row <= rows.last; ++row) {
+        for (int column = columns.first; column <= columns.last; ++column) {
             const int tile = CellAt(layer, stage, column, row);
             const int sx = column * kCellSize - stage.cameraX + 400;
             const int sy = row * kCellSize - stage.cameraY + 300;
-            if (tile < 0 || tile > kMaxTile || sx < 0 || sx > 800 || sy < 0 || sy > 600) {
+            if (tile < 0 || tile > kMaxTile) {
                 continue;
             }
             DrawRectGraph(sx, sy, tile % tilesPerRow * kCellSize, tile / tilesPerRow * kCellSize,
@@ -66,23 +86,28 @@ bool IsDrawablePiece(const BuildPiece& piece) {
            piece.top >= 0 && piece.top <= piece.bottom && piece.bottom < kMaxTileSide;
 }
 
-void DrawBuildPieces(const StageMap& stage, int row) {
-    for (int column = 0; column < stage.width; ++column) {
-        const int left = column * kCellSize - stage.cameraX;
-        if (left < -kPieceReach || left > kPieceReach) {
+// Draws the pieces anchored on the row's cells in the columns given, column by column and
+// in list order on one cell.
+void DrawBuildPieces(const StageMap& stage, int row, const CellSpan& columns) {
+    if (columns.first > columns.last) {
+        return;
+    }
+    const int rowStart = row * stage.width;
+    const auto& order = stage.piecesByAnchor;
+    auto at = std::lower_bound(
+        order.begin(), order.end(), rowStart + columns.first,
+        [&stage](size_t index, int anchor) { return stage.buildPieces[index].anchor < anchor; });
+    for (; at != order.end() && stage.buildPieces[*at].anchor <= rowStart + columns.last; ++at) {
+        const BuildPiece& piece = stage.buildPieces[*at];
+        if (!IsDrawablePiece(piece)) {
             continue;
         }
-        const int anchor = column + row * stage.width;
-        for (const BuildPiece& piece : stage.buildPieces) {
-            if (piece.anchor != anchor || !IsDrawablePiece(piece)) {
-                continue;
-            }
-            const int width = (piece.right - piece.left + 1) * kCellSize;
-            const int height = (piece.bottom - piece.top + 1) * kCellSize;
-            DrawRectGraph(left + 400, row * kCellSize - stage.cameraY + 332 - height,
-                          piece.left * kCellSize, piece.top * kCellSize, width, height,
-                          stage.tileset, TRUE, FALSE);
-        }
+        const int left = (piece.anchor - rowStart) * kCellSize - stage.cameraX;
+        const int width = (piece.right - piece.left + 1) * kCellSize;
+        const int height = (piece.bottom - piece.top + 1) * kCellSize;
+        DrawRectGraph(left + 400, row * kCellSize - stage.cameraY + 332 - height,
+                      piece.left * kCellSize, piece.top * kCellSize, width, height, stage.tileset,
+                      TRUE, FALSE);
     }
 }
 
@@ -103,8 +128,11 @@ const Actor* ActorOfCell(const StageMap& stage, int column, int row) {
 }
 
 void DrawObjectRows(const StageMap& stage) {
+    // Pieces are drawn when their anchor's left edge lies this close to the camera, in
+    // every row: a tall piece may reach the screen from far below it.
+    const CellSpan pieceColumns = SpanWithin(stage.width, stage.cameraX, -kPieceReach, kPieceReach);
     for (int row = 0; row < stage.height; ++row) {
-        DrawBuildPieces(stage, row);
+        DrawBuildPieces(stage, row, pieceColumns);
         for (int column = 0; column < stage.width; ++column) {
             if (const Actor* actor = ActorOfCell(stage, column, row)) {
                 DrawActorBody(*actor);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 #include <string_view>
 
 #include "platform/numbers.h"
@@ -208,6 +209,7 @@ void EmptyMapContents(StageMap* stage) {
     }
     stage->collision.clear();
     stage->buildPieces.clear();
+    stage->piecesByAnchor.clear();
     stage->doors.clear();
     stage->items.clear();
     stage->orders.clear();
@@ -263,6 +265,12 @@ bool LoadStageMap(const char* name) {
         layer.resize(cells, -1);
     }
     stageMap.collision.resize(cells, 0);
+    auto& order = stageMap.piecesByAnchor;
+    order.resize(stageMap.buildPieces.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [](size_t a, size_t b) {
+        return stageMap.buildPieces[a].anchor < stageMap.buildPieces[b].anchor;
+    });
 
     ResetCamera(stageMap.width * kCellSize / 2, stageMap.height * kCellSize / 2);
 

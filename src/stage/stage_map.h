@@ -33,6 +33,9 @@ struct StageMap {
     std::map<std::string, int> chipCache; // character chip pictures by name
     std::vector<int> layers[3];           // ground 1, ground 2, overhead; width * height
     std::vector<BuildPiece> buildPieces;
+    // The indices of buildPieces by anchor, in list order among pieces of one anchor, so
+    // that drawing finds the pieces of the cells it shows without going through them all.
+    std::vector<size_t> piecesByAnchor;
     std::vector<int> collision; // 1 blocks the player's actor
     std::vector<Actor> actors;
     uint64_t actorsVersion = 1; // counts the changes of actors (appearing, leaving, clearing)

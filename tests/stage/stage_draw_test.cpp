@@ -117,6 +117,52 @@ TEST(StageDrawTest, OnlyTilesWithTheirCornerOnTheScreenAreDrawn) {
     EXPECT_EQ(draws[50]["a"][0], 800);
 }
 
+// The same for rows: the top edge and the bottom edge of the screen both count.
+TEST(StageDrawTest, OnlyTileRowsWithTheirCornerOnTheScreenAreDrawn) {
+    HeadlessStage content;
+    MapSpec map;
+    map.width = 1;
+    map.height = 20;
+    map.layers[0].assign(20, 0);
+    content.Write("map/column.txt", MapText(map));
+    content.WriteBmp("graphic/マップチップ/tiles.bmp", 64, 64, 0x336699);
+    content.Start({"DrawRectGraph"});
+    ASSERT_TRUE(LoadStageMap("column.txt"));
+    SetCamera(16, 300); // row 0 at y = 0, row 18 at 576
+    DrawStage(kLightingDaylight, -1, -1);
+    SetCamera(16, 308); // row 0 at y = -8, row 19 at 600
+    DrawStage(kLightingDaylight, -1, -1);
+
+    const auto draws = CallsOf(content.Finish(), "DrawRectGraph");
+    ASSERT_EQ(draws.size(), 19u + 19u);
+    EXPECT_EQ(draws[0]["a"][1], 0);
+    EXPECT_EQ(draws[18]["a"][1], 576);
+    EXPECT_EQ(draws[19]["a"][1], 24);
+    EXPECT_EQ(draws[37]["a"][1], 600);
+}
+
+// Pieces are drawn in every row, when their anchor's left edge lies within 432 pixels of
+// the camera, edges included: by row, then by column, then in the map's order.
+TEST(StageDrawTest, PiecesNearTheCameraAreDrawnByRowColumnAndMapOrder) {
+    HeadlessStage content;
+    MapSpec map;
+    map.width = 40;
+    map.height = 3;
+    map.pieces = {{30 + 40, 0, 0, 0, 0}, {2 + 40, 0, 1, 0, 1}, {29, 0, 2, 0, 2},
+                  {1 + 80, 0, 3, 0, 3},  {2 + 40, 0, 4, 0, 4}, {10 + 80, 0, 5, 0, 5}};
+    content.Write("map/pieces.txt", MapText(map));
+    content.Start({"DrawRectGraph"});
+    ASSERT_TRUE(LoadStageMap("pieces.txt"));
+    SetCamera(496, 4000); // columns 2 to 29 within reach; the rows far above the screen
+    DrawStage(kLightingDaylight, -1, -1);
+
+    std::vector<std::pair<int, int>> drawn; // x and the piece's tile column
+    for (const json& call : CallsOf(content.Finish(), "DrawRectGraph")) {
+        drawn.emplace_back(call["a"][0], int(call["a"][2]) / 32);
+    }
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{832, 2}, {-32, 1}, {-32, 4}, {224, 5}}));
+}
+
 // Rows are drawn from the top: in each row the build pieces, then the actors, then the
 // items; an actor stepping between two rows belongs to the lower one; the overhead layer
 // and the balloons come after all rows.
