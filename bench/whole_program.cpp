@@ -204,6 +204,13 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The minutes of long music a benchmark asks for; a quick run, which only proves the
+// benchmarks work, makes do with two (still more than a megabyte).
+int MusicMinutes(const benchmark::State& state) {
+    const int minutes = int(state.range(0));
+    return QuickMode() && minutes > 2 ? 2 : minutes;
+}
+
 // An MP3 of that many minutes, made once with lame in the benchmarks' data folder: a chord
 // with some noise, so the encoder and the decoder have real work.
 std::string LongMusic(int minutes) {
@@ -269,7 +276,7 @@ std::string RouteInput(int frames) {
 // second (wall and processor time) and the peak memory of the whole run. With an argument,
 // every tune of the demo is an MP3 of that many minutes, for the memory music takes.
 void BM_DemoRouteWithCtrlHeld(benchmark::State& state) {
-    const int minutes = int(state.range(0));
+    const int minutes = MusicMinutes(state);
     const std::string folder =
         minutes == 0 ? MakeDemoFolder() : MakeDemoFolderWithMusic(LongMusic(minutes));
     if (folder.empty()) {
@@ -360,7 +367,7 @@ bool RecordActChange(const std::string& folder, int frames, const std::string& t
 // processor time of the act change's own frame, and the frames whose work took more than
 // the 16 ms a frame has.
 void BM_ActChangeToLongMusic(benchmark::State& state) {
-    const std::string music = LongMusic(int(state.range(0)));
+    const std::string music = LongMusic(MusicMinutes(state));
     if (music.empty()) {
         state.SkipWithError("no long MP3 (is lame installed?)");
         return;
