@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -80,6 +81,16 @@ std::string FamilyOf(const std::string& face) {
     return kGothicFamily;
 }
 
+// The font file of a family carried beside the program, in its font folder (the Windows
+// build carries them), or empty. It comes before the system's, so that the game's text is
+// drawn from the same files wherever it runs.
+std::string ShippedFontFile(const std::string& family) {
+    const std::string file =
+        WorkingFolder() + "/font/" + (family == kMinchoFamily ? "ipaexm.ttf" : "ipaexg.ttf");
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error) ? file : std::string();
+}
+
 // The font file that fontconfig picks for a family; empty when there is none.
 std::string FindFontFile(const std::string& family) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -121,7 +132,10 @@ FT_Face OpenFace(const std::string& family) {
         text.library = nullptr;
         return nullptr;
     }
-    const std::string file = FindFontFile(family);
+    std::string file = ShippedFontFile(family);
+    if (file.empty()) {
+        file = FindFontFile(family);
+    }
     const auto found = text.faces.find(file);
     if (found != text.faces.end()) {
         return found->second;

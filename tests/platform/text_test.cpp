@@ -4,11 +4,13 @@
 #include "platform/platform.h"
 #include "temp_root.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -117,6 +119,45 @@ TEST_F(PlatformText, MinchoAndGothicFacesMapToTheirFonts) {
     EXPECT_EQ(mincho, otherMincho);
     EXPECT_EQ(gothic, spacedGothic);
     EXPECT_NE(mincho, gothic);
+}
+
+// The system's file of a font family, as fontconfig finds it; empty when it finds none.
+std::string SystemFontFile(const char* family) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* path = nullptr;
+    std::string file;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        file = reinterpret_cast<const char*>(path);
+    }
+    if (match != nullptr) {
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+// Fonts carried in the program's font folder come before the system's: a Gothic face draws
+// with the file there (here the Mincho one under the Gothic one's name), and without it
+// with the system's Gothic again.
+TEST_F(PlatformText, FontsBesideTheProgramComeBeforeTheSystems) {
+    const std::string mincho = SystemFontFile("IPAexMincho");
+    if (mincho.empty()) {
+        GTEST_SKIP() << "no IPAex Mincho installed";
+    }
+    const char* text = "\x89\x69"; // 永
+    TempRoot root;
+    const std::vector<uint32_t> gothic = Draw(CreateFontToHandle(kGothic, 24, 1, 0x22), text);
+    std::filesystem::create_directories(root.path() + "/font");
+    std::filesystem::copy_file(mincho, root.path() + "/font/ipaexg.ttf");
+    platform::ResetText();
+    EXPECT_NE(Draw(CreateFontToHandle(kGothic, 24, 1, 0x22), text), gothic);
+    std::filesystem::remove(root.path() + "/font/ipaexg.ttf");
+    platform::ResetText();
+    EXPECT_EQ(Draw(CreateFontToHandle(kGothic, 24, 1, 0x22), text), gothic);
 }
 
 // Ink is coverage of at least a quarter: the hairlines of the Mincho face are thin.
