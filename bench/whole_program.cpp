@@ -364,8 +364,9 @@ bool RecordActChange(const std::string& folder, int frames, const std::string& t
 // less the frame pacer's wait (the trace shows the wait), so a frame's work is measured whole
 // however long it took. Reports the longest frame from the act change on, both ways (the
 // act's conversation, which starts about twenty frames later, is among them), the
-// processor time of the act change's own frame, and the frames whose work took more than
-// the 16 ms a frame has.
+// processor time of the act change's own frame, the frames whose work took more than the
+// 16 ms a frame has, and the peak memory of the run (with what the parent process held
+// when it forked).
 void BM_ActChangeToLongMusic(benchmark::State& state) {
     const std::string music = LongMusic(MusicMinutes(state));
     if (music.empty()) {
@@ -387,7 +388,8 @@ void BM_ActChangeToLongMusic(benchmark::State& state) {
             _exit(RecordActChange(folder, frames, times) ? 0 : 1);
         }
         int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        rusage usage{};
+        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
             WEXITSTATUS(status) != 0) {
             state.SkipWithError("the run failed");
             break;
@@ -432,6 +434,7 @@ void BM_ActChangeToLongMusic(benchmark::State& state) {
             (cpuAt[size_t(changeFrame) + 1] - cpuAt[size_t(changeFrame)]) * 1e3;
         state.counters["longest_frame_ms"] = longestWall * 1e3;
         state.counters["frames_over_16ms"] = overran;
+        state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0; // the child's
     }
     RemoveGameFolder(folder);
 }

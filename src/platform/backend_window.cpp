@@ -5,10 +5,14 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +24,13 @@ constexpr int kGameIconId = 101;
 constexpr int kIconSize = 32;
 constexpr int kAudioRate = 44100;
 constexpr int kAudioBufferFrames = 1024;
+// The heap a window's process maps in at its start (see ReserveHeap).
+constexpr size_t kHeapReserveBytes = size_t{24} << 20;
+// Blocks up to this size come from the heap: pictures and screens (a whole screen takes
+// 1.9 MB). Larger ones, a tune's file, have mappings of their own, given back when freed.
+constexpr int kHeapBlockLimit = 4 << 20;
+// Freed heap is given back to the system only beyond this much.
+constexpr int kHeapKeptBytes = 256 << 20;
 
 // What the window shows since the last present: the frame's pixels, where they were
 // put and how they were scaled. The same frame the same way needs no present.
@@ -314,6 +325,40 @@ void OpenAudio() {
     SDL_PauseAudioDevice(sdl.audio, 0);
 }
 
+// The first pictures, screens and files of a run would each land on memory never used
+// before, and the system maps such memory in page by page: on the first conversation
+// that is a frame's time lost to its standing pictures alone. So the heap is kept rather
+// than given back when blocks are freed, and once a process a reserve of it is mapped in
+// at the start, where a moment is not seen; later blocks reuse it. (The C library's own
+// settings for this are those of glibc; elsewhere nothing is reserved.)
+void ReserveHeap() {
+#if defined(__GLIBC__)
+    static bool reserved = false;
+    if (reserved) {
+        return;
+    }
+    reserved = true;
+    mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
+    mallopt(M_TRIM_THRESHOLD, kHeapKeptBytes);
+    // Taken in blocks the heap serves, touched (volatile: really), then all freed.
+    constexpr size_t kBlock = kHeapBlockLimit / 2;
+    std::vector<volatile char*> blocks;
+    for (size_t taken = 0; taken < kHeapReserveBytes; taken += kBlock) {
+        auto* block = static_cast<volatile char*>(std::malloc(kBlock));
+        if (block == nullptr) {
+            break;
+        }
+        for (size_t at = 0; at < kBlock; at += 4096) {
+            block[at] = 0;
+        }
+        blocks.push_back(block);
+    }
+    for (volatile char* block : blocks) {
+        std::free(const_cast<char*>(block));
+    }
+#endif
+}
+
 void CloseWindow();
 
 // Starts SDL's video. With no display to reach SDL falls back on a driver that draws
@@ -382,6 +427,7 @@ bool OpenWindow(const WindowSettings& settings, std::string* error) {
         std::fprintf(stderr, "no game controllers: %s\n", SDL_GetError());
     }
     OpenAudio();
+    ReserveHeap();
     sdl.startTicks = SDL_GetTicks64();
     return true;
 }
