@@ -99,6 +99,7 @@ bool MixerPlaying(int handle);
 int MixerRemainingMs(int handle);
 void MixerSetGain(int handle, float gain);
 void MixerRemove(int handle);
+// Removes every voice and the loads not yet begun, and waits for a load under way to end.
 void MixerClear();
 
 } // namespace platform

@@ -341,9 +341,18 @@ void MixerRemove(int handle) {
 }
 
 void MixerClear() {
-    std::lock_guard lock(mixer.mutex);
-    mixer.voices.clear();
-    mixer.loads.clear();
+    {
+        std::lock_guard lock(mixer.mutex);
+        mixer.voices.clear();
+        mixer.loads.clear();
+    }
+    // A load under way ends with the run: nothing of it may go on reading an archive once
+    // the run's files and the libraries' own state are let go of (at exit, that would be
+    // after the crypto library has torn itself down).
+    if (mixer.loader.joinable()) {
+        mixer.loader.request_stop();
+        mixer.loader.join();
+    }
 }
 
 } // namespace platform

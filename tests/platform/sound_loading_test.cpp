@@ -65,8 +65,11 @@ class PlatformSoundLoading : public testing::Test {
         SetUseArchiveFlag(TRUE);
         SetArchiveKeyString(kKey);
     }
+    // Ends the run as the platform's end does: the sounds go, and a load under way is
+    // waited for, so that none outlives the test.
     void TearDown() override {
         platform::DetachAudioDevice();
+        platform::ReleaseAllSounds();
         platform::FinishRun();
     }
 
