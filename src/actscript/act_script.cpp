@@ -375,7 +375,7 @@ constexpr KeySpec kKeySpecs[] = {
      [](ActCommand& c, int n, const char*) { c.wait.uid = n; }},
 };
 
-// The spec of the key a line starts with: the key runs from the first byte up to a blank
+// The table entry of the key a line starts with: the key runs from the first byte up to a blank
 // (any white space, as the formatted input reads it) or the equals sign.
 const KeySpec* FindKeySpec(ActTag tag, const char* line) {
     const size_t length = std::strcspn(line, " \t\n\v\f\r=");
@@ -388,7 +388,7 @@ const KeySpec* FindKeySpec(ActTag tag, const char* line) {
     return nullptr;
 }
 
-// Reads the value of a key line of the spec's key; false when it is not a value the
+// Reads the value of a key line of the entry's key; false when it is not a value the
 // reader takes (not a number, or not one of the key's words).
 bool ReadKeyValue(const KeySpec& spec, const char* line, KeyRead* read) {
     const std::string format = std::string(spec.key) + "\t= ";

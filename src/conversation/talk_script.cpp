@@ -242,7 +242,7 @@ constexpr TalkKeySpec kTalkKeySpecs[] = {
      [](const TalkRead& r, TalkPage& page, StandEntry*) { page.height = r.number; }},
 };
 
-// The spec of the key a line starts with: the key runs from the first byte up to a blank
+// The table entry of the key a line starts with: the key runs from the first byte up to a blank
 // (any white space, as the scanner reads it) or the equals sign.
 const TalkKeySpec* FindTalkKeySpec(TalkBlock block, const char* line) {
     const size_t length = std::strcspn(line, " \t\n\v\f\r=");
@@ -255,7 +255,7 @@ const TalkKeySpec* FindTalkKeySpec(TalkBlock block, const char* line) {
     return nullptr;
 }
 
-// Scans the value of a key line of the spec's key; false when there is no number or word.
+// Scans the value of a key line of the entry's key; false when there is no number or word.
 bool ScanTalkValue(const TalkKeySpec& spec, const char* line, TalkRead* read) {
     const std::string format = std::string(spec.key) + "\t= ";
     if (spec.value == TalkValue::Number) {

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/sound_internal.h"
 #include "temp_root.h"
+#include "wav_file.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +19,6 @@ namespace {
 constexpr char kKey[] = "test-key";
 constexpr int kRate = 22050;
 
-// A WAV of 16-bit mono samples.
-std::string Wav(const std::vector<int16_t>& samples) {
-    auto le = [](uint32_t value, int bytes) {
-        std::string out;
-        for (int i = 0; i < bytes; ++i) {
-            out += static_cast<char>(value >> (8 * i));
-        }
-        return out;
-    };
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::string wav = "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) +
-                      le(1, 2) + le(kRate, 4) + le(kRate * 2, 4) + le(2, 2) + le(16, 2) + "data" +
-                      le(dataBytes, 4);
-    for (const int16_t sample : samples) {
-        wav += le(static_cast<uint16_t>(sample), 2);
-    }
-    return wav;
-}
-
 class PlatformSoundLoading : public testing::Test {
   protected:
     void SetUp() override {
@@ -46,12 +28,12 @@ class PlatformSoundLoading : public testing::Test {
         for (size_t i = 0; i < samples_.size(); ++i) {
             samples_[i] = static_cast<int16_t>((i * 37) % 20000 + 1000);
         }
-        root_.Write("music/long.wav", Wav(samples_));
+        root_.Write("music/long.wav", WavFile(samples_, kRate));
         std::vector<int16_t> negated(samples_.size());
         for (size_t i = 0; i < samples_.size(); ++i) {
             negated[i] = static_cast<int16_t>(-samples_[i]);
         }
-        root_.Write("music/negated.wav", Wav(negated));
+        root_.Write("music/negated.wav", WavFile(negated, kRate));
         root_.Write("music/noise.wav", std::string(samples_.size() * 2, 'x'));
         std::string error;
         ASSERT_TRUE(

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/sound_internal.h"
 #include "temp_root.h"
+#include "wav_file.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -156,19 +157,10 @@ TEST_F(PlatformSound, DamagedOrMissingFilesGiveNoSound) {
     EXPECT_EQ(LoadSoundMem(nullptr), -1);
 }
 
-// A 16-bit PCM WAV of the frames, all at one value.
+// A WAV of the frames, every sample at one value.
 std::string Wav(int rate, int channels, int frames) {
-    const auto le = [](uint32_t value, int bytes) {
-        std::string out;
-        for (int i = 0; i < bytes; ++i) {
-            out.push_back(static_cast<char>(value >> (8 * i)));
-        }
-        return out;
-    };
-    const uint32_t data = static_cast<uint32_t>(frames * channels * 2);
-    return "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(channels, 2) +
-           le(rate, 4) + le(rate * channels * 2, 4) + le(channels * 2, 2) + le(16, 2) + "data" +
-           le(data, 4) + std::string(data, '\x10');
+    return WavFile(std::vector<int16_t>(static_cast<size_t>(frames) * channels, 0x1010), rate,
+                   channels);
 }
 
 TEST_F(PlatformSound, AnEffectIsKeptDecodedOnlyWhileItsFileIsUnchanged) {
@@ -339,25 +331,6 @@ TEST_F(PlatformSoundMixer, TheDeviceEndsASoundAndLoopsALoopedOne) {
     EXPECT_FLOAT_EQ(wrap[999], tone_[487]);
 }
 
-// A WAV of 16-bit mono samples.
-std::string Wav(const std::vector<int16_t>& samples, int rate) {
-    auto le = [](uint32_t value, int bytes) {
-        std::string out;
-        for (int i = 0; i < bytes; ++i) {
-            out += static_cast<char>(value >> (8 * i));
-        }
-        return out;
-    };
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::string wav = "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) +
-                      le(1, 2) + le(rate, 4) + le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" +
-                      le(dataBytes, 4);
-    for (const int16_t sample : samples) {
-        wav += le(static_cast<uint16_t>(sample), 2);
-    }
-    return wav;
-}
-
 // A mono WAV longer than a sound held whole, so that it is streamed.
 std::vector<int16_t> LongSamples() {
     std::vector<int16_t> samples(platform::kMaxHeldSamples + 3000);
@@ -370,7 +343,7 @@ std::vector<int16_t> LongSamples() {
 TEST_F(PlatformSoundMixer, LongSoundsStreamSampleExactThroughAResumeAndTheirLoop) {
     const std::vector<int16_t> samples = LongSamples();
     const int64_t length = static_cast<int64_t>(samples.size());
-    root_.Write("bgm/long.wav", Wav(samples, kToneRate));
+    root_.Write("bgm/long.wav", WavFile(samples, kToneRate));
     const int handle = LoadSoundMem("bgm\\long.wav");
     ASSERT_NE(handle, -1);
     auto expectHeard = [&](const std::vector<float>& heard, int64_t from) {
