@@ -1,8 +1,10 @@
-// The stage's logic tick with a crowd: 128 actors each walking four legs along its row,
-// their 512 orders queued at once as an act script queues them.
+// The stage with a crowd: its logic tick, 128 actors each walking four legs along its row
+// with their 512 orders queued at once as an act script queues them, and its drawing.
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "stage/actors.h"
+#include "stage/map_items.h"
+#include "stage/stage_draw.h"
 #include "stage/stage_map.h"
 
 #include <benchmark/benchmark.h>
@@ -36,11 +38,12 @@ std::string OpenMapText() {
     return map.str();
 }
 
-void BM_CrowdTick(benchmark::State& state) {
+// A scratch game folder with the stage set up on the open map and the crowd standing in
+// it, kSide to a column; empty when it cannot be made.
+std::filesystem::path StandCrowd() {
     char pattern[] = "/tmp/karunera_bench_XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
-        state.SkipWithError("no scratch folder");
-        return;
+        return {};
     }
     const std::filesystem::path folder = pattern;
     std::filesystem::create_directory(folder / "map");
@@ -50,12 +53,27 @@ void BM_CrowdTick(benchmark::State& state) {
     options.programFolder = folder.string();
     std::string error;
     if (!platform::ConfigureBackend(options, &error) || !LoadStageMap("open.txt")) {
-        state.SkipWithError("the stage could not be set up");
-        return;
+        std::filesystem::remove_all(folder);
+        return {};
     }
     SetupStage("open.txt");
     for (int i = 0; i < kActors; ++i) {
         AppearActor(i + 1, kControlScript, 32, 48, "none", 2 + i / kSide, i % kSide, kFaceDown);
+    }
+    return folder;
+}
+
+void ClearCrowd(const std::filesystem::path& folder) {
+    ReleaseStage();
+    platform::FinishRun();
+    std::filesystem::remove_all(folder);
+}
+
+void BM_CrowdTick(benchmark::State& state) {
+    const std::filesystem::path folder = StandCrowd();
+    if (folder.empty()) {
+        state.SkipWithError("the stage could not be set up");
+        return;
     }
     const InputState input;
     int64_t ticks = 0;
@@ -77,10 +95,28 @@ void BM_CrowdTick(benchmark::State& state) {
     // Seconds a tick, shown with a unit prefix (u: microseconds).
     state.counters["per_tick"] = benchmark::Counter(double(ticks), benchmark::Counter::kIsRate |
                                                                        benchmark::Counter::kInvert);
-    ReleaseStage();
-    platform::FinishRun();
-    std::filesystem::remove_all(folder);
+    ClearCrowd(folder);
 }
 BENCHMARK(BM_CrowdTick)->Unit(benchmark::kMillisecond);
+
+// Drawing the stage with the crowd and an item on every other cell of two rows: what the
+// rows of objects cost beyond the pictures themselves (the map has no tileset, and the
+// actors no pictures, so little is drawn).
+void BM_CrowdDraw(benchmark::State& state) {
+    const std::filesystem::path folder = StandCrowd();
+    if (folder.empty()) {
+        state.SkipWithError("the stage could not be set up");
+        return;
+    }
+    for (int column = 0; column < kSide; column += 2) {
+        AddItem({1, 0, column, 10, 0});
+        AddItem({1, 0, column, 20, 0});
+    }
+    for (auto _ : state) {
+        DrawStage(kLightingDaylight, -1, -1);
+    }
+    ClearCrowd(folder);
+}
+BENCHMARK(BM_CrowdDraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace

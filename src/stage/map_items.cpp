@@ -80,23 +80,13 @@ void RemoveItemsOnCell(int column, int row) {
     RemoveItemsIf([=](const MapItem& item) { return item.x == column && item.y == row; });
 }
 
-const MapItem* FindItemOnCell(int column, int row) {
-    for (const MapItem& item : CurrentStage().items) {
-        if (item.x == column && item.y == row) {
-            return &item;
-        }
-    }
-    return nullptr;
-}
-
-void DrawItemOnCell(int column, int row) {
-    const MapItem* item = FindItemOnCell(column, row);
-    if (item == nullptr || item->index < 0 || item->index > kMaxItemIndex) {
+void DrawItem(const MapItem& item) {
+    if (item.index < 0 || item.index > kMaxItemIndex) {
         return;
     }
     const StageMap& stage = CurrentStage();
-    DrawRectGraph(column * kCellSize - stage.cameraX + 400,
-                  row * kCellSize + item->slide - stage.cameraY + 300,
-                  item->index % kItemsPerRow * kCellSize, item->index / kItemsPerRow * kCellSize,
+    DrawRectGraph(item.x * kCellSize - stage.cameraX + 400,
+                  item.y * kCellSize + item.slide - stage.cameraY + 300,
+                  item.index % kItemsPerRow * kCellSize, item.index / kItemsPerRow * kCellSize,
                   kCellSize, kCellSize, stage.itemPicture, TRUE, FALSE);
 }

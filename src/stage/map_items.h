@@ -23,7 +23,6 @@ void AddItemSet(int set);
 void RemoveItemsByUid(int uid);
 // Removes every item on the cell.
 void RemoveItemsOnCell(int column, int row);
-// The first item in list order on the cell, or nullptr.
-const MapItem* FindItemOnCell(int column, int row);
-// Draws the first item of the cell, if any; called by DrawStage.
-void DrawItemOnCell(int column, int row);
+// Draws the item on its cell (nothing for a picture number outside the item picture);
+// DrawStage draws the first item of each cell.
+void DrawItem(const MapItem& item);

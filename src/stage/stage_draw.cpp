@@ -8,6 +8,8 @@
 #include "stage/stage_internal.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -111,46 +113,81 @@ void DrawBuildPieces(const StageMap& stage, int row, const CellSpan& columns) {
     }
 }
 
-// The actor drawn in the pass of a cell: one stepping upward still belongs to the row it
-// comes from, so an actor between two rows is always drawn with the lower one. Of
+// What stands on the map's cells, as (cell index, thing) in drawing order: row by row,
+// column by column, one thing a cell. Found once a frame, so that drawing costs what is on
+// the map, not every cell times every actor or item.
+template <typename Thing> using ByCell = std::vector<std::pair<size_t, const Thing*>>;
+
+// Sorts by cell, keeping the first of each cell's things in the order given.
+template <typename Thing> void KeepFirstOfEachCell(ByCell<Thing>* things) {
+    std::stable_sort(things->begin(), things->end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    things->erase(std::unique(things->begin(), things->end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  things->end());
+}
+
+bool OnMap(const StageMap& stage, int column, int row) {
+    return column >= 0 && column < stage.width && row >= 0 && row < stage.height;
+}
+
+size_t CellIndex(const StageMap& stage, int column, int row) {
+    return static_cast<size_t>(row) * static_cast<size_t>(stage.width) +
+           static_cast<size_t>(column);
+}
+
+// The actor drawn in the pass of each cell: one stepping upward still belongs to the row
+// it comes from, so an actor between two rows is always drawn with the lower one. Of
 // several actors on one cell only the last in the list is drawn.
-const Actor* ActorOfCell(const StageMap& stage, int column, int row) {
-    const Actor* chosen = nullptr;
-    for (const Actor& actor : stage.actors) {
-        const bool upward = actor.prevY > actor.y;
-        const int x = upward ? actor.prevX : actor.x;
-        const int y = upward ? actor.prevY : actor.y;
-        if (x == column && y == row) {
-            chosen = &actor;
+ByCell<Actor> ActorsByCell(const StageMap& stage) {
+    ByCell<Actor> drawn;
+    for (auto actor = stage.actors.rbegin(); actor != stage.actors.rend(); ++actor) {
+        const bool upward = actor->prevY > actor->y;
+        const int x = upward ? actor->prevX : actor->x;
+        const int y = upward ? actor->prevY : actor->y;
+        if (OnMap(stage, x, y)) {
+            drawn.emplace_back(CellIndex(stage, x, y), &*actor);
         }
     }
-    return chosen;
+    KeepFirstOfEachCell(&drawn); // listed last to first: the first kept is the last listed
+    return drawn;
+}
+
+// The first item in the list on each cell that has one.
+ByCell<MapItem> ItemsByCell(const StageMap& stage) {
+    ByCell<MapItem> drawn;
+    for (const MapItem& item : stage.items) {
+        if (OnMap(stage, item.x, item.y)) {
+            drawn.emplace_back(CellIndex(stage, item.x, item.y), &item);
+        }
+    }
+    KeepFirstOfEachCell(&drawn);
+    return drawn;
 }
 
 void DrawObjectRows(const StageMap& stage) {
     // Pieces are drawn when their anchor's left edge lies this close to the camera, in
     // every row: a tall piece may reach the screen from far below it.
     const CellSpan pieceColumns = SpanWithin(stage.width, stage.cameraX, -kPieceReach, kPieceReach);
+    const ByCell<Actor> actors = ActorsByCell(stage);
+    const ByCell<MapItem> items = ItemsByCell(stage);
+    auto actor = actors.begin();
+    auto item = items.begin();
     for (int row = 0; row < stage.height; ++row) {
         DrawBuildPieces(stage, row, pieceColumns);
-        for (int column = 0; column < stage.width; ++column) {
-            if (const Actor* actor = ActorOfCell(stage, column, row)) {
-                DrawActorBody(*actor);
-            }
+        const size_t rowEnd = CellIndex(stage, 0, row + 1);
+        for (; actor != actors.end() && actor->first < rowEnd; ++actor) {
+            DrawActorBody(*actor->second);
         }
-        for (int column = 0; column < stage.width; ++column) {
-            DrawItemOnCell(column, row);
+        for (; item != items.end() && item->first < rowEnd; ++item) {
+            DrawItem(*item->second);
         }
     }
 }
 
 void DrawBalloons(const StageMap& stage) {
-    for (int row = 0; row < stage.height; ++row) {
-        for (int column = 0; column < stage.width; ++column) {
-            if (const Actor* actor = ActorOfCell(stage, column, row)) {
-                DrawActorBalloon(*actor);
-            }
-        }
+    for (const auto& [cell, actor] : ActorsByCell(stage)) {
+        DrawActorBalloon(*actor);
     }
 }
 

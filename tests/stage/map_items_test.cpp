@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "stage/stage_map.h"
 #include "stage_test_support.h"
 
@@ -47,27 +49,27 @@ TEST(StageMapItemTest, GroupsAndRemovals) {
         EXPECT_EQ(Pictures(), c.left);
     }
 
+    // The first item in the list on a cell.
+    const auto itemOn = [](int column, int row) {
+        const std::vector<MapItem>& items = CurrentStage().items;
+        return std::find_if(items.begin(), items.end(),
+                            [=](const MapItem& item) { return item.x == column && item.y == row; });
+    };
     stage_test::ResetStage();
     AddItemSet(kItemSetLowTable);
-    EXPECT_EQ(FindItemOnCell(7, 14)->index, 55);
+    EXPECT_EQ(itemOn(7, 14)->index, 55);
     AddItemSet(kItemSetLowTable);
     EXPECT_EQ(CurrentStage().items.size(), 12u);
-    EXPECT_EQ(FindItemOnCell(7, 14), &CurrentStage().items[5]);
+    EXPECT_EQ(itemOn(7, 14) - CurrentStage().items.begin(), 5);
     RemoveItemsByUid(94);
     EXPECT_EQ(Pictures(), (std::vector<int>{38, 39, 46, 47, 55, 38, 39, 46, 47, 55}));
 }
 
-TEST(StageMapItemTest, OnlyTheFirstItemOfACellIsDrawnAtItsPictureAndSlide) {
+TEST(StageMapItemTest, AnItemIsDrawnAtItsPictureAndSlide) {
     HeadlessStage content;
     content.Start({"DrawRectGraph"});
-    AddItem({10, 1, 2, 3, 8});
-    AddItem({5, 2, 2, 3, 0});
-    AddItem({-4, 3, 4, 4, 0});
-    DrawItemOnCell(2, 3);
-    DrawItemOnCell(4, 4); // no such picture: nothing drawn
-    RemoveItemsOnCell(2, 3);
-    EXPECT_EQ(FindItemOnCell(2, 3), nullptr);
-    DrawItemOnCell(2, 3);
+    DrawItem({10, 1, 2, 3, 8});
+    DrawItem({-4, 3, 4, 4, 0}); // no such picture: nothing drawn
 
     const auto draws = CallsOf(content.Finish(), "DrawRectGraph");
     ASSERT_EQ(draws.size(), 1u);

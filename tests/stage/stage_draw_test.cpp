@@ -212,13 +212,16 @@ TEST(StageDrawTest, PiecesActorsAndItemsAreDrawnRowByRow) {
     EXPECT_EQ(piece[5], 64);
 }
 
-TEST(StageDrawTest, OfTwoActorsOnOneCellOnlyTheLaterIsDrawn) {
+// Of two actors on one cell the later in the list is drawn, of two items the earlier;
+// whatever stands off the map is not drawn.
+TEST(StageDrawTest, OneActorAndOneItemAreDrawnOnACell) {
     HeadlessStage content;
     MapSpec map;
     map.width = 4;
     map.height = 4;
     content.Write("map/room.txt", MapText(map));
     content.WriteBmp("graphic/キャラチップ/キャラバルーン.bmp", 32, 96, 0x778899);
+    content.WriteBmp("graphic/マップチップ/map_item.bmp", 256, 256, 0x445566);
     content.WriteBmp("graphic/キャラチップ/first.bmp", 128, 192, 0xaabbcc);
     content.WriteBmp("graphic/キャラチップ/second.bmp", 128, 192, 0xccbbaa);
     content.Start({"LoadGraph", "DrawRectGraph"});
@@ -226,11 +229,17 @@ TEST(StageDrawTest, OfTwoActorsOnOneCellOnlyTheLaterIsDrawn) {
     SetupStage("room.txt");
     AppearActor(1, kControlScript, 32, 48, "first", 2, 2, kFaceDown);
     AppearActor(2, kControlScript, 32, 48, "second", 2, 2, kFaceDown);
+    AppearActor(3, kControlScript, 32, 48, "first", 4, 1, kFaceDown);
+    AddItem({3, 1, 1, 3, 0});
+    AddItem({5, 2, 1, 3, 0});
+    AddItem({6, 3, -1, 3, 0});
     SetBalloon(-1, -1, kBalloonQuestion);
     DrawStage(kLightingDaylight, -1, -1);
 
-    EXPECT_EQ(RectSources(content.Finish()),
-              (std::vector<std::string>{"second", "キャラバルーン"}));
+    const auto trace = content.Finish();
+    EXPECT_EQ(RectSources(trace),
+              (std::vector<std::string>{"second", "map_item", "キャラバルーン"}));
+    EXPECT_EQ(CallsOf(trace, "DrawRectGraph")[1]["a"][2], 3 * 32); // the earlier item
 }
 
 // The map takes the warm tint of the evening lightings, the overlay its own tint, and the
