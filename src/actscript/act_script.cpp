@@ -375,13 +375,11 @@ constexpr KeySpec kKeySpecs[] = {
      [](ActCommand& c, int n, const char*) { c.wait.uid = n; }},
 };
 
-// The table entry of the key a line starts with: the key runs from the first byte up to a blank
-// (any white space, as the formatted input reads it) or the equals sign.
+// The table entry of the key a line starts with, or null.
 const KeySpec* FindKeySpec(ActTag tag, const char* line) {
-    const size_t length = std::strcspn(line, " \t\n\v\f\r=");
+    const std::string_view key = KeyOfLine(line);
     for (const KeySpec& spec : kKeySpecs) {
-        if (spec.tag == tag && std::strlen(spec.key) == length &&
-            std::strncmp(spec.key, line, length) == 0) {
+        if (spec.tag == tag && key == spec.key) {
             return &spec;
         }
     }

@@ -242,13 +242,11 @@ constexpr TalkKeySpec kTalkKeySpecs[] = {
      [](const TalkRead& r, TalkPage& page, StandEntry*) { page.height = r.number; }},
 };
 
-// The table entry of the key a line starts with: the key runs from the first byte up to a blank
-// (any white space, as the scanner reads it) or the equals sign.
+// The table entry of the key a line starts with, or null.
 const TalkKeySpec* FindTalkKeySpec(TalkBlock block, const char* line) {
-    const size_t length = std::strcspn(line, " \t\n\v\f\r=");
+    const std::string_view key = KeyOfLine(line);
     for (const TalkKeySpec& spec : kTalkKeySpecs) {
-        if (spec.block == block && std::strlen(spec.key) == length &&
-            std::strncmp(spec.key, line, length) == 0) {
+        if (spec.block == block && key == spec.key) {
             return &spec;
         }
     }

@@ -18,3 +18,7 @@ std::optional<int> FindWord(std::span<const Word> table, const char* text) {
     }
     return std::nullopt;
 }
+
+std::string_view KeyOfLine(const char* line) {
+    return {line, std::strcspn(line, " \t\n\v\f\r=")};
+}

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 
 struct Word {
     const char* utf8;
@@ -16,3 +17,7 @@ std::optional<int> FindWord(std::span<const Word> table, const char* text);
 
 // True when the code page 932 text equals the word given in UTF-8.
 bool IsWord(const char* text, const char* utf8);
+
+// The key a script's key line starts with: from its first byte up to a blank (any white
+// space, as the formatted input reads it) or the equals sign.
+std::string_view KeyOfLine(const char* line);

@@ -76,6 +76,10 @@ void ResetText();
 // The fonts made by CreateFontToHandle and not yet deleted.
 int LiveFonts();
 
+// --- text ---
+// The font file that fontconfig picks for a family ("IPAexGothic"); empty when none.
+std::string FindFontFile(const std::string& family);
+
 // --- files (file layer) ---
 // Sets the folder that plays the part of the program's folder (a host path) and makes it
 // the working folder.

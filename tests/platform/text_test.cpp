@@ -4,7 +4,6 @@
 #include "platform/platform.h"
 #include "temp_root.h"
 
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -121,30 +120,11 @@ TEST_F(PlatformText, MinchoAndGothicFacesMapToTheirFonts) {
     EXPECT_NE(mincho, gothic);
 }
 
-// The system's file of a font family, as fontconfig finds it; empty when it finds none.
-std::string SystemFontFile(const char* family) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* path = nullptr;
-    std::string file;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        file = reinterpret_cast<const char*>(path);
-    }
-    if (match != nullptr) {
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return file;
-}
-
 // Fonts carried in the program's font folder come before the system's: a Gothic face draws
 // with the file there (here the Mincho one under the Gothic one's name), and without it
 // with the system's Gothic again.
 TEST_F(PlatformText, FontsBesideTheProgramComeBeforeTheSystems) {
-    const std::string mincho = SystemFontFile("IPAexMincho");
+    const std::string mincho = platform::FindFontFile("IPAexMincho");
     if (mincho.empty()) {
         GTEST_SKIP() << "no IPAex Mincho installed";
     }
