@@ -2,10 +2,10 @@
 // folder, a ZIP whose entries are encrypted with WinZip AES-256 under the archive key.
 #include "platform/archive.h"
 
+#include "platform/host.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -41,9 +41,7 @@ using ZipFilePointer = std::unique_ptr<zip_file_t, ZipFileCloser>;
 struct OpenArchive {
     ZipPointer zip;     // nullptr: the file is there but cannot be read
     std::string reason; // why it cannot be read
-    off_t size = 0;
-    timespec modified{};
-    ino_t inode = 0;
+    HostFileInfo file;  // the archive's file when it was opened
 };
 
 struct Archives {
@@ -55,10 +53,9 @@ struct Archives {
 
 Archives archives;
 
-bool SameFile(const OpenArchive& archive, const struct stat& info) {
-    return archive.size == info.st_size && archive.inode == info.st_ino &&
-           archive.modified.tv_sec == info.st_mtim.tv_sec &&
-           archive.modified.tv_nsec == info.st_mtim.tv_nsec;
+bool SameFile(const OpenArchive& archive, const HostFileInfo& info) {
+    return archive.file.size == info.size && archive.file.id == info.id &&
+           archive.file.modified == info.modified;
 }
 
 // Why an archive cannot be read, for the one line that says so.
@@ -114,7 +111,7 @@ void OpenZip(const std::string& hostPath, int fd, OpenArchive* archive) {
 // regular file. One whose zip is nullptr cannot be read: it is remembered as such until
 // its file changes, so it is reported once and not opened again for every file asked of it.
 const OpenArchive* FindArchive(const std::string& hostPath) {
-    struct stat info {};
+    HostFileInfo info;
     const int fd = OpenRegularFile(hostPath, &info);
     if (fd < 0) {
         archives.open.erase(hostPath);
@@ -128,9 +125,7 @@ const OpenArchive* FindArchive(const std::string& hostPath) {
     OpenArchive& archive = archives.open[hostPath];
     archive = OpenArchive{};
     OpenZip(hostPath, fd, &archive);
-    archive.size = info.st_size;
-    archive.modified = info.st_mtim;
-    archive.inode = info.st_ino;
+    archive.file = info;
     return &archive;
 }
 

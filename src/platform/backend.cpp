@@ -1,14 +1,11 @@
 // Choosing the backend, the set-up calls, the program's lifetime and the end of a frame.
 #include "platform/backend.h"
 #include "platform/backend_internal.h"
+#include "platform/host.h"
 #include "platform/platform.h"
 
 #include <cstdio>
 #include <random>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -22,33 +19,9 @@ struct Run {
     const Image* presented = nullptr; // the back screen while onFrame runs
     bool stoppedByFrameLimit = false;
     bool initialized = false;
-    int lockFd = -1; // held while this copy runs, when only one copy may run
 };
 
 Run run;
-
-// A second copy is told apart by a lock on the program's folder: it is released when
-// the first copy ends, even when it crashes, and copies started from different folders
-// (parallel test runs) never see each other.
-bool AcquireInstanceLock() {
-    const int fd = open(WorkingFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return true; // nothing to lock on; let the program start
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return false;
-    }
-    run.lockFd = fd;
-    return true;
-}
-
-void ReleaseInstanceLock() {
-    if (run.lockFd >= 0) {
-        close(run.lockFd); // closing the descriptor drops the lock
-        run.lockFd = -1;
-    }
-}
 
 } // namespace
 
@@ -221,7 +194,7 @@ int PlatformInit() {
     if (run.initialized) {
         return 0;
     }
-    if (run.settings.singleInstance && !platform::AcquireInstanceLock()) {
+    if (run.settings.singleInstance && !platform::LockProgramFolder(platform::WorkingFolder())) {
         std::fprintf(stderr, "another copy is already running from %s\n",
                      platform::WorkingFolder().c_str());
         return -1;
@@ -229,7 +202,7 @@ int PlatformInit() {
     std::string error;
     if (!run.backend->Open(run.settings, &error)) {
         std::fprintf(stderr, "cannot start: %s\n", error.c_str());
-        platform::ReleaseInstanceLock();
+        platform::UnlockProgramFolder();
         return -1;
     }
     run.initialized = true;
@@ -242,7 +215,7 @@ int PlatformEnd() {
     }
     platform::ReleaseAllSounds();
     run.backend->Close();
-    platform::ReleaseInstanceLock();
+    platform::UnlockProgramFolder();
     // Whoever ran the program may read the trace as soon as it has ended.
     platform::FlushTrace();
     run.initialized = false;

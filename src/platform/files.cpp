@@ -2,19 +2,17 @@
 // read whole and replaced atomically. Game paths use '\' and code page 932 names; they
 // are confined to the working folder.
 #include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/save_folder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -46,24 +44,16 @@ struct Folders {
 Folders folders;
 WriteFaultHook writeFault;
 
-// $XDG_DATA_HOME/karunera/save, or ~/.local/share/karunera/save; empty when neither
-// names an absolute folder.
+// karunera/save in the player's data folder; empty when there is none.
 std::string UserSaveFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/') {
-        return std::string(data) + "/karunera/save";
-    }
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return std::string(home) + "/.local/share/karunera/save";
-    }
-    return {};
+    const std::string data = UserDataFolder();
+    return data.empty() ? data : data + "/karunera/save";
 }
 
 void KnowSaveFolder() {
     std::error_code error;
     const bool installed =
-        std::filesystem::exists(std::filesystem::path(folders.program) / kInstalledMarker, error);
+        std::filesystem::exists(FsPath(folders.program) / kInstalledMarker, error);
     folders.saves = installed ? UserSaveFolder() : std::string();
 }
 
@@ -72,12 +62,17 @@ void KnowFolders() {
     if (folders.known) {
         return;
     }
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string exe = ExecutablePath();
+    const size_t slash = exe.rfind('/');
     folders.known = true;
-    folders.programName = error ? "karunera" : exe.filename().string();
-    folders.program =
-        error ? std::filesystem::current_path(error).string() : exe.parent_path().string();
+    if (slash == std::string::npos) {
+        std::error_code error;
+        folders.programName = "karunera";
+        folders.program = HostPathOf(std::filesystem::current_path(error));
+    } else {
+        folders.programName = exe.substr(slash + 1);
+        folders.program = exe.substr(0, slash);
+    }
     folders.working = folders.program;
     KnowSaveFolder();
 }
@@ -124,7 +119,8 @@ bool WriteAll(int fd, const void* bytes, size_t size) {
     return true;
 }
 
-// True when name is target's name followed by a temporary suffix as mkostemp fills it.
+// True when name is target's name followed by a temporary suffix as MakeTemporaryFile
+// fills it.
 bool IsTemporaryName(const std::string& name, const std::string& target) {
     if (name.size() != target.size() + kTemporarySuffixSize || name.rfind(target, 0) != 0 ||
         name[target.size()] != '.') {
@@ -188,8 +184,8 @@ void SetProgramFolder(const std::string& hostPath) {
 }
 
 bool IsHostFolder(const std::string& hostPath) {
-    struct stat info {};
-    return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    HostFileInfo info;
+    return StatHostPath(hostPath, &info) && info.folder;
 }
 
 const std::string& WorkingFolder() {
@@ -213,30 +209,16 @@ bool ToHostPath(const char* path, std::string* hostPath) {
     return true;
 }
 
-int OpenRegularFile(const std::string& hostPath, struct stat* info) {
-    // Without O_NONBLOCK a FIFO would hold open() until some writer came; without
-    // O_NOCTTY a terminal could become the program's controlling terminal.
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        return -1;
-    }
-    if (fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes) {
     bytes->clear();
-    struct stat info {};
+    HostFileInfo info;
     const int fd = OpenRegularFile(hostPath, &info);
     if (fd < 0) {
         return false;
     }
-    bool ok = static_cast<uintmax_t>(info.st_size) <= kMaxFileSize;
+    bool ok = info.size <= kMaxFileSize;
     if (ok) {
-        bytes->resize(static_cast<size_t>(info.st_size));
+        bytes->resize(static_cast<size_t>(info.size));
         size_t done = 0;
         while (ok && done < bytes->size()) {
             const ssize_t got = read(fd, bytes->data() + done, bytes->size() - done);
@@ -299,9 +281,9 @@ int CreateDirectoryA(const char* path) {
     // The player's data folder may not exist yet on a first start.
     if (!platform::folders.saves.empty()) {
         std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(hostPath).parent_path(), error);
+        std::filesystem::create_directories(platform::FsPath(hostPath).parent_path(), error);
     }
-    return mkdir(hostPath.c_str(), 0755) == 0 ? TRUE : FALSE;
+    return platform::MakeHostFolder(hostPath) ? TRUE : FALSE;
 }
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
@@ -318,27 +300,26 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
 
 int64_t LooseFileSize(const char* path) {
     std::string hostPath;
-    struct stat info {};
-    if (!platform::ToHostPath(path, &hostPath) || stat(hostPath.c_str(), &info) != 0) {
+    platform::HostFileInfo info;
+    if (!platform::ToHostPath(path, &hostPath) || !platform::StatHostPath(hostPath, &info)) {
         return -1;
     }
-    return static_cast<int64_t>(info.st_size);
+    return static_cast<int64_t>(info.size);
 }
 
 bool MoveFileAside(const char* path, std::string* asidePath) {
     std::string hostPath;
-    struct stat info {};
-    if (!platform::ToHostPath(path, &hostPath) || lstat(hostPath.c_str(), &info) != 0) {
+    if (!platform::ToHostPath(path, &hostPath) || !platform::HostPathTaken(hostPath)) {
         return false;
     }
     // An older file kept aside is never replaced: the first free name is taken.
     constexpr int kMaxAsideNames = 100;
     for (int n = 1; n <= kMaxAsideNames; ++n) {
         const std::string suffix = n == 1 ? ".bad" : ".bad" + std::to_string(n);
-        if (lstat((hostPath + suffix).c_str(), &info) == 0) {
+        if (platform::HostPathTaken(hostPath + suffix)) {
             continue;
         }
-        if (rename(hostPath.c_str(), (hostPath + suffix).c_str()) != 0) {
+        if (!platform::MoveHostFile(hostPath, hostPath + suffix)) {
             return false;
         }
         if (asidePath != nullptr) {
@@ -355,33 +336,25 @@ bool WriteFileAtomic(const char* path, const void* bytes, size_t size) {
         return false;
     }
     std::string temporary = hostPath + platform::kTemporarySuffix;
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = platform::MakeTemporaryFile(&temporary);
     if (fd < 0) {
         platform::ReportWriteFailure(path, errno);
         return false;
     }
-    bool ok = platform::WriteAll(fd, bytes, size) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+    bool ok = platform::WriteAll(fd, bytes, size) && platform::FinishWrittenFile(fd);
     int reason = ok ? 0 : errno;
     if (close(fd) != 0 && ok) {
         ok = false;
         reason = errno;
     }
-    if (ok && rename(temporary.c_str(), hostPath.c_str()) != 0) {
+    if (ok && !platform::ReplaceHostFile(temporary, hostPath)) {
         ok = false;
         reason = errno;
     }
     if (!ok) {
-        unlink(temporary.c_str());
+        platform::RemoveHostFile(temporary);
         platform::ReportWriteFailure(path, reason);
         return false;
-    }
-    // Make the rename itself durable, so a power cut cannot bring back the old file.
-    const size_t slash = hostPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash + 1);
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
     }
     return true;
 }
@@ -391,18 +364,20 @@ int RemoveLeftoverTemporaries(const char* path) {
     if (!platform::ToHostPath(path, &hostPath)) {
         return 0;
     }
-    const std::filesystem::path target(hostPath);
-    const std::string targetName = target.filename().string();
+    const std::filesystem::path target = platform::FsPath(hostPath);
+    const std::string targetName = platform::HostPathOf(target.filename());
     std::error_code error;
     std::filesystem::directory_iterator entries(target.parent_path(), error);
     int removed = 0;
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
         // Only regular files, never what a link points at: the game makes no links.
-        if (!platform::IsTemporaryName(entries->path().filename().string(), targetName) ||
+        if (!platform::IsTemporaryName(platform::HostPathOf(entries->path().filename()),
+                                       targetName) ||
             !entries->is_regular_file() || entries->is_symlink()) {
             continue;
         }
-        removed += unlink(entries->path().c_str()) == 0 ? 1 : 0;
+        std::error_code removeError;
+        removed += std::filesystem::remove(entries->path(), removeError) ? 1 : 0;
     }
     return removed;
 }

@@ -1,10 +1,9 @@
 // Content files, loose or from an archive, and the line and formatted readers that the
 // script and map readers use on them. An open file is held whole in memory.
 #include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
-
-#include <sys/stat.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -74,11 +73,11 @@ bool platform::LocateContentFile(const char* path, ContentFile* file) {
         return LocateArchivedFile(parts, file);
     }
     const std::string hostPath = working + "/" + JoinParts(parts, 0);
-    struct stat info {};
-    if (stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    HostFileInfo info;
+    if (!StatHostPath(hostPath, &info) || !info.regular) {
         return false;
     }
-    *file = {hostPath, "", "", JoinParts(parts, 0), static_cast<uint64_t>(info.st_size)};
+    *file = {hostPath, "", "", JoinParts(parts, 0), info.size};
     return true;
 }
 
@@ -151,8 +150,8 @@ int FileRead_scanf(int handle, const char* format, ...) {
     }
     // The C library scans the rest of the file as a stream; where the stream stopped is
     // where the next read starts.
-    FILE* stream =
-        fmemopen(file->bytes.data() + file->position, file->bytes.size() - file->position, "r");
+    FILE* stream = platform::OpenMemoryStream(file->bytes.data() + file->position,
+                                              file->bytes.size() - file->position);
     if (stream == nullptr) {
         return EOF;
     }

@@ -9,8 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-struct stat;
-
 namespace platform {
 
 // A picture or a draw target: 32-bit pixels 0xAARRGGBB, rows top to bottom.
@@ -77,7 +75,9 @@ void ResetText();
 int LiveFonts();
 
 // --- text ---
-// The font file that fontconfig picks for a family ("IPAexGothic"); empty when none.
+// The system's font file for a family ("IPAexGothic"): fontconfig's choice, or on Windows
+// the family's file or a Japanese face of the same style in the system's font folder;
+// empty when there is none.
 std::string FindFontFile(const std::string& family);
 
 // --- files (file layer) ---
@@ -101,9 +101,6 @@ int LiveOpenFiles();
 const std::string& WorkingFolder();
 // True when the host path names a folder.
 bool IsHostFolder(const std::string& hostPath);
-// Opens a host file for reading without waiting on it: -1 unless it is a regular file
-// (a FIFO, a device or a folder is refused); info receives what fstat says of it.
-int OpenRegularFile(const std::string& hostPath, struct stat* info);
 // Reads a whole host file; false when it cannot (or it is larger than content may be).
 bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes);
 

@@ -1,11 +1,12 @@
 // Text: fonts by face name, pixel size and type, drawn anti-aliased with an optional
-// one-pixel edge. Face names map to installed fonts through fontconfig, FreeType renders
+// one-pixel edge. Face names map to the fonts beside the program or the system's (see
+// FindFontFile), FreeType renders
 // the glyphs once into coverage masks. A string's edge is composed into one mask, so that
 // overlapping glyph edges blend only once; the glyphs' bodies are drawn over it.
+#include "platform/host.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -14,7 +15,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -87,8 +87,8 @@ std::string FamilyOf(const std::string& face) {
 std::string ShippedFontFile(const std::string& family) {
     const std::string file =
         WorkingFolder() + "/font/" + (family == kMinchoFamily ? "ipaexm.ttf" : "ipaexg.ttf");
-    std::error_code error;
-    return std::filesystem::is_regular_file(file, error) ? file : std::string();
+    HostFileInfo info;
+    return StatHostPath(file, &info) && info.regular ? file : std::string();
 }
 
 // Fontconfig falls back on whatever is installed, often a font without a single Japanese
@@ -105,6 +105,44 @@ void CheckJapanese(FT_Face face) {
                  kGothicFamily, kMinchoFamily);
 }
 
+// FreeType reads a font through a C stream opened here rather than by its file name, so
+// that a font in a folder named in any script opens on every system.
+unsigned long ReadFontStream(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                             unsigned long count) {
+    auto* file = static_cast<std::FILE*>(stream->descriptor.pointer);
+    const bool placed = std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
+    if (count == 0) {
+        return placed ? 0 : 1; // a seek alone: zero when it worked
+    }
+    return placed ? std::fread(buffer, 1, count, file) : 0;
+}
+
+// Called once for every stream given to FT_Open_Face, when its face is done or when
+// opening it failed.
+void CloseFontStream(FT_Stream stream) {
+    std::fclose(static_cast<std::FILE*>(stream->descriptor.pointer));
+    delete stream;
+}
+
+FT_Face OpenFontFile(const std::string& file) {
+    std::FILE* handle = OpenHostStream(file, "rb");
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    std::fseek(handle, 0, SEEK_END);
+    const long size = std::ftell(handle);
+    auto* stream = new FT_StreamRec{};
+    stream->size = size > 0 ? static_cast<unsigned long>(size) : 0;
+    stream->descriptor.pointer = handle;
+    stream->read = ReadFontStream;
+    stream->close = CloseFontStream;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
+    FT_Face face = nullptr;
+    return FT_Open_Face(text.library, &args, 0, &face) == 0 ? face : nullptr;
+}
+
 FT_Face OpenFace(const std::string& family) {
     if (text.library == nullptr && FT_Init_FreeType(&text.library) != 0) {
         text.library = nullptr;
@@ -118,8 +156,8 @@ FT_Face OpenFace(const std::string& family) {
     if (found != text.faces.end()) {
         return found->second;
     }
-    FT_Face face = nullptr;
-    if (file.empty() || FT_New_Face(text.library, file.c_str(), 0, &face) != 0) {
+    FT_Face face = file.empty() ? nullptr : OpenFontFile(file);
+    if (face == nullptr) {
         CheckJapanese(nullptr);
         return nullptr;
     }
@@ -290,28 +328,6 @@ int DefaultFont() {
 }
 
 } // namespace
-
-// The font file that fontconfig picks for a family; empty when there is none.
-std::string FindFontFile(const std::string& family) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (pattern == nullptr) {
-        return {};
-    }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string file;
-    FcChar8* path = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        file = reinterpret_cast<const char*>(path);
-    }
-    if (match != nullptr) {
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return file;
-}
 
 void ResetText() {
     text.fonts.clear();

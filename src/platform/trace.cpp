@@ -1,5 +1,6 @@
 // The JSON Lines trace of platform calls that scripted runs write, and the one-line
 // report of a file refused for its size.
+#include "platform/host.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -27,7 +28,7 @@ void WriteLine(const TraceArgs& line) {
 
 bool OpenTrace(const std::string& file, const std::vector<std::string>& ops) {
     CloseTrace();
-    trace.file = std::fopen(file.c_str(), "wb");
+    trace.file = OpenHostStream(file, "wb");
     trace.ops = ops;
     return trace.file != nullptr;
 }
