@@ -2,19 +2,16 @@
 // file a story folder gives to change which acts it has.
 #include "tool.h"
 
+#include "platform/backend.h"
 #include "story/act_table.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace tool {
 
 int ActsCommand(const std::string& out) {
     const std::string text = ActTableText(BuiltInScenarioActs());
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
+    if (!platform::WriteHostFile(out, text)) {
         std::fprintf(stderr, "karunera-tool acts: cannot write %s\n", out.c_str());
         return 1;
     }

@@ -1,7 +1,11 @@
 // karunera-tool: the companion program for story writers and the test suite.
 #include "tool.h"
 
+#include "platform/backend.h"
+
 #include <CLI/CLI.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,7 +33,13 @@ int main(int argc, char** argv) {
     acts->add_option("OUT", actTable, "The file to write (acts.txt)")->required();
 
     try {
-        app.parse(argc, argv);
+        // Help names the program as it was started; CLI11 reads the arguments backwards.
+        if (argc > 0) {
+            app.name(argv[0]);
+        }
+        std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
+        std::reverse(arguments.begin(), arguments.end());
+        app.parse(arguments);
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error); // prints the help or what is wrong
         return code == 0 ? 0 : kBadCommandLine;

@@ -76,6 +76,11 @@ bool CopyPresentedScreen(std::vector<uint32_t>* pixels);
 // How many bytes of the content file open under handle (FileRead_open) have been read;
 // -1 when no such file is open.
 long long FileReadPosition(int handle);
+// The program's arguments after its name, in UTF-8 (on Windows read from the system's
+// wide command line, so that a name in any script arrives whole).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+// Writes bytes as the whole of a file at a path of the host (UTF-8); false when it cannot.
+bool WriteHostFile(const std::string& hostPath, std::string_view bytes);
 // Writes pixels (0xAARRGGBB, rows from the top) as an opaque PNG file at a path of the
 // host; false when it cannot.
 bool WritePng(const std::string& hostPath, int width, int height,

@@ -236,6 +236,15 @@ bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes
     return ok;
 }
 
+bool WriteHostFile(const std::string& hostPath, std::string_view bytes) {
+    std::FILE* file = OpenHostStream(hostPath, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
 } // namespace platform
 
 int GetModuleFileNameA(char* buffer, int size) {

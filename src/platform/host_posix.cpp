@@ -1,4 +1,5 @@
 // The operating system's side of the platform on POSIX systems (Linux).
+#include "platform/backend.h"
 #include "platform/host.h"
 #include "platform/internal.h"
 
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -145,6 +147,10 @@ void UnlockProgramFolder() {
         close(lockFd); // closing the descriptor drops the lock
         lockFd = -1;
     }
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + std::max(argc, 0));
 }
 
 std::string FindFontFile(const std::string& family) {

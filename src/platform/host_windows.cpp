@@ -1,9 +1,11 @@
 // The operating system's side of the platform on Windows. Every path goes to the system
 // through its wide-character calls, converted from and to UTF-8 here.
+#include "platform/backend.h"
 #include "platform/host.h"
 #include "platform/internal.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -282,6 +284,24 @@ void UnlockProgramFolder() {
         CloseHandle(programLock);
         programLock = nullptr;
     }
+}
+
+std::vector<std::string> ProgramArguments(int, char**) {
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> utf8;
+    for (int i = 1; arguments != nullptr && i < count; ++i) {
+        const std::wstring argument = arguments[i];
+        const int size =
+            WideCharToMultiByte(CP_UTF8, 0, argument.data(), static_cast<int>(argument.size()),
+                                nullptr, 0, nullptr, nullptr);
+        std::string text(static_cast<size_t>(std::max(size, 0)), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argument.data(), static_cast<int>(argument.size()),
+                            text.data(), size, nullptr, nullptr);
+        utf8.push_back(std::move(text));
+    }
+    LocalFree(arguments);
+    return utf8;
 }
 
 std::string FindFontFile(const std::string& family) {
