@@ -2,7 +2,8 @@
 // afterwards, so that the saves of runs in parallel never meet.
 #pragma once
 
-#include <cstdlib>
+#include "../temp_folder.h"
+
 #include <filesystem>
 #include <string>
 
@@ -14,12 +15,11 @@ class DemoCopy {
             !std::filesystem::exists(dist / "graphic")) {
             return;
         }
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "karunera-demo-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
+        const std::string folder = MakeTempFolder("karunera-demo-");
+        if (folder.empty()) {
             return;
         }
-        root_ = pattern;
+        root_ = platform::FsPath(folder);
         std::filesystem::copy(dist, Game(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::skip_symlinks);

@@ -1,5 +1,6 @@
 // The conversation tests' fixture.
 #include "conversation_test_support.h"
+#include "../temp_folder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -53,7 +54,7 @@ int ConversationTest::RunTool(const std::string& arguments) {
                                 " --trace " + traceFile_.string() + " " + arguments + " > " +
                                 (folder_ / "out.txt").string() + " 2>&1";
     const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ExitCodeOf(status);
 }
 
 void ConversationTest::StartPlatform(const std::string& input, bool trace) {

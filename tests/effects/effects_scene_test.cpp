@@ -2,6 +2,7 @@
 // dice roll, the card cut-in, the caption and the announcement start, sound and end, and
 // the results the roll and the torn card leave in the bookmark.
 #include "platform/platform.h"
+#include "../temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -68,7 +69,7 @@ class EffectsSceneTest : public ::testing::Test {
         while (std::getline(in, line)) {
             trace_.push_back(nlohmann::json::parse(line));
         }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ExitCodeOf(status);
     }
 
     // The frame of the first call of op whose first argument is first, or -1.

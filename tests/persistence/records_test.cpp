@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -105,6 +107,7 @@ TEST(PersistenceRecords, SaveFolderThatCannotBeCreatedStillStarts) {
     EXPECT_EQ(run.Read("save"), Bytes{'x'});
 }
 
+#ifndef _WIN32 // FIFOs
 // FIFOs in place of the save files (an open to read one would wait for a writer for
 // ever): the records take the path of files that cannot be read, and a bookmark reads
 // as an empty slot.
@@ -124,5 +127,6 @@ TEST(PersistenceRecords, FifosInPlaceOfSaveFilesAreUnreadableFiles) {
     EXPECT_FALSE(ReadBookmark(record, 2));
     alarm(0);
 }
+#endif
 
 } // namespace

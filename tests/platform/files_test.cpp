@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -238,6 +240,7 @@ TEST(PlatformFiles, SaveFilesAreReplacedWhole) {
     EXPECT_FALSE(ReadWholeFile(".\\save", &bytes));
 }
 
+#ifndef _WIN32 // the XDG data folder
 TEST(PlatformFiles, AnInstalledGameKeepsItsSavesInThePlayersDataFolder) {
     TempRoot root;
     TempRoot data;
@@ -280,7 +283,9 @@ void MakeNonFile(const std::string& kind, const std::string& hostPath) {
         std::filesystem::create_directories(hostPath);
     }
 }
+#endif
 
+#ifndef _WIN32 // FIFOs and device files
 // Content (loose or an archive), a save file and the name file are refused like missing
 // files when they are not regular files, and at once.
 TEST(PlatformFiles, OnlyRegularFilesAreRead) {
@@ -303,5 +308,6 @@ TEST(PlatformFiles, OnlyRegularFilesAreRead) {
     }
     alarm(0);
 }
+#endif
 
 } // namespace

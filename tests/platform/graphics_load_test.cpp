@@ -2,6 +2,7 @@
 // cut-short files refused, PNG writing, and the trace of the drawing operations.
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "../temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,8 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace platform;
 
@@ -100,15 +99,15 @@ class GraphicsLoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetGraphics();
-        char pattern[] = "/tmp/karunera_graphics_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = MakeTempFolder("karunera_graphics_");
+        ASSERT_FALSE(folder_.empty());
         SetProgramFolder(folder_);
     }
     void TearDown() override {
         CloseTrace();
         ResetGraphics();
-        std::system(("rm -rf '" + folder_ + "'").c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(FsPath(folder_), ignored);
     }
 
     // The PNG bytes of an image, written with SavePng.
@@ -258,7 +257,7 @@ TEST_F(GraphicsLoadTest, PicturesDeclaringMorePixelsThanTheLimitAreRefusedUndeco
         {"RLE BMP 16384 x 16384", rleBmpOf(16384, 16384), true},
         {"RLE BMP 1 x 1", rleBmpOf(1, 1), false},
     };
-    ASSERT_EQ(mkdir((folder_ + "/graphic").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(FsPath(folder_ + "/graphic")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_LT(c.bytes.size(), 200u);
@@ -281,7 +280,7 @@ TEST_F(GraphicsLoadTest, PicturesDeclaringMorePixelsThanTheLimitAreRefusedUndeco
 }
 
 TEST_F(GraphicsLoadTest, LoadGraphReadsContentFilesWithTheKeyOfItsTime) {
-    ASSERT_EQ(mkdir((folder_ + "/graphic").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(FsPath(folder_ + "/graphic")));
     WriteBytes(folder_ + "/graphic/a.bmp", MakeBmp(3, 2, 24, kColours));
     WriteBytes(folder_ + "/graphic/bad.bmp", {'B', 'M', 1, 2, 3});
     const int keyed = LoadGraph(".\\graphic\\a.bmp");

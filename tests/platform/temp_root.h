@@ -1,9 +1,9 @@
 // A fresh folder that plays the part of the program's folder for one test.
 #pragma once
 
+#include "../temp_folder.h"
 #include "platform/internal.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,13 +11,12 @@
 class TempRoot {
   public:
     TempRoot() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "karunera-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+        path_ = MakeTempFolder("karunera-");
         platform::SetProgramFolder(path_);
     }
     ~TempRoot() {
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(platform::FsPath(path_), ignored);
     }
     TempRoot(const TempRoot&) = delete;
     TempRoot& operator=(const TempRoot&) = delete;
@@ -26,13 +25,13 @@ class TempRoot {
 
     // Writes a file under the root (relative host path, '/' separated), making its folders.
     void Write(const std::string& relative, const std::string& bytes) const {
-        const std::filesystem::path file = std::filesystem::path(path_) / relative;
+        const std::filesystem::path file = platform::FsPath(path_) / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
     }
 
     std::string Read(const std::string& relative) const {
-        std::ifstream in(std::filesystem::path(path_) / relative, std::ios::binary);
+        std::ifstream in(platform::FsPath(path_) / relative, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 

@@ -263,6 +263,7 @@ TEST_F(PlatformText, TextOperationsAreTraced) {
     EXPECT_FALSE(lines[4].contains("r"));
 }
 
+#ifndef _WIN32 // fontconfig
 // Fontconfig falls back on any font it has; one without Japanese characters (or none at
 // all) is said once on standard error, naming the fonts looked for.
 TEST(PlatformTextFonts, NoJapaneseFontIsSaidOnce) {
@@ -301,5 +302,6 @@ TEST(PlatformTextFonts, NoJapaneseFontIsSaidOnce) {
         EXPECT_EQ(at, said.rfind(line)) << said;
     }
 }
+#endif
 
 } // namespace

@@ -2,6 +2,7 @@
 // folder: the acts it loads in order, the frames at which it loads them, automatic
 // saving, and the way back to the title when the story ends.
 #include "platform/platform.h"
+#include "../temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -59,7 +60,7 @@ class InGameRun : public ::testing::Test {
         while (std::getline(in, line)) {
             trace_.push_back(nlohmann::json::parse(line));
         }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ExitCodeOf(status);
     }
 
     // The scripts opened, each with the frame that opened it.
