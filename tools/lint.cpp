@@ -1,6 +1,7 @@
 // `karunera-tool lint`: checks a content folder the way the engine reads it and prints
 // one line per problem and a summary, or the same as JSON.
 #include "tool.h"
+#include "path_checks.h"
 
 #include "build_config.h"
 #include "conversation/name_table.h"
@@ -70,10 +71,10 @@ int Lint(const LintArguments& arguments) {
 std::function<int()> AddLintCommand(CLI::App& app) {
     auto arguments = std::make_shared<LintArguments>();
     CLI::App* lint = app.add_subcommand("lint", "Check a content folder");
-    CLI::Option* folder = lint->add_option("FOLDER", arguments->root, "The content folder")
-                              ->check(CLI::ExistingDirectory);
+    CLI::Option* folder =
+        lint->add_option("FOLDER", arguments->root, "The content folder")->check(kExistingFolder);
     lint->add_option("--root", arguments->root, "The content folder (in place of FOLDER)")
-        ->check(CLI::ExistingDirectory)
+        ->check(kExistingFolder)
         ->excludes(folder);
     lint->add_option("--script", arguments->scripts,
                      "Check only this act script (name under script\\)");

@@ -1,6 +1,7 @@
 // `karunera-tool run`: plays a content folder through the program's own entry, headless
 // or in a window, with scripted input, a trace and screenshots.
 #include "tool.h"
+#include "path_checks.h"
 
 #include "app/app.h"
 #include "platform/backend.h"
@@ -95,11 +96,10 @@ std::function<int()> AddRunCommand(CLI::App& app) {
     CLI::App* run = app.add_subcommand("run", "Play a content folder, scripted");
     run->add_option("--root", arguments->root, "The folder that plays the program's folder")
         ->required()
-        ->check(CLI::ExistingDirectory);
+        ->check(kExistingFolder);
     run->add_option("--frames", arguments->frames, "Stop after this many frames")
         ->check(CLI::Range(0, std::numeric_limits<int>::max()));
-    run->add_option("--input", arguments->input, "Input events, one a line")
-        ->check(CLI::ExistingFile);
+    run->add_option("--input", arguments->input, "Input events, one a line")->check(kExistingFile);
     run->add_option("--trace", arguments->trace, "Write a JSON Lines trace of the calls");
     run->add_option("--trace-ops", arguments->traceOps, "Keep only these operations")
         ->delimiter(',');

@@ -1,6 +1,7 @@
 // `karunera-tool storyboard`: plays one act headless by itself and writes a contact sheet
 // of what it shows, so a writer sees the whole act on one picture.
 #include "tool.h"
+#include "path_checks.h"
 
 #include "app/app.h"
 #include "build_config.h"
@@ -125,7 +126,7 @@ std::function<int()> AddStoryboardCommand(CLI::App& app) {
         app.add_subcommand("storyboard", "Play one act by itself and draw its contact sheet");
     storyboard->add_option("--root", arguments->root, "The game folder")
         ->required()
-        ->check(CLI::ExistingDirectory);
+        ->check(kExistingFolder);
     storyboard->add_option("--warp", arguments->warp, "CHAPTER,TURN,ACT: the act to play")
         ->required()
         ->delimiter(',')

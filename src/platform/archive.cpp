@@ -235,7 +235,7 @@ bool PackArchive(const std::string& folder, const std::string& out, const std::s
     namespace fs = std::filesystem;
     std::error_code code;
     std::vector<fs::path> files;
-    for (fs::recursive_directory_iterator it(folder, code), end; !code && it != end;
+    for (fs::recursive_directory_iterator it(FsPath(folder), code), end; !code && it != end;
          it.increment(code)) {
         if (it->is_regular_file(code)) {
             files.push_back(it->path());
@@ -261,8 +261,8 @@ bool PackArchive(const std::string& folder, const std::string& out, const std::s
         return false;
     }
     for (const fs::path& file : files) {
-        const std::string name = file.lexically_relative(folder).generic_string();
-        zip_source_t* source = zip_source_file(zip.get(), file.c_str(), 0, -1);
+        const std::string name = HostPathOf(file.lexically_relative(FsPath(folder)));
+        zip_source_t* source = zip_source_file(zip.get(), HostPathOf(file).c_str(), 0, -1);
         const zip_int64_t index =
             source == nullptr ? -1
                               : zip_file_add(zip.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8);

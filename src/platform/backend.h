@@ -79,6 +79,9 @@ long long FileReadPosition(int handle);
 // The program's arguments after its name, in UTF-8 (on Windows read from the system's
 // wide command line, so that a name in any script arrives whole).
 std::vector<std::string> ProgramArguments(int argc, char** argv);
+// True when a path of the host names a folder, or a regular file.
+bool IsHostFolder(const std::string& hostPath);
+bool IsHostFile(const std::string& hostPath);
 // Writes bytes as the whole of a file at a path of the host (UTF-8); false when it cannot.
 bool WriteHostFile(const std::string& hostPath, std::string_view bytes);
 // Writes pixels (0xAARRGGBB, rows from the top) as an opaque PNG file at a path of the

@@ -188,6 +188,11 @@ bool IsHostFolder(const std::string& hostPath) {
     return StatHostPath(hostPath, &info) && info.folder;
 }
 
+bool IsHostFile(const std::string& hostPath) {
+    HostFileInfo info;
+    return StatHostPath(hostPath, &info) && info.regular;
+}
+
 const std::string& WorkingFolder() {
     KnowFolders();
     return folders.working;

@@ -99,8 +99,6 @@ void ResetFiles();
 int LiveOpenFiles();
 // The working folder as a host path.
 const std::string& WorkingFolder();
-// True when the host path names a folder.
-bool IsHostFolder(const std::string& hostPath);
 // Reads a whole host file; false when it cannot (or it is larger than content may be).
 bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes);
 
