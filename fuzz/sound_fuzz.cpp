@@ -5,11 +5,12 @@
 
 #include "platform/sound_internal.h"
 
+#include <memory>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::vector<unsigned char> bytes(data, data + size);
-    auto stream = platform::SoundStream::Open(bytes);
+    const auto bytes = std::make_shared<const std::vector<unsigned char>>(data, data + size);
+    auto stream = platform::SoundStream::Open(platform::HeldBytes(bytes));
     if (stream == nullptr) {
         return 0;
     }
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FuzzCheck(pcm == nullptr || !overLimit, "a sound over the limit is not held");
     // As a stream: pieces from the top, then again after a jump back, as a loop does.
-    auto again = platform::SoundStream::Open(bytes);
+    auto again = platform::SoundStream::Open(platform::HeldBytes(bytes));
     std::vector<int16_t> piece(size_t{512} * again->Channels());
     int64_t at = 0;
     while (at < 4096 && again->Read(at, piece.data(), 512) == 512) {

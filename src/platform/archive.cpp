@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,8 +25,11 @@ namespace {
 // 4 bytes). No content file comes near it (music is compressed); an entry that claims
 // more is refused unread.
 constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t{256} << 20;
-// The first piece of an entry's buffer; it then doubles as the data comes.
-constexpr size_t kFirstReadSize = size_t{64} << 10;
+// The bytes deciphered at a time.
+constexpr size_t kPieceSize = size_t{64} << 10;
+// An entry read in pieces keeps at least this many of its last bytes: more than decoders
+// read back from the end of a file to find its tags or its length.
+constexpr size_t kKeptTailSize = size_t{128} << 10;
 
 struct ZipCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -134,45 +139,169 @@ std::string ArchivePath(const std::vector<std::string>& parts) {
     return WorkingFolder() + "/" + ArchiveFileName(parts[0]);
 }
 
-// Reads one entry whole (shown as path in messages). The read goes on to the end of the
-// entry's data, where the cipher's authentication code and the checksum are verified, so
-// damaged or tampered data is refused rather than returned.
-bool ReadEntry(zip_t* zip, const std::string& name, const std::string& path, const std::string& key,
-               std::vector<unsigned char>* bytes) {
+// Reads the entry name front to back in pieces, handing each to take. The read goes on to
+// the end of the entry's data, where the cipher's authentication code and the checksum are
+// verified, so false when the data is damaged or tampered with, or does not end at size
+// bytes (only the pieces before the damage were taken).
+bool ReadThrough(zip_t* zip, const std::string& name, const std::string& key, uint64_t size,
+                 const std::function<void(const unsigned char*, size_t)>& take) {
+    ZipFilePointer file(zip_fopen_encrypted(zip, name.c_str(), 0, key.c_str()));
+    if (file == nullptr) {
+        return false;
+    }
+    std::vector<unsigned char> piece(kPieceSize);
+    uint64_t done = 0;
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.get(), piece.data(), piece.size());
+        if (got <= 0) {
+            return got == 0 && done == size;
+        }
+        done += static_cast<uint64_t>(got);
+        if (done > size) {
+            return false;
+        }
+        take(piece.data(), static_cast<size_t>(got));
+    }
+}
+
+// The size that the archive's directory gives the entry name; false when it gives none.
+bool EntrySize(zip_t* zip, const std::string& name, uint64_t* size) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat(zip, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) {
         return false;
     }
-    if (stat.size > kMaxEntrySize) {
-        ReportOverLimit(path, std::to_string(kMaxEntrySize) + " bytes in an archive entry");
-        return false;
-    }
-    ZipFilePointer file(zip_fopen_encrypted(zip, name.c_str(), 0, key.c_str()));
-    if (file == nullptr) {
-        return false;
-    }
-    // The buffer grows with the data that really comes, so an entry that only claims a
-    // large size costs nothing; one byte of room past the claim shows whether the entry
-    // ends where it says.
-    const size_t most = static_cast<size_t>(stat.size) + 1;
-    size_t done = 0;
-    zip_int64_t got = 0;
-    do {
-        if (done == bytes->size()) {
-            bytes->resize(std::min(most, std::max(kFirstReadSize, done * 2)));
-        }
-        got = zip_fread(file.get(), bytes->data() + done, bytes->size() - done);
-        done += got > 0 ? static_cast<size_t>(got) : 0;
-    } while (got > 0 && done < most);
-    if (got < 0 || done != stat.size) {
-        return false;
-    }
-    bytes->resize(done);
+    *size = stat.size;
     return true;
 }
 
+// Reads one entry whole (shown as path in messages), verified to its end.
+bool ReadEntry(zip_t* zip, const std::string& name, const std::string& path, const std::string& key,
+               std::vector<unsigned char>* bytes) {
+    uint64_t size = 0;
+    if (!EntrySize(zip, name, &size)) {
+        return false;
+    }
+    if (size > kMaxEntrySize) {
+        ReportOverLimit(path, std::to_string(kMaxEntrySize) + " bytes in an archive entry");
+        return false;
+    }
+    // Room for the size claimed is reserved but filled only as the data really comes, so
+    // an entry that only claims a large size costs no memory, and one that does not is
+    // never moved as it grows.
+    bytes->reserve(static_cast<size_t>(size));
+    return ReadThrough(zip, name, key, size, [bytes](const unsigned char* piece, size_t count) {
+        bytes->insert(bytes->end(), piece, piece + count);
+    });
+}
+
 } // namespace
+
+// The archive, the entry's data as it is deciphered now, and its last bytes kept.
+struct EntryReader::State {
+    ZipPointer zip;
+    std::string name;
+    std::string key;
+    uint64_t size = 0;
+    ZipFilePointer file;              // null until the first piece is wanted, or after a failure
+    std::vector<unsigned char> piece; // the bytes from pieceStart that file read last
+    uint64_t pieceStart = 0;
+    std::vector<unsigned char> tail; // the entry's last bytes, from tailStart
+    uint64_t tailStart = 0;
+    bool failed = false;
+
+    uint64_t PieceEnd() const { return pieceStart + piece.size(); }
+    bool MovePiece(uint64_t offset);
+};
+
+EntryReader::EntryReader() = default;
+EntryReader::~EntryReader() = default;
+
+std::unique_ptr<EntryReader> EntryReader::Open(const ContentFile& file) {
+    HostFileInfo info;
+    const int fd = OpenRegularFile(file.hostPath, &info);
+    if (fd < 0) {
+        return nullptr;
+    }
+    auto state = std::make_unique<State>();
+    int code = 0;
+    state->zip.reset(zip_fdopen(fd, ZIP_CHECKCONS, &code));
+    if (state->zip == nullptr) {
+        close(fd); // zip_fdopen keeps the descriptor only when it succeeds
+        return nullptr;
+    }
+    if (!EntrySize(state->zip.get(), file.entry, &state->size)) {
+        return nullptr;
+    }
+    state->name = file.entry;
+    state->key = file.key;
+    // Read through once, so that damaged data is refused before it is played, and its
+    // end kept, where decoders look for tags and lengths before they start.
+    std::vector<unsigned char>& tail = state->tail;
+    const bool whole = ReadThrough(state->zip.get(), file.entry, file.key, state->size,
+                                   [&tail](const unsigned char* piece, size_t count) {
+                                       tail.insert(tail.end(), piece, piece + count);
+                                       if (tail.size() >= 2 * kKeptTailSize) {
+                                           tail.erase(tail.begin(), tail.end() - kKeptTailSize);
+                                       }
+                                   });
+    if (!whole) {
+        return nullptr;
+    }
+    state->tailStart = state->size - tail.size();
+    std::unique_ptr<EntryReader> reader(new EntryReader);
+    reader->state_ = std::move(state);
+    return reader;
+}
+
+uint64_t EntryReader::Size() const {
+    return state_->size;
+}
+
+// Deciphers pieces until the one that holds offset is at hand, from the entry's start
+// again when offset lies before it; false when the data fails on the way.
+bool EntryReader::State::MovePiece(uint64_t offset) {
+    if (failed) {
+        return false;
+    }
+    if (file == nullptr || offset < pieceStart) {
+        file.reset(zip_fopen_encrypted(zip.get(), name.c_str(), 0, key.c_str()));
+        piece.clear();
+        pieceStart = 0;
+    }
+    while (file != nullptr && offset >= PieceEnd()) {
+        pieceStart = PieceEnd();
+        piece.resize(kPieceSize);
+        const zip_int64_t got = zip_fread(file.get(), piece.data(), piece.size());
+        if (got <= 0) {
+            file.reset();
+        }
+        piece.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    failed = file == nullptr;
+    return !failed;
+}
+
+size_t EntryReader::Read(uint64_t offset, unsigned char* out, size_t count) {
+    State& state = *state_;
+    size_t done = 0;
+    while (done < count && offset + done < state.size) {
+        const uint64_t at = offset + done;
+        const std::vector<unsigned char>* from = &state.tail;
+        uint64_t start = state.tailStart;
+        if (at < state.tailStart) {
+            if ((at < state.pieceStart || at >= state.PieceEnd()) && !state.MovePiece(at)) {
+                break;
+            }
+            from = &state.piece;
+            start = state.pieceStart;
+        }
+        const size_t n = std::min(count - done, static_cast<size_t>(start + from->size() - at));
+        std::memcpy(out + done, from->data() + (at - start), n);
+        done += n;
+    }
+    return done;
+}
 
 void ResetArchives() {
     archives = Archives{};

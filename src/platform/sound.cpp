@@ -18,21 +18,23 @@ namespace {
 // steps; 0 itself is silence.
 constexpr double kVolumeRangeDb = 50.0;
 
-// While an audio device plays, archive entries larger than this are read and opened on
-// the mixer's loading thread: music of several minutes, whose deciphering would hold up a
-// frame for tens of milliseconds (a loose file is only copied, and loads at once). Only
-// the entry's presence is known when its handle is given, so a large entry that proves
-// to be no sound gives a handle that never plays. Without a device voices run on the
-// clock from their exact length, so every file is loaded at once.
-constexpr uint64_t kLoadAsideBytes = uint64_t{1} << 20;
+// Files larger than this (a tune of a minute or more) are read in pieces as they play,
+// never held whole, so that the memory music takes does not grow with its length; smaller
+// ones are read whole at once, and an effect among them is kept decoded. While an audio
+// device plays, such an archive entry is opened on the mixer's loading thread: it is
+// deciphered through once to see that it is whole, which would hold a frame up for tens of
+// milliseconds. Only the entry's presence is known when its handle is given, so a large
+// entry that proves to be no sound gives a handle that never plays. Without a device
+// voices run on the clock from their exact length, so every file is opened at once.
+constexpr uint64_t kStreamedBytes = uint64_t{1} << 20;
 
 // An effect as it was decoded from a file's bytes.
 struct KeptEffect {
-    std::vector<unsigned char> file;
+    std::shared_ptr<const std::vector<unsigned char>> file;
     std::shared_ptr<const Pcm> pcm;
     uint64_t lastLoad = 0;
 
-    size_t Bytes() const { return file.size() + pcm->samples.size() * sizeof(int16_t); }
+    size_t Bytes() const { return file->size() + pcm->samples.size() * sizeof(int16_t); }
 };
 
 struct Sounds {
@@ -74,7 +76,7 @@ const char* PlayTypeName(int playType) {
 std::shared_ptr<const Pcm> FindKeptEffect(const std::string& path,
                                           const std::vector<unsigned char>& file) {
     const auto found = sounds.kept.find(path);
-    if (found == sounds.kept.end() || found->second.file != file) {
+    if (found == sounds.kept.end() || *found->second.file != file) {
         return nullptr;
     }
     found->second.lastLoad = ++sounds.loads;
@@ -83,7 +85,7 @@ std::shared_ptr<const Pcm> FindKeptEffect(const std::string& path,
 
 // Keeps an effect decoded from file at path in place of what was kept for path, then
 // lets go of the least recently loaded ones while more than kKeptEffectBytes are kept.
-void KeepEffect(const std::string& path, std::vector<unsigned char> file,
+void KeepEffect(const std::string& path, std::shared_ptr<const std::vector<unsigned char>> file,
                 std::shared_ptr<const Pcm> pcm) {
     const auto old = sounds.kept.find(path);
     if (old != sounds.kept.end()) {
@@ -102,59 +104,59 @@ void KeepEffect(const std::string& path, std::vector<unsigned char> file,
     }
 }
 
-// A file's bytes as a sound: an effect decoded whole, anything longer streamed. Nothing
-// when the bytes are no sound, damaged, or over the limit of a sound held whole (said on
-// standard error, naming the file as shownPath). The bytes of an effect decoded whole are
-// copied to kept when it is given.
-LoadedSound OpenSound(std::vector<unsigned char> bytes, const std::string& shownPath,
-                      std::vector<unsigned char>* kept) {
+// An opened sound file as a sound: an effect decoded whole, anything longer the stream.
+// Nothing when there is no stream (the file is no sound, or damaged), or it is damaged or
+// over the limit of a sound held whole (said on standard error, naming the file as
+// shownPath).
+LoadedSound OpenSound(std::unique_ptr<SoundStream> stream, const std::string& shownPath) {
     LoadedSound sound;
-    sound.stream = SoundStream::Open(std::move(bytes));
-    if (sound.stream == nullptr || !HeldWhole(*sound.stream)) {
+    if (stream == nullptr || !HeldWhole(*stream)) {
+        sound.stream = std::move(stream);
         return sound;
     }
     bool overLimit = false;
-    sound.pcm = DecodeWhole(*sound.stream, &overLimit);
+    sound.pcm = DecodeWhole(*stream, &overLimit);
     if (overLimit) {
         ReportOverLimit(shownPath,
                         std::to_string(kMaxHeldSamples) + " samples in a sound decoded whole");
     }
-    if (sound.pcm != nullptr && kept != nullptr) {
-        *kept = sound.stream->Bytes();
-    }
-    sound.stream.reset();
     return sound;
 }
 
-// A voice for the file at path: a large archive entry loaded on the mixer's loading
-// thread while a device plays, else read now: an effect decoded whole (or found decoded
-// from the same bytes before), anything longer streamed. False when the file is missing,
-// or read now and no sound, damaged, or over the limit of a sound held whole.
+// A voice for the file at path. A large file is streamed from the file (an archive entry
+// opened on the mixer's loading thread while a device plays), unless it proves to be an
+// effect; the rest is read whole now: an effect decoded whole (or found decoded from the
+// same bytes before) and kept, anything longer streamed from the bytes read. False when
+// the file is missing, or opened now and no sound, damaged, or over the limit of a sound
+// held whole.
 bool AddSound(int handle, const char* path) {
     ContentFile file;
     if (!LocateContentFile(path, &file)) {
         return false;
     }
-    if (!file.entry.empty() && file.size > kLoadAsideBytes && MixerHasDevice()) {
-        MixerAddLoading(handle, [file, shownPath = TracePath(path)] {
-            std::vector<unsigned char> bytes;
-            return ReadLocatedFile(file, true, &bytes)
-                       ? OpenSound(std::move(bytes), shownPath, nullptr)
-                       : LoadedSound{};
-        });
-        return true;
+    if (file.size > kStreamedBytes) {
+        if (!file.entry.empty() && MixerHasDevice()) {
+            MixerAddLoading(handle, [file, shownPath = TracePath(path)] {
+                return OpenSound(SoundStream::Open(OpenSoundBytes(file)), shownPath);
+            });
+            return true;
+        }
+        std::unique_ptr<SoundStream> stream = SoundStream::Open(OpenSoundBytes(file));
+        if (stream == nullptr || !HeldWhole(*stream)) {
+            return MixerAdd(handle, {nullptr, std::move(stream)});
+        }
+        // A long effect (a WAV of several seconds): read whole, to be kept as effects are.
     }
-    std::vector<unsigned char> bytes;
-    if (!ReadLocatedFile(file, false, &bytes)) {
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    if (!ReadLocatedFile(file, false, bytes.get())) {
         return false;
     }
-    if (std::shared_ptr<const Pcm> kept = FindKeptEffect(path, bytes)) {
+    if (std::shared_ptr<const Pcm> kept = FindKeptEffect(path, *bytes)) {
         return MixerAdd(handle, {std::move(kept), nullptr});
     }
-    std::vector<unsigned char> keptFile;
-    LoadedSound sound = OpenSound(std::move(bytes), TracePath(path), &keptFile);
+    LoadedSound sound = OpenSound(SoundStream::Open(HeldBytes(bytes)), TracePath(path));
     if (sound.pcm != nullptr) {
-        KeepEffect(path, std::move(keptFile), sound.pcm);
+        KeepEffect(path, std::move(bytes), sound.pcm);
     }
     return MixerAdd(handle, std::move(sound));
 }

@@ -1,28 +1,98 @@
-// Decoding WAV, OGG and MP3 sounds from memory with libsndfile, the format told apart
-// by the bytes themselves rather than a file name: whole, or a piece at a time.
+// Decoding WAV, OGG and MP3 sounds with libsndfile, the format told apart by the bytes
+// themselves rather than a file name: whole, or a piece at a time; from bytes read whole
+// beforehand, or read from the file in pieces as they decode.
 #include "platform/sound_internal.h"
 
+#include "platform/archive.h"
+#include "platform/host.h"
+#include "platform/internal.h"
+
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace platform {
 namespace {
 
-// The bytes of a sound file seen by libsndfile as a read-only file.
-struct MemoryFile {
-    const unsigned char* data = nullptr;
+// Bytes read whole beforehand.
+class Held final : public SoundBytes {
+  public:
+    explicit Held(std::shared_ptr<const std::vector<unsigned char>> bytes)
+        : bytes_(std::move(bytes)) {}
+    uint64_t Size() const override { return bytes_->size(); }
+    size_t Read(uint64_t offset, unsigned char* out, size_t count) override {
+        if (offset >= bytes_->size()) {
+            return 0;
+        }
+        const size_t n = std::min<size_t>(count, bytes_->size() - static_cast<size_t>(offset));
+        std::memcpy(out, bytes_->data() + offset, n);
+        return n;
+    }
+
+  private:
+    std::shared_ptr<const std::vector<unsigned char>> bytes_;
+};
+
+// A loose file read through the descriptor it was opened with.
+class Loose final : public SoundBytes {
+  public:
+    Loose(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    ~Loose() override { close(fd_); }
+    Loose(const Loose&) = delete;
+    Loose& operator=(const Loose&) = delete;
+    uint64_t Size() const override { return size_; }
+    size_t Read(uint64_t offset, unsigned char* out, size_t count) override {
+        if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+            return 0;
+        }
+        size_t done = 0;
+        while (done < count) {
+            const ssize_t got = read(fd_, out + done, count - done);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            done += static_cast<size_t>(got);
+        }
+        return done;
+    }
+
+  private:
+    int fd_;
+    uint64_t size_;
+};
+
+// An archive entry.
+class Archived final : public SoundBytes {
+  public:
+    explicit Archived(std::unique_ptr<EntryReader> reader) : reader_(std::move(reader)) {}
+    uint64_t Size() const override { return reader_->Size(); }
+    size_t Read(uint64_t offset, unsigned char* out, size_t count) override {
+        return reader_->Read(offset, out, count);
+    }
+
+  private:
+    std::unique_ptr<EntryReader> reader_;
+};
+
+// A sound file's bytes seen by libsndfile as a read-only file.
+struct VirtualFile {
+    SoundBytes* bytes = nullptr;
     sf_count_t size = 0;
     sf_count_t position = 0;
 };
 
-sf_count_t MemoryLength(void* user) {
-    return static_cast<MemoryFile*>(user)->size;
+sf_count_t VirtualLength(void* user) {
+    return static_cast<VirtualFile*>(user)->size;
 }
 
-sf_count_t MemorySeek(sf_count_t offset, int whence, void* user) {
-    auto* file = static_cast<MemoryFile*>(user);
+sf_count_t VirtualSeek(sf_count_t offset, int whence, void* user) {
+    auto* file = static_cast<VirtualFile*>(user);
     sf_count_t target = offset;
     if (whence == SEEK_CUR) {
         target += file->position;
@@ -36,25 +106,25 @@ sf_count_t MemorySeek(sf_count_t offset, int whence, void* user) {
     return target;
 }
 
-sf_count_t MemoryRead(void* out, sf_count_t count, void* user) {
-    auto* file = static_cast<MemoryFile*>(user);
-    const sf_count_t n = std::clamp<sf_count_t>(count, 0, file->size - file->position);
-    if (n > 0) {
-        std::memcpy(out, file->data + file->position, static_cast<size_t>(n));
-        file->position += n;
-    }
+sf_count_t VirtualRead(void* out, sf_count_t count, void* user) {
+    auto* file = static_cast<VirtualFile*>(user);
+    const sf_count_t want = std::clamp<sf_count_t>(count, 0, file->size - file->position);
+    const auto n = static_cast<sf_count_t>(file->bytes->Read(static_cast<uint64_t>(file->position),
+                                                             static_cast<unsigned char*>(out),
+                                                             static_cast<size_t>(want)));
+    file->position += n;
     return n;
 }
 
-sf_count_t MemoryWrite(const void* /*data*/, sf_count_t /*count*/, void* /*user*/) {
+sf_count_t VirtualWrite(const void* /*data*/, sf_count_t /*count*/, void* /*user*/) {
     return 0;
 }
 
-sf_count_t MemoryTell(void* user) {
-    return static_cast<MemoryFile*>(user)->position;
+sf_count_t VirtualTell(void* user) {
+    return static_cast<VirtualFile*>(user)->position;
 }
 
-SF_VIRTUAL_IO memoryIo = {MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
+SF_VIRTUAL_IO virtualIo = {VirtualLength, VirtualSeek, VirtualRead, VirtualWrite, VirtualTell};
 
 uint32_t ReadLe32(const unsigned char* bytes) {
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
@@ -62,18 +132,20 @@ uint32_t ReadLe32(const unsigned char* bytes) {
 
 // libsndfile quietly plays a WAV whose sample data is cut short; a file copied or
 // downloaded only in part is refused instead, like every other damaged sound.
-bool WavCutShort(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+bool WavCutShort(SoundBytes& bytes) {
+    unsigned char header[12];
+    if (bytes.Read(0, header, 12) != 12 || std::memcmp(header, "RIFF", 4) != 0 ||
+        std::memcmp(header + 8, "WAVE", 4) != 0) {
         return false;
     }
-    size_t offset = 12;
-    while (offset + 8 <= bytes.size()) {
-        const uint64_t size = ReadLe32(bytes.data() + offset + 4);
-        if (std::memcmp(bytes.data() + offset, "data", 4) == 0) {
+    uint64_t offset = 12;
+    unsigned char chunk[8];
+    while (bytes.Read(offset, chunk, 8) == 8) {
+        const uint64_t size = ReadLe32(chunk + 4);
+        if (std::memcmp(chunk, "data", 4) == 0) {
             // 0 and 0xFFFFFFFF mark a file written as a stream, its length not known.
             const bool lengthKnown = size != 0 && size != 0xFFFFFFFFu;
-            return lengthKnown && offset + 8 + size > bytes.size();
+            return lengthKnown && offset + 8 + size > bytes.Size();
         }
         offset += 8 + size + (size & 1); // chunks are padded to an even length
     }
@@ -82,10 +154,24 @@ bool WavCutShort(const std::vector<unsigned char>& bytes) {
 
 } // namespace
 
-// The decoder and the bytes it reads; the bytes must stay where they are while it is open.
+std::unique_ptr<SoundBytes> HeldBytes(std::shared_ptr<const std::vector<unsigned char>> bytes) {
+    return std::make_unique<Held>(std::move(bytes));
+}
+
+std::unique_ptr<SoundBytes> OpenSoundBytes(const ContentFile& file) {
+    if (!file.entry.empty()) {
+        std::unique_ptr<EntryReader> reader = EntryReader::Open(file);
+        return reader == nullptr ? nullptr : std::make_unique<Archived>(std::move(reader));
+    }
+    HostFileInfo info;
+    const int fd = OpenRegularFile(file.hostPath, &info);
+    return fd < 0 ? nullptr : std::make_unique<Loose>(fd, info.size);
+}
+
+// The decoder and the bytes it reads.
 struct SoundStream::File {
-    std::vector<unsigned char> bytes;
-    MemoryFile memory;
+    std::unique_ptr<SoundBytes> bytes;
+    VirtualFile virtualFile;
     SF_INFO info{};
     SNDFILE* handle = nullptr;
 
@@ -96,14 +182,14 @@ struct SoundStream::File {
     }
 };
 
-std::unique_ptr<SoundStream> SoundStream::Open(std::vector<unsigned char> bytes) {
-    if (WavCutShort(bytes)) {
+std::unique_ptr<SoundStream> SoundStream::Open(std::unique_ptr<SoundBytes> bytes) {
+    if (bytes == nullptr || WavCutShort(*bytes)) {
         return nullptr;
     }
     auto file = std::make_unique<File>();
     file->bytes = std::move(bytes);
-    file->memory = {file->bytes.data(), static_cast<sf_count_t>(file->bytes.size()), 0};
-    file->handle = sf_open_virtual(&memoryIo, SFM_READ, &file->info, &file->memory);
+    file->virtualFile = {file->bytes.get(), static_cast<sf_count_t>(file->bytes->Size()), 0};
+    file->handle = sf_open_virtual(&virtualIo, SFM_READ, &file->info, &file->virtualFile);
     const SF_INFO& info = file->info;
     const int major = info.format & SF_FORMAT_TYPEMASK;
     if (file->handle == nullptr || info.samplerate <= 0 || info.channels <= 0 ||
@@ -142,10 +228,6 @@ int64_t SoundStream::Read(int64_t first, int16_t* out, int64_t count) {
 
 bool SoundStream::Failed() const {
     return sf_error(file_->handle) != SF_ERR_NO_ERROR;
-}
-
-const std::vector<unsigned char>& SoundStream::Bytes() const {
-    return file_->bytes;
 }
 
 bool HeldWhole(const SoundStream& stream) {

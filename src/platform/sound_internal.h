@@ -10,6 +10,8 @@
 
 namespace platform {
 
+struct ContentFile;
+
 // The most samples a sound decoded whole and held in memory may have: ten seconds of
 // 48 kHz stereo (1.8 MB), more than any sound effect lasts. Longer sounds (music) are
 // streamed; a file that announces less but decodes to more is refused at this limit.
@@ -32,13 +34,31 @@ struct Pcm {
 };
 
 // --- decoding (sound_decode.cpp) ---
+// A sound file's bytes, read at any offset as they decode.
+class SoundBytes {
+  public:
+    virtual ~SoundBytes() = default;
+    // The file's length in bytes.
+    virtual uint64_t Size() const = 0;
+    // Copies up to count bytes from offset to out; returns how many, fewer only at the
+    // file's end or where it can no longer be read.
+    virtual size_t Read(uint64_t offset, unsigned char* out, size_t count) = 0;
+};
+// A file's bytes read whole beforehand.
+std::unique_ptr<SoundBytes> HeldBytes(std::shared_ptr<const std::vector<unsigned char>> bytes);
+// A located file read in pieces as it decodes, never held whole: a loose file through a
+// descriptor kept open, an archive entry through an archive of its own, so that the file
+// may be deleted or replaced meanwhile. Null when it cannot be opened, or is an archive
+// entry whose data is damaged.
+std::unique_ptr<SoundBytes> OpenSoundBytes(const ContentFile& file);
+
 // A WAV, OGG or MP3 sound, told apart by content, decoded in pieces from the file's
 // bytes, which it keeps. More than two channels: the front left and right ones.
 class SoundStream {
   public:
-    // Null when the bytes are not a sound that can be played, or are seen to be damaged
-    // or cut short before decoding.
-    static std::unique_ptr<SoundStream> Open(std::vector<unsigned char> bytes);
+    // Null when there are no bytes, or they are not a sound that can be played, or are
+    // seen to be damaged or cut short before decoding.
+    static std::unique_ptr<SoundStream> Open(std::unique_ptr<SoundBytes> bytes);
     ~SoundStream();
     SoundStream(const SoundStream&) = delete;
     SoundStream& operator=(const SoundStream&) = delete;
@@ -53,8 +73,6 @@ class SoundStream {
     int64_t Read(int64_t first, int16_t* out, int64_t count);
     // Whether decoding has met damage in the file.
     bool Failed() const;
-    // The file's bytes.
-    const std::vector<unsigned char>& Bytes() const;
 
   private:
     SoundStream() = default;

@@ -9,6 +9,8 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -107,6 +109,62 @@ TEST_F(PlatformArchive, DamagedArchivesGiveFailedOpens) {
     }
     root.Write("script.arc", whole);
     EXPECT_EQ(Content("script\\a.txt"), text);
+}
+
+// An entry read in pieces, as a streamed sound reads it: the bytes read whole, from any
+// offset, going on, back to the start or into its end, and still after its archive's file
+// is replaced and then deleted; a damaged entry is refused when it is opened.
+TEST_F(PlatformArchive, AnEntryReadInPiecesGivesItsBytesFromAnyOffset) {
+    std::string data(700000, '\0'); // many pieces, and more than the end kept
+    uint32_t noise = 1;
+    for (char& byte : data) {
+        noise = noise * 1664525 + 1013904223;
+        byte = static_cast<char>(noise >> 24);
+    }
+    root.Write("bgm/long.mp3", data);
+    Pack("bgm", "bgm");
+    const std::string whole = root.Read("bgm.arc");
+    platform::ContentFile file;
+    ASSERT_TRUE(platform::LocateContentFile("bgm\\long.mp3", &file));
+    std::unique_ptr<platform::EntryReader> reader = platform::EntryReader::Open(file);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->Size(), data.size());
+    const auto expectRead = [&](size_t offset, size_t count) {
+        std::string out(count, '\0');
+        const size_t got =
+            reader->Read(offset, reinterpret_cast<unsigned char*>(out.data()), count);
+        const size_t left = offset < data.size() ? data.size() - offset : 0;
+        EXPECT_EQ(got, std::min(count, left)) << offset;
+        EXPECT_TRUE(out.compare(0, got, data, std::min(offset, data.size()), got) == 0) << offset;
+    };
+    const size_t end = data.size();
+    const std::pair<size_t, size_t> reads[] = {
+        {0, 12},              // the start
+        {end - 128, 128},     // the end, where decoders look for tags
+        {end - 70000, 70000}, // and for the length
+        {12, 100000},         // on from the start, across pieces
+        {300000, 5000},       // forward past pieces
+        {1000, 10},           // back: from the start again
+        {400000, 300000},     // into the end kept
+        {end - 1, 100},       // past the end
+        {end, 10},
+    };
+    for (const auto& [offset, count] : reads) {
+        expectRead(offset, count);
+    }
+    // Replaced by an archive whose entry differs, then deleted.
+    root.Write("bgm/long.mp3", std::string(data.rbegin(), data.rend()));
+    Pack("bgm", "other");
+    std::filesystem::rename(root.path() + "/other.arc", root.path() + "/bgm.arc");
+    expectRead(0, end);
+    std::filesystem::remove(root.path() + "/bgm.arc");
+    expectRead(5000, 1000);
+
+    std::string damaged = whole;
+    damaged[whole.size() / 2] ^= 0x40;
+    root.Write("bgm.arc", damaged);
+    ASSERT_TRUE(platform::LocateContentFile("bgm\\long.mp3", &file));
+    EXPECT_EQ(platform::EntryReader::Open(file), nullptr);
 }
 
 // The archive with the uncompressed size of its one entry rewritten in both the entry's

@@ -106,6 +106,27 @@ TEST_F(PlatformSoundLoading, ALoopedTunePlaysFromItsFirstFrameAndLoopsWithoutASe
     EXPECT_EQ(CheckSoundMem(handle), 1);
 }
 
+// The tune is read from the archive as it plays, never held whole; the archive it was
+// loaded from plays on, its file replaced by one whose tune differs and then deleted.
+TEST_F(PlatformSoundLoading, ATunePlaysOnFromItsArchiveWhateverBecomesOfTheFile) {
+    platform::AttachAudioDevice(kRate);
+    const int handle = LoadSoundMem("bgm\\long.wav");
+    PlaySoundMem(handle, kPlayLoop);
+    ExpectHeard(MixUntilHeard(300), 0);
+    std::vector<int16_t> other(samples_.size(), 5);
+    root_.Write("music/long.wav", WavFile(other, kRate));
+    std::string error;
+    ASSERT_TRUE(
+        platform::PackArchive(root_.path() + "/music", root_.path() + "/other.arc", kKey, &error))
+        << error;
+    std::filesystem::rename(root_.path() + "/other.arc", root_.path() + "/bgm.arc");
+    ExpectHeard(Mix(100000), 300);
+    std::filesystem::remove(root_.path() + "/bgm.arc");
+    const auto length = static_cast<int64_t>(samples_.size());
+    Mix(static_cast<int>(length - 100300 - 500));
+    ExpectHeard(Mix(2000), length - 500); // round the loop's end, from the archive's start
+}
+
 TEST_F(PlatformSoundLoading, WithoutADeviceATuneLoadsAtOnceAndLastsItsLength) {
     const int handle = LoadSoundMem("bgm\\long.wav");
     ASSERT_NE(handle, -1);

@@ -411,7 +411,8 @@ TEST_F(PlatformSoundMixer, ATuneThatFailsPartWayPlaysWhatDecodedThenEnds) {
     const std::string ogg = DamagedLongOgg(root_.path());
     // What the file decodes to, read straight through.
     std::unique_ptr<platform::SoundStream> reference =
-        platform::SoundStream::Open({ogg.begin(), ogg.end()});
+        platform::SoundStream::Open(platform::HeldBytes(
+            std::make_shared<const std::vector<unsigned char>>(ogg.begin(), ogg.end())));
     ASSERT_NE(reference, nullptr);
     ASSERT_FALSE(platform::HeldWhole(*reference)); // it is streamed
     std::vector<int16_t> decoded;
