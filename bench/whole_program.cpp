@@ -223,8 +223,11 @@ std::string LongMusic(int minutes) {
     fs::create_directories(mp3.parent_path(), error);
     constexpr int kRate = 44100;
     const int seconds = minutes * 60;
+    // Written a second at a time: the benchmarks' children are spawned sharing this
+    // process's memory until they start, so they would count a peak of it as their own.
+    const fs::path raw = mp3.string() + ".raw";
+    std::ofstream rawOut(raw, std::ios::binary);
     std::vector<int16_t> samples;
-    samples.reserve(size_t(kRate) * seconds * 2);
     uint32_t noise = 1;
     for (int i = 0; i < kRate * seconds; ++i) {
         const double t = double(i) / kRate;
@@ -234,11 +237,13 @@ std::string LongMusic(int minutes) {
         const double value = chord * 6000 + double(int32_t(noise) >> 20);
         samples.push_back(int16_t(value));
         samples.push_back(int16_t(-value));
+        if (samples.size() == size_t(kRate) * 2 || i + 1 == kRate * seconds) {
+            rawOut.write(reinterpret_cast<const char*>(samples.data()),
+                         std::streamsize(samples.size() * sizeof(int16_t)));
+            samples.clear();
+        }
     }
-    const fs::path raw = mp3.string() + ".raw";
-    std::ofstream(raw, std::ios::binary)
-        .write(reinterpret_cast<const char*>(samples.data()),
-               std::streamsize(samples.size() * sizeof(int16_t)));
+    rawOut.close();
     const fs::path partial = mp3.string() + ".part";
     const ChildRun run = RunChild({"/usr/bin/lame", "--silent", "-r", "-s", "44.1", "--bitwidth",
                                    "16", "--signed", "--little-endian", "-m", "j", "-b", "128",
