@@ -47,6 +47,27 @@ Graphics& State() {
     return graphics;
 }
 
+// Sets the pixels [x1, x2) x [y1, y2) of image to fill.
+PIXEL_LOOPS void FillArea(Image& image, int x1, int y1, int x2, int y2, uint32_t fill) {
+    for (int y = y1; y < y2; ++y) {
+        uint32_t* row = image.pixels.data() + size_t(y) * image.width;
+        std::fill(row + x1, row + x2, fill);
+    }
+}
+
+// Copies the pixels [left, right) x [top, bottom) of from to to, moved by (-dx, -dy), with
+// the bits of setBits set.
+PIXEL_LOOPS void CopyArea(const Image& from, Image& to, int left, int top, int right, int bottom,
+                          int dx, int dy, uint32_t setBits) {
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t* in = from.pixels.data() + size_t(y) * from.width;
+        uint32_t* out = to.pixels.data() + size_t(y - dy) * to.width;
+        for (int x = left; x < right; ++x) {
+            out[x - dx] = in[x] | setBits;
+        }
+    }
+}
+
 int Clamp255(int value) {
     return std::clamp(value, 0, 255);
 }
@@ -218,10 +239,7 @@ int ClearDrawScreen() {
     const Picture* screen = FindPicture(State().target);
     const bool transparent = screen != nullptr && screen->alphaScreen;
     const uint32_t fill = State().background | (transparent ? 0 : kOpaqueBlack);
-    for (int y = paint.y1; y < paint.y2; ++y) {
-        uint32_t* row = paint.target->pixels.data() + size_t(y) * paint.target->width;
-        std::fill(row + paint.x1, row + paint.x2, fill);
-    }
+    FillArea(*paint.target, paint.x1, paint.y1, paint.x2, paint.y2, fill);
     return 0;
 }
 
@@ -342,13 +360,7 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle) {
     const Image copy = &dest == source ? *source : Image{};
     const Image& from = &dest == source ? copy : *source;
     const uint32_t forceAlpha = picture->screen && !picture->alphaScreen ? kOpaqueBlack : 0;
-    for (int y = top; y < bottom; ++y) {
-        const uint32_t* in = from.pixels.data() + size_t(y) * from.width;
-        uint32_t* out = dest.pixels.data() + size_t(y - y1) * dest.width;
-        for (int x = left; x < right; ++x) {
-            out[x - x1] = in[x] | forceAlpha;
-        }
-    }
+    CopyArea(from, dest, left, top, right, bottom, x1, y1, forceAlpha);
     // A plain screen stays opaque; a picture may have had keyed pixels covered or uncovered,
     // and its tinted copy no longer shows it.
     if (!picture->screen) {
