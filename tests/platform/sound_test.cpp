@@ -346,6 +346,8 @@ TEST_F(PlatformSoundMixer, LongSoundsStreamSampleExactThroughAResumeAndTheirLoop
     root_.Write("bgm/long.wav", WavFile(samples, kToneRate));
     const int handle = LoadSoundMem("bgm\\long.wav");
     ASSERT_NE(handle, -1);
+    // Read from the file as it plays, which is deleted meanwhile: the tune plays on.
+    std::filesystem::remove(root_.path() + "/bgm/long.wav");
     auto expectHeard = [&](const std::vector<float>& heard, int64_t from) {
         for (size_t k = 0; k < heard.size(); ++k) {
             ASSERT_FLOAT_EQ(heard[k], samples[(from + k) % length] / 32768.0f) << from + k;
