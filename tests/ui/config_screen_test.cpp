@@ -2,7 +2,7 @@
 // at once (even inside the menu's click delay), and config.sav written only on closing.
 #include "ui/config_screen.h"
 
-#include <cstdio>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ TEST(MenusConfig, BackClosesAfterItsBlinkAndTheTitleReturnsToTheMainMenu) {
                                             {kOpenFrame + 25, 350, 220}}));
     menu_test::PrepareScenes(kSceneTitle);
     // Written at every start even when nothing changes; removed to see the close write it.
-    std::remove((run.Folder() / "save/config.sav").c_str());
+    std::filesystem::remove(run.Folder() / "save/config.sav");
     RunFramesTo(kOpenFrame + 20 + 32);
     EXPECT_TRUE(configScreen.open); // still blinking; the click on cell 0 during it counts
     EXPECT_EQ(configRecord.bgmVolume, 0);
