@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cwchar>
 #include <random>
 
@@ -181,6 +182,17 @@ int OpenRegularFile(const std::string& hostPath, HostFileInfo* info) {
 }
 
 std::FILE* OpenHostStream(const std::string& hostPath, const char* mode) {
+    // A file open for reading may be deleted or replaced meanwhile, as on POSIX systems (a
+    // font the game has open, say).
+    if (std::strcmp(mode, "r") == 0 || std::strcmp(mode, "rb") == 0) {
+        HostFileInfo info;
+        const int fd = OpenRegularFile(hostPath, &info);
+        std::FILE* stream = fd < 0 ? nullptr : _fdopen(fd, "rb");
+        if (fd >= 0 && stream == nullptr) {
+            _close(fd);
+        }
+        return stream;
+    }
     std::string binary = mode;
     if (binary.find('b') == std::string::npos) {
         binary += 'b';

@@ -333,6 +333,12 @@ void ResetText() {
     text.fonts.clear();
     text.nextHandle = 0;
     text.defaultFont = -1;
+    // A run opens its font files afresh: one replaced meanwhile is read anew, and none
+    // stays open (on Windows an open file keeps its folder from being removed).
+    for (const auto& [file, face] : text.faces) {
+        FT_Done_Face(face);
+    }
+    text.faces.clear();
 }
 
 int LiveFonts() {

@@ -34,7 +34,12 @@ class PlatformSound : public ::testing::Test {
         root_.Write("sound/tone.mp3", Fixture("tone.mp3"));
         Configure("");
     }
-    void TearDown() override { platform::FinishRun(); }
+    // The sounds go before the test's folder does: a file still open (a long sound reads
+    // from its file as it plays) keeps its folder from being removed on Windows.
+    void TearDown() override {
+        platform::ReleaseAllSounds();
+        platform::FinishRun();
+    }
 
     void Configure(const std::string& traceFile) {
         platform::RunOptions options;
