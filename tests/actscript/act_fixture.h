@@ -3,6 +3,7 @@
 #pragma once
 
 #include "persistence/game_state.h"
+#include "platform/host.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 
@@ -50,7 +51,7 @@ class ActFixture : public ::testing::Test {
     }
 
     void WriteBytes(const std::string& relative, const std::string& bytes) {
-        const std::filesystem::path file = root_ / relative;
+        const std::filesystem::path file = root_ / platform::FsPath(relative);
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -1,5 +1,6 @@
 // The headless run shared by the tests of the application frame and its neighbours.
 #include "headless_run.h"
+#include "platform/host.h"
 
 #include <fstream>
 #include <random>
@@ -75,13 +76,13 @@ HeadlessRun::~HeadlessRun() {
 }
 
 std::vector<unsigned char> HeadlessRun::Read(const std::string& relative) const {
-    std::ifstream in(folder_ / relative, std::ios::binary);
+    std::ifstream in(folder_ / platform::FsPath(relative), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void HeadlessRun::Write(const std::string& relative,
                         const std::vector<unsigned char>& bytes) const {
-    const fs::path path = folder_ / relative;
+    const fs::path path = folder_ / platform::FsPath(relative);
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),

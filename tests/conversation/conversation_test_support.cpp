@@ -1,5 +1,6 @@
 // The conversation tests' fixture.
 #include "conversation_test_support.h"
+#include "platform/host.h"
 #include "../temp_folder.h"
 
 #include <cstdlib>
@@ -109,7 +110,7 @@ void ConversationTest::WriteText(const std::string& relative, const std::string&
         }
         crlf += c;
     }
-    const fs::path path = folder_ / relative;
+    const fs::path path = folder_ / platform::FsPath(relative);
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << Sjis(crlf);
 }
@@ -138,7 +139,7 @@ void ConversationTest::WriteBmp(const std::string& relative, int width, int heig
         }
         bmp.append(static_cast<size_t>(rowBytes - width * 3), '\0');
     }
-    const fs::path path = folder_ / relative;
+    const fs::path path = folder_ / platform::FsPath(relative);
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bmp;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "effects/caption.h"
+#include "platform/host.h"
 #include "effects/cutin.h"
 #include "effects/dice_roll.h"
 #include "effects/onomatopoeia.h"
@@ -90,7 +91,7 @@ class EffectsFixture : public ::testing::Test {
     // path is relative, UTF-8, with '/'. A frame of the colour key marks its edge.
     void WritePicture(const std::string& path, int width, int height, uint32_t colour,
                       bool keyedEdge = false) {
-        const std::filesystem::path file = root_ / std::filesystem::path(path);
+        const std::filesystem::path file = root_ / platform::FsPath(path);
         std::filesystem::create_directories(file.parent_path());
         const int rowBytes = (width * 3 + 3) / 4 * 4;
         const uint32_t dataBytes = static_cast<uint32_t>(rowBytes * height);
@@ -136,7 +137,9 @@ class EffectsFixture : public ::testing::Test {
                    static_cast<std::streamsize>(bytes.size()));
     }
 
-    std::string HostPath(const std::string& name) const { return (root_ / name).string(); }
+    std::string HostPath(const std::string& name) const {
+        return platform::HostPathOf(root_ / platform::FsPath(name));
+    }
 
     std::filesystem::path root_;
     std::vector<nlohmann::json> trace_;

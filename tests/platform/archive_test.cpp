@@ -152,13 +152,17 @@ TEST_F(PlatformArchive, AnEntryReadInPiecesGivesItsBytesFromAnyOffset) {
     for (const auto& [offset, count] : reads) {
         expectRead(offset, count);
     }
-    // Replaced by an archive whose entry differs, then deleted.
+    // Replaced by an archive whose entry differs (Windows lets an open file be deleted but
+    // not replaced), then deleted.
+#ifndef _WIN32
     root.Write("bgm/long.mp3", std::string(data.rbegin(), data.rend()));
     Pack("bgm", "other");
     std::filesystem::rename(root.path() + "/other.arc", root.path() + "/bgm.arc");
     expectRead(0, end);
+#endif
     std::filesystem::remove(root.path() + "/bgm.arc");
     expectRead(5000, 1000);
+    reader.reset(); // with it goes the file it held open
 
     std::string damaged = whole;
     damaged[whole.size() / 2] ^= 0x40;

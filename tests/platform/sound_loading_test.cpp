@@ -119,7 +119,9 @@ TEST_F(PlatformSoundLoading, ATunePlaysOnFromItsArchiveWhateverBecomesOfTheFile)
     ASSERT_TRUE(
         platform::PackArchive(root_.path() + "/music", root_.path() + "/other.arc", kKey, &error))
         << error;
+#ifndef _WIN32 // Windows lets an open file be deleted but not replaced
     std::filesystem::rename(root_.path() + "/other.arc", root_.path() + "/bgm.arc");
+#endif
     ExpectHeard(Mix(100000), 300);
     std::filesystem::remove(root_.path() + "/bgm.arc");
     const auto length = static_cast<int64_t>(samples_.size());

@@ -25,13 +25,13 @@ class TempRoot {
 
     // Writes a file under the root (relative host path, '/' separated), making its folders.
     void Write(const std::string& relative, const std::string& bytes) const {
-        const std::filesystem::path file = platform::FsPath(path_) / relative;
+        const std::filesystem::path file = platform::FsPath(path_ + "/" + relative);
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
     }
 
     std::string Read(const std::string& relative) const {
-        std::ifstream in(platform::FsPath(path_) / relative, std::ios::binary);
+        std::ifstream in(platform::FsPath(path_ + "/" + relative), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
