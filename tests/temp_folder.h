@@ -2,7 +2,9 @@
 // program that std::system ran, on every system the tests are built for.
 #pragma once
 
+#include "platform/backend_internal.h"
 #include "platform/host.h"
+#include "platform/internal.h"
 
 #include <filesystem>
 #include <random>
@@ -28,6 +30,13 @@ inline std::string MakeTempFolder(const std::string& prefix) {
         }
     }
     return {};
+}
+
+// Closes the files a run keeps open, its archives and the files its sounds play from, so
+// that its folder can be removed: Windows keeps an open file's name in its folder.
+inline void ReleaseRunFiles() {
+    platform::ReleaseAllSounds();
+    platform::ResetFiles();
 }
 
 // The exit code of a program that std::system ran; -1 when it did not end by itself.

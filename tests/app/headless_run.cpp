@@ -1,5 +1,6 @@
 // The headless run shared by the tests of the application frame and its neighbours.
 #include "headless_run.h"
+#include "../temp_folder.h"
 #include "platform/host.h"
 
 #include <fstream>
@@ -71,6 +72,7 @@ HeadlessRun::HeadlessRun(const std::string& inputScript, bool trace) : folder_(F
 HeadlessRun::~HeadlessRun() {
     PlatformEnd();
     platform::FinishRun();
+    ReleaseRunFiles();
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
 }

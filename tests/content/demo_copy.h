@@ -25,6 +25,7 @@ class DemoCopy {
                                   std::filesystem::copy_options::skip_symlinks);
     }
     ~DemoCopy() {
+        ReleaseRunFiles();
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
     }
