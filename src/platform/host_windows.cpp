@@ -95,7 +95,7 @@ std::wstring FolderKey(const std::string& folder) {
         full.resize(size);
         size = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
     }
-    full.resize(size == 0 ? 0 : size);
+    full.resize(size);
     std::wstring key = full.empty() ? wide : full;
     std::replace(key.begin(), key.end(), L'/', L'\\');
     while (key.size() > 3 && key.back() == L'\\') {
