@@ -33,8 +33,7 @@ std::wstring Wide(const std::string& text) {
     return wide;
 }
 
-// UTF-8 with '/' between folders, as every host path of the platform is written.
-std::string HostPath(const std::wstring& wide) {
+std::string Utf8(const std::wstring& wide) {
     if (wide.empty()) {
         return {};
     }
@@ -43,6 +42,12 @@ std::string HostPath(const std::wstring& wide) {
     std::string text(static_cast<size_t>(std::max(size, 0)), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
                         nullptr, nullptr);
+    return text;
+}
+
+// UTF-8 with '/' between folders, as every host path of the platform is written.
+std::string HostPath(const std::wstring& wide) {
+    std::string text = Utf8(wide);
     std::replace(text.begin(), text.end(), '\\', '/');
     return text;
 }
@@ -303,14 +308,7 @@ std::vector<std::string> ProgramArguments(int, char**) {
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> utf8;
     for (int i = 1; arguments != nullptr && i < count; ++i) {
-        const std::wstring argument = arguments[i];
-        const int size =
-            WideCharToMultiByte(CP_UTF8, 0, argument.data(), static_cast<int>(argument.size()),
-                                nullptr, 0, nullptr, nullptr);
-        std::string text(static_cast<size_t>(std::max(size, 0)), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, argument.data(), static_cast<int>(argument.size()),
-                            text.data(), size, nullptr, nullptr);
-        utf8.push_back(std::move(text));
+        utf8.push_back(Utf8(arguments[i]));
     }
     LocalFree(arguments);
     return utf8;
