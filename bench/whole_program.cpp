@@ -8,6 +8,7 @@
 #include "busy_act.h"
 
 #include "app/app.h"
+#include "core/scene.h"
 #include "platform/backend.h"
 
 #include <benchmark/benchmark.h>
@@ -128,59 +129,53 @@ double ThreadSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Plays the busy act without its conversation in this process, headless, for the frames;
-// with skipping, left Ctrl is held from kSkipFrom on. Returns the processor time taken.
-constexpr int kSkipFrom = 30; // the act's fade-in is over by then
-double PlayBusyAct(const std::string& folder, int frames, bool skipping) {
-    std::ofstream(folder + "/input.txt")
-        << (skipping ? std::to_string(kSkipFrom) + " keydown 29\n" : "");
-    platform::RunOptions options;
-    options.headless = true;
-    options.programFolder = folder;
-    options.inputFile = folder + "/input.txt";
-    options.frames = frames;
-    std::string error;
-    if (!platform::ConfigureBackend(options, &error)) {
-        return -1;
-    }
-    StartOptions start;
-    start.warp = true;
-    start.chapter = kBusyChapter;
-    start.turn = kBusyTurn;
-    start.act = kBusyAct;
-    const double begin = ThreadSeconds();
-    GameMain(start);
-    const double taken = ThreadSeconds() - begin;
-    platform::FinishRun();
-    return taken;
-}
-
-// One logic tick of the busy act without drawing: skipping runs ten ticks and draws once
-// a frame, so the same frames played with and without skipping differ by nine ticks a
-// frame. The figure is that difference per tick, in processor time.
+// One logic tick of the busy act without its conversation, timed tick by tick in this
+// process, headless. The act plays its fade-in first; then each iteration is one tick
+// that does not draw, as nine of the ten ticks of a skipped frame do, and a frame is
+// played, untimed, after every nine of them, so that the clock and the act move on as
+// they do while skipping.
+constexpr int kFadeInFrames = 30;
 void BM_BusyLogicTick(benchmark::State& state) {
     const std::string folder = MakeBusyActFolder(BusyActKind::Skipping);
     if (folder.empty()) {
         state.SkipWithError("the demo folder is not built");
         return;
     }
-    const int kSkippedFrames = QuickMode() ? 10 : 100;
-    const int kFrames = kSkipFrom + kSkippedFrames;
-    for (auto _ : state) {
-        const double plain = PlayBusyAct(folder, kFrames, false);
-        const double skipped = PlayBusyAct(folder, kFrames, true);
-        if (plain < 0 || skipped < 0) {
-            state.SkipWithError("the busy act could not be played");
-            break;
-        }
-        state.SetIterationTime(std::max(skipped - plain, 0.0) / (9.0 * kSkippedFrames));
+    platform::RunOptions options;
+    options.headless = true;
+    options.programFolder = folder;
+    std::string error;
+    StartOptions start;
+    start.warp = true;
+    start.chapter = kBusyChapter;
+    start.turn = kBusyTurn;
+    start.act = kBusyAct;
+    if (!platform::ConfigureBackend(options, &error) || !StartGame(start)) {
+        state.SkipWithError("the busy act could not be played");
+        RemoveGameFolder(folder);
+        return;
     }
+    for (int frame = 0; frame < kFadeInFrames; ++frame) {
+        RunFrame();
+    }
+    int ticks = 0;
+    for (auto _ : state) {
+        TicksLeft = 2; // not the frame's last tick, so the scene does not draw
+        const double begin = ThreadSeconds();
+        RunTick();
+        state.SetIterationTime(ThreadSeconds() - begin);
+        if (++ticks % 9 == 0) {
+            RunFrame();
+        }
+    }
+    EndGame();
+    platform::FinishRun();
     RemoveGameFolder(folder);
 }
 BENCHMARK(BM_BusyLogicTick)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(QuickMode() ? 1 : 3);
+    ->Iterations(QuickMode() ? 90 : 900);
 
 // From process start to the first presented frame of the game (the opening notice), and
 // the program's end right after it.
@@ -344,7 +339,7 @@ bool RecordActChange(const std::string& folder, int frames, const std::string& t
     options.programFolder = folder;
     options.frames = frames;
     options.traceFile = folder + "/trace.jsonl";
-    options.traceOps = {"WaitTimer", "LoadSoundMem"};
+    options.traceOps = {"WaitTimer", "LoadSoundMem", "LoadGraph"};
     options.onFrame = note;
     std::string error;
     if (!platform::ConfigureBackend(options, &error)) {
@@ -369,9 +364,9 @@ bool RecordActChange(const std::string& folder, int frames, const std::string& t
 // less the frame pacer's wait (the trace shows the wait), so a frame's work is measured whole
 // however long it took. Reports the longest frame from the act change on, both ways (the
 // act's conversation, which starts about twenty frames later, is among them), the
-// processor time of the act change's own frame, the frames whose work took more than the
-// 16 ms a frame has, and the peak memory of the run (with what the parent process held
-// when it forked).
+// processor time of the act change's own frame and of the conversation's first, the frames whose
+// work took more than the 16 ms a frame has, and the peak memory of the run (with what the parent
+// process held when it forked).
 void BM_ActChangeToLongMusic(benchmark::State& state) {
     const std::string music = LongMusic(MusicMinutes(state));
     if (music.empty()) {
@@ -408,6 +403,7 @@ void BM_ActChangeToLongMusic(benchmark::State& state) {
             wallAt.push_back(wall);
         }
         int changeFrame = -1;
+        int talkFrame = -1; // the conversation's first frame: its standing pictures load
         std::vector<double> waited(cpuAt.size(), 0.0);
         for (const nlohmann::json& call : ReadTrace(folder + "/trace.jsonl")) {
             const std::string op = call.value("op", "");
@@ -415,6 +411,9 @@ void BM_ActChangeToLongMusic(benchmark::State& state) {
             if (op == "LoadSoundMem" && changeFrame < 0 &&
                 call["a"][0].get<std::string>().find("long_music") != std::string::npos) {
                 changeFrame = frame;
+            } else if (op == "LoadGraph" && changeFrame >= 0 && talkFrame < 0 &&
+                       call["a"][0].get<std::string>().find("立ち絵/") != std::string::npos) {
+                talkFrame = frame;
             } else if (op == "WaitTimer" && frame >= 0 && size_t(frame) < waited.size()) {
                 waited[size_t(frame)] += call["a"][0].get<int>() * 1e-3;
             }
@@ -437,6 +436,10 @@ void BM_ActChangeToLongMusic(benchmark::State& state) {
         state.counters["longest_frame_cpu_ms"] = longestCpu * 1e3;
         state.counters["change_frame_cpu_ms"] =
             (cpuAt[size_t(changeFrame) + 1] - cpuAt[size_t(changeFrame)]) * 1e3;
+        if (talkFrame >= 0 && size_t(talkFrame) + 1 < cpuAt.size()) {
+            state.counters["talk_frame_cpu_ms"] =
+                (cpuAt[size_t(talkFrame) + 1] - cpuAt[size_t(talkFrame)]) * 1e3;
+        }
         state.counters["longest_frame_ms"] = longestWall * 1e3;
         state.counters["frames_over_16ms"] = overran;
         state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0; // the child's

@@ -161,7 +161,14 @@ bool StartUp() {
     return true;
 }
 
-// One logic tick: the current scene, then the timers every scene shares.
+} // namespace
+
+void ResetSubsystems() {
+    for (void (*reset)() : kSubsystemResets) {
+        reset();
+    }
+}
+
 void RunTick() {
     if (CurrentScene >= 0 && CurrentScene < kSceneCount && SceneHandlers[CurrentScene]) {
         SceneHandlers[CurrentScene]();
@@ -171,23 +178,6 @@ void RunTick() {
     SweepSe();
     UpdateAnnouncement();
     TicksLeft -= 1;
-}
-
-void ShutDown() {
-    KeepWindowSettings();
-    ShutdownBgm();
-    CloseActScript();
-    TalkRelease();
-    SaveReadMarks();
-    PlatformEnd();
-}
-
-} // namespace
-
-void ResetSubsystems() {
-    for (void (*reset)() : kSubsystemResets) {
-        reset();
-    }
 }
 
 bool RunFrame() {
@@ -215,16 +205,32 @@ bool RunFrame() {
     return true;
 }
 
-int GameMain(const StartOptions& options) {
+bool StartGame(const StartOptions& options) {
     if (!StartUp()) {
-        return -1;
+        return false;
     }
     if (options.warp) {
         WarpToStory({options.chapter, options.turn, options.act}, options.diceOption,
                     options.viewpointOption, options.autosaveOption, options.slot);
     }
+    return true;
+}
+
+void EndGame() {
+    KeepWindowSettings();
+    ShutdownBgm();
+    CloseActScript();
+    TalkRelease();
+    SaveReadMarks();
+    PlatformEnd();
+}
+
+int GameMain(const StartOptions& options) {
+    if (!StartGame(options)) {
+        return -1;
+    }
     while (RunFrame()) {
     }
-    ShutDown();
+    EndGame();
     return 0;
 }

@@ -23,6 +23,16 @@ void ResetSubsystems();
 // the platform cannot start).
 int GameMain(const StartOptions& options);
 
+// Start-up and the warp, when asked for; false when the platform cannot start.
+bool StartGame(const StartOptions& options);
+// Shutdown: the window's settings and the read marks kept, music and scripts closed, the
+// platform ended.
+void EndGame();
+
 // One pass of the frame loop: the scene ticks, the shared timers, pacing and presenting.
 // False when the loop is left (window closed, Escape, or the quit scene) before any tick.
 bool RunFrame();
+
+// One logic tick: the current scene, then the timers every scene shares. The in-game
+// scene draws only in the frame's last tick, when TicksLeft is 1.
+void RunTick();
