@@ -199,6 +199,10 @@ bool ReadEntry(zip_t* zip, const std::string& name, const std::string& path, con
 
 // The archive, the entry's data as it is deciphered now, and its last bytes kept.
 struct EntryReader::State {
+    // The archive's file, kept to see whether it is written over in place while the entry
+    // is read: its data then ends there.
+    int fd = -1;
+    HostFileInfo opened;
     ZipPointer zip;
     std::string name;
     std::string key;
@@ -210,6 +214,11 @@ struct EntryReader::State {
     uint64_t tailStart = 0;
     bool failed = false;
 
+    ~State() {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
     uint64_t PieceEnd() const { return pieceStart + piece.size(); }
     bool MovePiece(uint64_t offset);
 };
@@ -218,16 +227,16 @@ EntryReader::EntryReader() = default;
 EntryReader::~EntryReader() = default;
 
 std::unique_ptr<EntryReader> EntryReader::Open(const ContentFile& file) {
-    HostFileInfo info;
-    const int fd = OpenRegularFile(file.hostPath, &info);
-    if (fd < 0) {
+    auto state = std::make_unique<State>();
+    state->fd = OpenRegularFile(file.hostPath, &state->opened);
+    const int zipFd = state->fd < 0 ? -1 : dup(state->fd);
+    if (zipFd < 0) {
         return nullptr;
     }
-    auto state = std::make_unique<State>();
     int code = 0;
-    state->zip.reset(zip_fdopen(fd, ZIP_CHECKCONS, &code));
+    state->zip.reset(zip_fdopen(zipFd, ZIP_CHECKCONS, &code));
     if (state->zip == nullptr) {
-        close(fd); // zip_fdopen keeps the descriptor only when it succeeds
+        close(zipFd); // zip_fdopen keeps the descriptor only when it succeeds
         return nullptr;
     }
     if (!EntrySize(state->zip.get(), file.entry, &state->size)) {
@@ -272,11 +281,12 @@ bool EntryReader::State::MovePiece(uint64_t offset) {
     while (file != nullptr && offset >= PieceEnd()) {
         pieceStart = PieceEnd();
         piece.resize(kPieceSize);
-        const zip_int64_t got = zip_fread(file.get(), piece.data(), piece.size());
-        if (got <= 0) {
+        zip_int64_t got = zip_fread(file.get(), piece.data(), piece.size());
+        if (got <= 0 || OpenFileChanged(fd, opened)) {
             file.reset();
+            got = 0;
         }
-        piece.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        piece.resize(static_cast<size_t>(got));
     }
     failed = file == nullptr;
     return !failed;

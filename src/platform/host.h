@@ -40,6 +40,10 @@ bool HostPathTaken(const std::string& hostPath);
 // Opens a host file for reading without waiting on it: -1 unless it is a regular file
 // (a FIFO, a device or a folder is refused); info receives what the system says of it.
 int OpenRegularFile(const std::string& hostPath, HostFileInfo* info);
+// True when the file open as fd has been written over in place since opened was taken of
+// it: its size or modification time differs, or the system cannot say. A file replaced or
+// deleted by name is not changed: the descriptor still reads the one it opened.
+bool OpenFileChanged(int fd, const HostFileInfo& opened);
 // A C stream on a host file (mode as fopen's, always binary); nullptr when it cannot be opened.
 std::FILE* OpenHostStream(const std::string& hostPath, const char* mode);
 // A C stream that reads the given bytes, which must outlive it; nullptr on failure.

@@ -86,6 +86,15 @@ int OpenRegularFile(const std::string& hostPath, HostFileInfo* info) {
     return fd;
 }
 
+bool OpenFileChanged(int fd, const HostFileInfo& opened) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        return true;
+    }
+    const HostFileInfo now = InfoOf(status);
+    return now.size != opened.size || now.modified != opened.modified;
+}
+
 std::FILE* OpenHostStream(const std::string& hostPath, const char* mode) {
     return std::fopen(hostPath.c_str(), mode);
 }

@@ -186,6 +186,16 @@ int OpenRegularFile(const std::string& hostPath, HostFileInfo* info) {
     return fd;
 }
 
+bool OpenFileChanged(int fd, const HostFileInfo& opened) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    BY_HANDLE_FILE_INFORMATION status{};
+    if (handle == INVALID_HANDLE_VALUE || GetFileInformationByHandle(handle, &status) == 0) {
+        return true;
+    }
+    const HostFileInfo now = InfoOf(handle, status);
+    return now.size != opened.size || now.modified != opened.modified;
+}
+
 std::FILE* OpenHostStream(const std::string& hostPath, const char* mode) {
     // A file open for reading may be deleted or replaced meanwhile, as on POSIX systems (a
     // font the game has open, say).

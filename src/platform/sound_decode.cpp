@@ -36,16 +36,18 @@ class Held final : public SoundBytes {
     std::shared_ptr<const std::vector<unsigned char>> bytes_;
 };
 
-// A loose file read through the descriptor it was opened with.
+// A loose file read through the descriptor it was opened with. Its bytes end where the
+// file is found written over in place: what was read before plays, then the sound ends,
+// rather than a tune going on in the middle of whatever the file now holds.
 class Loose final : public SoundBytes {
   public:
-    Loose(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    Loose(int fd, const HostFileInfo& opened) : fd_(fd), opened_(opened) {}
     ~Loose() override { close(fd_); }
     Loose(const Loose&) = delete;
     Loose& operator=(const Loose&) = delete;
-    uint64_t Size() const override { return size_; }
+    uint64_t Size() const override { return opened_.size; }
     size_t Read(uint64_t offset, unsigned char* out, size_t count) override {
-        if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        if (changed_ || lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
             return 0;
         }
         size_t done = 0;
@@ -59,12 +61,15 @@ class Loose final : public SoundBytes {
             }
             done += static_cast<size_t>(got);
         }
-        return done;
+        // Checked after reading: a write lands in the file's times before its bytes do.
+        changed_ = OpenFileChanged(fd_, opened_);
+        return changed_ ? 0 : done;
     }
 
   private:
     int fd_;
-    uint64_t size_;
+    HostFileInfo opened_;
+    bool changed_ = false;
 };
 
 // An archive entry.
@@ -165,7 +170,7 @@ std::unique_ptr<SoundBytes> OpenSoundBytes(const ContentFile& file) {
     }
     HostFileInfo info;
     const int fd = OpenRegularFile(file.hostPath, &info);
-    return fd < 0 ? nullptr : std::make_unique<Loose>(fd, info.size);
+    return fd < 0 ? nullptr : std::make_unique<Loose>(fd, info);
 }
 
 // The decoder and the bytes it reads.

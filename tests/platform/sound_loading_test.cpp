@@ -129,6 +129,48 @@ TEST_F(PlatformSoundLoading, ATunePlaysOnFromItsArchiveWhateverBecomesOfTheFile)
     ExpectHeard(Mix(2000), length - 500); // round the loop's end, from the archive's start
 }
 
+// A tune whose file is written over in place while it plays, a loose file or the archive
+// it is packed in, plays on what it had read and then ends: never the bytes now there.
+TEST_F(PlatformSoundLoading, ATuneWrittenOverInPlaceEndsInsteadOfPlayingTheNewBytes) {
+    std::vector<int16_t> other(samples_.size(), 5);
+    root_.Write("loose/long.wav", WavFile(samples_, kRate));
+    root_.Write("music/long.wav", WavFile(other, kRate));
+    std::string error;
+    ASSERT_TRUE(
+        platform::PackArchive(root_.path() + "/music", root_.path() + "/other.arc", kKey, &error))
+        << error;
+    const struct {
+        const char* path;
+        const char* file;
+        std::string overwrite;
+    } cases[] = {
+        {"loose\\long.wav", "loose/long.wav", WavFile(other, kRate)},
+        {"bgm\\long.wav", "bgm.arc", root_.Read("other.arc")},
+    };
+    platform::AttachAudioDevice(kRate);
+    const auto length = static_cast<int64_t>(samples_.size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const int handle = LoadSoundMem(c.path);
+        PlaySoundMem(handle, kPlayLoop);
+        ExpectHeard(MixUntilHeard(300), 0);
+        const std::filesystem::path file = platform::FsPath(root_.path() + "/" + c.file);
+        const auto modified = std::filesystem::last_write_time(file);
+        root_.Write(c.file, c.overwrite);
+        // Set apart from the first writing, which a coarse clock may give the same time.
+        std::filesystem::last_write_time(file, modified + std::chrono::seconds(2));
+        const std::vector<float> heard = Mix(static_cast<int>(length));
+        size_t k = 0;
+        for (; k < heard.size() && heard[k] != 0.0f; ++k) {
+            ASSERT_FLOAT_EQ(heard[k], samples_[(300 + k) % length] / 32768.0f) << k;
+        }
+        for (; k < heard.size(); ++k) {
+            ASSERT_EQ(heard[k], 0.0f) << k;
+        }
+        EXPECT_EQ(CheckSoundMem(handle), 0);
+    }
+}
+
 TEST_F(PlatformSoundLoading, WithoutADeviceATuneLoadsAtOnceAndLastsItsLength) {
     const int handle = LoadSoundMem("bgm\\long.wav");
     ASSERT_NE(handle, -1);
