@@ -68,6 +68,24 @@ PIXEL_LOOPS void CopyArea(const Image& from, Image& to, int left, int top, int r
     }
 }
 
+// The runs of a picture whose alpha is only 0 or 255 (see Picture::runs).
+std::vector<int16_t> AlphaRuns(const Image& image) {
+    static_assert(kMaxPictureSide <= INT16_MAX, "a run is as long as a row at most");
+    std::vector<int16_t> runs(image.pixels.size());
+    for (int y = 0; y < image.height; ++y) {
+        const uint32_t* row = image.pixels.data() + size_t(y) * image.width;
+        int16_t* out = runs.data() + size_t(y) * image.width;
+        int length = 0;
+        for (int x = image.width - 1; x >= 0; --x) {
+            const bool shown = row[x] >> 24 != 0;
+            const bool goesOn = x + 1 < image.width && (out[x + 1] > 0) == shown;
+            length = goesOn ? length + 1 : 1;
+            out[x] = int16_t(shown ? length : -length);
+        }
+    }
+    return runs;
+}
+
 int Clamp255(int value) {
     return std::clamp(value, 0, 255);
 }
@@ -168,6 +186,7 @@ void ClassifyAlpha(Picture* picture) {
     picture->opaque = opaque;
     picture->keyMask = keyMask;
     picture->shown = opaque ? ShownArea{} : std::move(shown);
+    picture->runs = keyMask && !opaque ? AlphaRuns(image) : std::vector<int16_t>{};
 }
 
 uint32_t TransColor() {

@@ -48,10 +48,15 @@ struct Picture {
     bool opaque = true;       // every pixel has alpha 255: drawing with the key copies
     bool keyMask = false;     // every pixel has alpha 0 or 255 (a colour key, no shades)
     ShownArea shown;          // for pictures that are not opaque
-    TintedCopy tinted;        // never for screens, whose pixels change as they are drawn on
+    // For a picture with keyed pixels and no shades of alpha: at each pixel, how many pixels
+    // from it rightwards in its row have its alpha, positive when they are opaque and
+    // negative when keyed. Drawn with the key at full weight, an opaque run is a plain copy
+    // and a keyed run is passed over without its pixels being read.
+    std::vector<int16_t> runs;
+    TintedCopy tinted; // never for screens, whose pixels change as they are drawn on
 };
 
-// Sets a picture's opaque, keyMask and shown area from its pixels.
+// Sets a picture's opaque, keyMask, shown area and runs from its pixels.
 void ClassifyAlpha(Picture* picture);
 
 // Everything a drawing operation needs, resolved once per call.

@@ -287,6 +287,98 @@ template <Weight kWeight>
     }
 }
 
+// Copies n pixels, made opaque.
+[[gnu::always_inline]] inline void CopyOpaque(uint32_t* dst, const uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i) {
+        dst[i] = src[i] | 0xFF000000;
+    }
+}
+
+// Draws n pixels of a picture with runs (see Picture::runs) at full weight, untinted: the
+// opaque runs are copied as they are, their alpha being 255 already, and the keyed ones
+// left out.
+[[gnu::always_inline]] inline void CopyRuns(uint32_t* dst, const uint32_t* src, const int16_t* runs,
+                                            int n) {
+    for (int i = 0; i < n;) {
+        const int run = runs[i];
+        const int length = std::min(run < 0 ? -run : run, n - i);
+        if (run > 0) {
+            std::memcpy(dst + i, src + i, size_t(length) * sizeof *dst);
+        }
+        i += length;
+    }
+}
+
+// Blends n pixels of an opaque picture, untinted, at the draw's weight. Mix of a colour
+// with itself gives that colour, and over an opaque pixel an opaque one, so where picture
+// and target hold the same pixels the target stays as it is: a cross-fade between two
+// screens of one scene blends only where they differ. Whole stretches are compared at once.
+[[gnu::always_inline]] inline void BlendChanged(const Paint& paint, uint32_t* dst,
+                                                const uint32_t* src, int n) {
+    constexpr int kStretch = 64;
+    for (int i = 0; i < n; i += kStretch) {
+        const int length = std::min(kStretch, n - i);
+        if (std::memcmp(dst + i, src + i, size_t(length) * sizeof *dst) != 0) {
+            BlendRow<Weight::Uniform, false, 1>(paint, dst + i, src + i, length);
+        }
+    }
+}
+
+// The part of a picture that one Blit draws: screen rows [top, bottom) and columns
+// [left, right), from the picture's row y + rowShift and, at column left, its column
+// leftColumn (mirrored, the columns run leftwards from there).
+struct Placement {
+    const Image* from; // the picture's pixels or their tinted copy
+    const int16_t* runs;
+    const std::vector<Span>* shown; // the columns that show, or null to visit every one
+    int64_t top;
+    int64_t bottom;
+    int64_t left;
+    int64_t right;
+    int64_t rowShift;
+    int64_t leftColumn;
+    bool turn;
+};
+
+// How Blit draws each row: copied, by the picture's runs, blended only where it differs
+// from the target, or blended with the given weighing.
+enum class RowDraw { Copy, Runs, Changed, Blend };
+
+template <RowDraw kDraw, Weight kWeight = Weight::Uniform>
+[[gnu::always_inline]] inline void DrawRows(const Paint& paint, const Placement& place) {
+    const bool turn = place.turn;
+    for (int64_t y = place.top; y < place.bottom; ++y) {
+        const int64_t sourceRow = y + place.rowShift;
+        int64_t column = place.leftColumn;
+        int64_t x = place.left;
+        int n = int(place.right - place.left);
+        if (place.shown != nullptr) {
+            const Span span = (*place.shown)[size_t(sourceRow)];
+            const int64_t low = turn ? column - n + 1 : column;
+            const int64_t first = std::max<int64_t>(low, span.first);
+            const int64_t end = std::min<int64_t>(low + n, span.end);
+            if (first >= end) {
+                continue;
+            }
+            n = int(end - first);
+            x = turn ? place.left + (column - (end - 1)) : place.left + (first - column);
+            column = turn ? end - 1 : first;
+        }
+        const size_t at = size_t(sourceRow) * place.from->width + column;
+        const uint32_t* src = place.from->pixels.data() + at;
+        uint32_t* dst = Row(paint, int(y)) + x;
+        if constexpr (kDraw == RowDraw::Copy) {
+            CopyOpaque(dst, src, n);
+        } else if constexpr (kDraw == RowDraw::Runs) {
+            CopyRuns(dst, src, place.runs + at, n);
+        } else if constexpr (kDraw == RowDraw::Changed) {
+            BlendChanged(paint, dst, src, n);
+        } else {
+            BlendRow<kWeight>(paint, dst, src, n, turn);
+        }
+    }
+}
+
 // Draws the w x h part of a picture at (sx, sy) with its top-left corner at (dx, dy).
 PIXEL_LOOPS void Blit(const Paint& given, Picture& picture, int64_t sx, int64_t sy, int64_t w,
                       int64_t h, int64_t dx, int64_t dy, bool trans, bool turn) {
@@ -318,41 +410,34 @@ PIXEL_LOOPS void Blit(const Paint& given, Picture& picture, int64_t sx, int64_t 
     const Image copy = &source == paint.target ? source : Image{};
     const Image& from = tinted != nullptr ? *tinted : &source == paint.target ? copy : source;
     const bool keyed = trans && !picture.opaque;
+    const bool runs = keyed && picture.keyMask && paint.alpha == 255 && !paint.bright && !turn &&
+                      !picture.runs.empty();
     // Drawn with the key, only the columns of each row that show are visited: the others
-    // would leave the target as it is.
+    // would leave the target as it is. Runs pass over them by themselves.
     const std::vector<Span>* shown =
-        keyed && !picture.shown.rows.empty() ? &picture.shown.rows : nullptr;
-    for (int64_t y = top; y < bottom; ++y) {
-        const int64_t sourceRow = sy + y - dy;
-        // The picture's column drawn at screen column x; mirrored, the columns run backwards.
-        int64_t column = turn ? sx + w - 1 - (left - dx) : sx + (left - dx);
-        int64_t x = left;
-        int n = int(right - left);
-        if (shown != nullptr) {
-            const Span span = (*shown)[size_t(sourceRow)];
-            const int64_t low = turn ? column - n + 1 : column;
-            const int64_t first = std::max<int64_t>(low, span.first);
-            const int64_t end = std::min<int64_t>(low + n, span.end);
-            if (first >= end) {
-                continue;
-            }
-            n = int(end - first);
-            x = turn ? left + (column - (end - 1)) : left + (first - column);
-            column = turn ? end - 1 : first;
-        }
-        const uint32_t* src = from.pixels.data() + size_t(sourceRow) * from.width + column;
-        uint32_t* dst = Row(paint, int(y)) + x;
-        if (!keyed && !paint.bright && paint.alpha == 255 && !turn) {
-            for (int i = 0; i < n; ++i) {
-                dst[i] = src[i] | 0xFF000000;
-            }
-        } else if (keyed && picture.keyMask && paint.alpha == 255) {
-            BlendRow<Weight::KeyMask>(paint, dst, src, n, turn);
-        } else if (keyed) {
-            BlendRow<Weight::Alpha>(paint, dst, src, n, turn);
-        } else {
-            BlendRow<Weight::Uniform>(paint, dst, src, n, turn);
-        }
+        keyed && !runs && !picture.shown.rows.empty() ? &picture.shown.rows : nullptr;
+    const Placement place{&from,
+                          picture.runs.data(),
+                          shown,
+                          top,
+                          bottom,
+                          left,
+                          right,
+                          sy - dy,
+                          turn ? sx + w - 1 - (left - dx) : sx + (left - dx),
+                          turn};
+    if (!keyed && !paint.bright && paint.alpha == 255 && !turn) {
+        DrawRows<RowDraw::Copy>(paint, place);
+    } else if (runs) {
+        DrawRows<RowDraw::Runs>(paint, place);
+    } else if (keyed && picture.keyMask && paint.alpha == 255) {
+        DrawRows<RowDraw::Blend, Weight::KeyMask>(paint, place);
+    } else if (keyed) {
+        DrawRows<RowDraw::Blend, Weight::Alpha>(paint, place);
+    } else if (picture.opaque && !paint.bright && !turn) {
+        DrawRows<RowDraw::Changed>(paint, place);
+    } else {
+        DrawRows<RowDraw::Blend, Weight::Uniform>(paint, place);
     }
 }
 
