@@ -287,25 +287,41 @@ template <Weight kWeight>
     }
 }
 
-// Copies n pixels, made opaque.
+// Copies n pixels, made opaque, eight at a time. The last eight of a count that is not a
+// multiple of eight are copied over the ones before them, which copies some pixels twice
+// to the same values (source and target never overlap) and spares a loop over the rest.
 [[gnu::always_inline]] inline void CopyOpaque(uint32_t* dst, const uint32_t* src, int n) {
-    for (int i = 0; i < n; ++i) {
-        dst[i] = src[i] | 0xFF000000;
+    if (n < 8) {
+        for (int i = 0; i < n; ++i) {
+            dst[i] = src[i] | 0xFF000000;
+        }
+        return;
     }
+    Pixels8 pixel;
+    for (int i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&pixel, src + i, sizeof pixel);
+        pixel |= 0xFF000000;
+        std::memcpy(dst + i, &pixel, sizeof pixel);
+    }
+    std::memcpy(&pixel, src + n - 8, sizeof pixel);
+    pixel |= 0xFF000000;
+    std::memcpy(dst + n - 8, &pixel, sizeof pixel);
 }
 
 // Draws n pixels of a picture with runs (see Picture::runs) at full weight, untinted: the
-// opaque runs are copied as they are, their alpha being 255 already, and the keyed ones
-// left out.
+// opaque runs are copied and the keyed ones passed over.
 [[gnu::always_inline]] inline void CopyRuns(uint32_t* dst, const uint32_t* src, const int16_t* runs,
                                             int n) {
-    for (int i = 0; i < n;) {
-        const int run = runs[i];
-        const int length = std::min(run < 0 ? -run : run, n - i);
+    while (n > 0) {
+        const int run = *runs;
+        const int length = std::min(run < 0 ? -run : run, n);
         if (run > 0) {
-            std::memcpy(dst + i, src + i, size_t(length) * sizeof *dst);
+            CopyOpaque(dst, src, length);
         }
-        i += length;
+        dst += length;
+        src += length;
+        runs += length;
+        n -= length;
     }
 }
 
@@ -347,34 +363,41 @@ enum class RowDraw { Copy, Runs, Changed, Blend };
 template <RowDraw kDraw, Weight kWeight = Weight::Uniform>
 [[gnu::always_inline]] inline void DrawRows(const Paint& paint, const Placement& place) {
     const bool turn = place.turn;
-    for (int64_t y = place.top; y < place.bottom; ++y) {
-        const int64_t sourceRow = y + place.rowShift;
-        int64_t column = place.leftColumn;
-        int64_t x = place.left;
-        int n = int(place.right - place.left);
-        if (place.shown != nullptr) {
-            const Span span = (*place.shown)[size_t(sourceRow)];
-            const int64_t low = turn ? column - n + 1 : column;
+    const int64_t width = place.from->width;
+    const int64_t targetWidth = paint.target->width;
+    const uint32_t* pixels = place.from->pixels.data();
+    // The first pixel of each row, in the picture and on the target; moved on row by row.
+    int64_t at = (place.top + place.rowShift) * width + place.leftColumn;
+    uint32_t* dst = paint.target->pixels.data() + place.top * targetWidth + place.left;
+    const int columns = int(place.right - place.left);
+    for (int64_t y = place.top; y < place.bottom; ++y, at += width, dst += targetWidth) {
+        // The part of the row drawn: n pixels, from moved columns along the picture's row
+        // (backwards when mirrored) and x columns along the target's.
+        int64_t moved = 0;
+        int64_t x = 0;
+        int n = columns;
+        // Runs pass over keyed columns by themselves.
+        if (kDraw != RowDraw::Runs && place.shown != nullptr) {
+            const Span span = (*place.shown)[size_t(y + place.rowShift)];
+            const int64_t low = turn ? place.leftColumn - n + 1 : place.leftColumn;
             const int64_t first = std::max<int64_t>(low, span.first);
             const int64_t end = std::min<int64_t>(low + n, span.end);
             if (first >= end) {
                 continue;
             }
             n = int(end - first);
-            x = turn ? place.left + (column - (end - 1)) : place.left + (first - column);
-            column = turn ? end - 1 : first;
+            moved = (turn ? end - 1 : first) - place.leftColumn;
+            x = turn ? -moved : moved;
         }
-        const size_t at = size_t(sourceRow) * place.from->width + column;
-        const uint32_t* src = place.from->pixels.data() + at;
-        uint32_t* dst = Row(paint, int(y)) + x;
+        const uint32_t* src = pixels + at + moved;
         if constexpr (kDraw == RowDraw::Copy) {
-            CopyOpaque(dst, src, n);
+            CopyOpaque(dst + x, src, n);
         } else if constexpr (kDraw == RowDraw::Runs) {
-            CopyRuns(dst, src, place.runs + at, n);
+            CopyRuns(dst + x, src, place.runs + at + moved, n);
         } else if constexpr (kDraw == RowDraw::Changed) {
-            BlendChanged(paint, dst, src, n);
+            BlendChanged(paint, dst + x, src, n);
         } else {
-            BlendRow<kWeight>(paint, dst, src, n, turn);
+            BlendRow<kWeight>(paint, dst + x, src, n, turn);
         }
     }
 }
@@ -413,9 +436,9 @@ PIXEL_LOOPS void Blit(const Paint& given, Picture& picture, int64_t sx, int64_t 
     const bool runs = keyed && picture.keyMask && paint.alpha == 255 && !paint.bright && !turn &&
                       !picture.runs.empty();
     // Drawn with the key, only the columns of each row that show are visited: the others
-    // would leave the target as it is. Runs pass over them by themselves.
+    // would leave the target as it is.
     const std::vector<Span>* shown =
-        keyed && !runs && !picture.shown.rows.empty() ? &picture.shown.rows : nullptr;
+        keyed && !picture.shown.rows.empty() ? &picture.shown.rows : nullptr;
     const Placement place{&from,
                           picture.runs.data(),
                           shown,
