@@ -62,6 +62,10 @@ PIXEL_LOOPS void CopyArea(const Image& from, Image& to, int left, int top, int r
     for (int y = top; y < bottom; ++y) {
         const uint32_t* in = from.pixels.data() + size_t(y) * from.width;
         uint32_t* out = to.pixels.data() + size_t(y - dy) * to.width;
+        if (setBits == 0) {
+            std::memcpy(out + left - dx, in + left, size_t(right - left) * sizeof *out);
+            continue;
+        }
         for (int x = left; x < right; ++x) {
             out[x - dx] = in[x] | setBits;
         }
@@ -378,7 +382,12 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle) {
     }
     const Image copy = &dest == source ? *source : Image{};
     const Image& from = &dest == source ? copy : *source;
-    const uint32_t forceAlpha = picture->screen && !picture->alphaScreen ? kOpaqueBlack : 0;
+    // A plain screen is kept opaque; what is taken from the back screen or another plain
+    // screen is opaque already, and copied as it is.
+    const bool opaqueSource =
+        State().target == kScreenBack || !FindPicture(State().target)->alphaScreen;
+    const uint32_t forceAlpha =
+        picture->screen && !picture->alphaScreen && !opaqueSource ? kOpaqueBlack : 0;
     CopyArea(from, dest, left, top, right, bottom, x1, y1, forceAlpha);
     // A plain screen stays opaque; a picture may have had keyed pixels covered or uncovered,
     // and its tinted copy no longer shows it.
