@@ -51,7 +51,7 @@ Graphics& State() {
 PIXEL_LOOPS void FillArea(Image& image, int x1, int y1, int x2, int y2, uint32_t fill) {
     for (int y = y1; y < y2; ++y) {
         uint32_t* row = image.pixels.data() + size_t(y) * image.width;
-        std::fill(row + x1, row + x2, fill);
+        FillPixels(row + x1, x2 - x1, fill);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/internal.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -120,6 +121,21 @@ using Bytes8 = uint8_t __attribute__((vector_size(8)));
     Pixels8 a = (dst >> 24) * rest + 128;
     a = alpha + ((a + (a >> 8)) >> 8);
     return (a << 24) | rb | g;
+}
+
+// Sets n pixels to one value, 32 a turn of the loop: filling is all stores, and the loop's
+// own count and jump would otherwise be a third of the instructions.
+[[gnu::always_inline]] inline void FillPixels(uint32_t* out, int n, uint32_t fill) {
+    const Pixels8 pixels = Pixels8{} + fill;
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        for (int k = 0; k < 32; k += 8) {
+            std::memcpy(out + i + k, &pixels, sizeof pixels);
+        }
+    }
+    for (; i < n; ++i) {
+        out[i] = fill;
+    }
 }
 
 // Div255 in each lane.

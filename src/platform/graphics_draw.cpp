@@ -27,7 +27,7 @@ PIXEL_LOOPS void FillRect(const Paint& paint, int x1, int y1, int x2, int y2, ui
     for (int y = y1; y < y2; ++y) {
         uint32_t* row = Row(paint, y);
         if (alpha == 255) {
-            std::fill(row + x1, row + x2, colour | 0xFF000000);
+            FillPixels(row + x1, x2 - x1, colour | 0xFF000000);
         } else {
             for (int x = x1; x < x2; ++x) {
                 row[x] = Mix(colour, row[x], alpha);
