@@ -58,6 +58,19 @@ TEST_F(GraphicsTest, MixMatchesExactRoundedBlendForEveryAlpha) {
     }
 }
 
+// Blending leaves alone the target pixels that equal what is drawn over them: that gives
+// the same pixels only because a colour mixed with itself over an opaque pixel comes back
+// unchanged, at every weight (the channels are mixed apart, so each value in each channel
+// covers every colour).
+TEST_F(GraphicsTest, MixOfAnOpaquePixelWithItsOwnColourLeavesIt) {
+    for (uint32_t a = 0; a <= 255; ++a) {
+        for (uint32_t v = 0; v <= 255; ++v) {
+            const uint32_t colour = v << 16 | (255 - v) << 8 | v;
+            ASSERT_EQ(Mix(colour, colour | 0xFF000000, a), colour | 0xFF000000) << v << " " << a;
+        }
+    }
+}
+
 TEST_F(GraphicsTest, ColourKeyIsSkippedOnlyWhenDrawingWithIt) {
     const int picture = MakePicture(2, 2, {kKeyed, kRed, kRed, kKeyed});
     struct Case {
@@ -434,6 +447,17 @@ TEST_F(GraphicsTest, CopiesIntoPicturesKeepTheirTransparencyRight) {
     DrawGraph(10, 0, layer, TRUE);
     EXPECT_EQ(Back(10, 0), kBlue);
     EXPECT_EQ(Back(11, 0), kGreen);
+    // A plain screen taking them stays opaque: taken on into a picture, its clear pixel
+    // shows in its colour.
+    const int plain = MakeScreen(2, 1);
+    SetDrawScreen(layer);
+    GetDrawScreenGraph(0, 0, 2, 1, plain);
+    SetDrawScreen(plain);
+    GetDrawScreenGraph(0, 0, 2, 1, picture);
+    SetDrawScreen(kScreenBack);
+    DrawGraph(20, 0, picture, TRUE);
+    EXPECT_EQ(Back(20, 0), kWhite);
+    EXPECT_EQ(Back(21, 0), kGreen);
 }
 
 TEST_F(GraphicsTest, NoneAndDeletedHandlesDoNothing) {

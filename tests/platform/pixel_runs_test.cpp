@@ -1,6 +1,8 @@
 // The compositor's fast paths give the pixels of its plain ones: rows blended eight pixels
 // at a time against the same pixels drawn one column at a time, coverage masks likewise,
-// and unscaled, unturned rotated drawing against a plain copy.
+// unscaled, unturned rotated drawing against a plain copy, colour-keyed pictures drawn by
+// their runs and opaque ones blended only where they differ against the same pixels
+// blended everywhere, and fills against the pixels they should set.
 #include "platform/graphics.h"
 #include "platform/platform.h"
 
@@ -32,13 +34,14 @@ int MakeRandomPicture(std::mt19937* random) {
     return AddPicture(std::move(picture));
 }
 
-// The back screen filled with random opaque pixels, the same for each seed.
-void FillBack(uint32_t seed) {
+// The back screen's top-left corner filled with random opaque pixels, the same for each
+// seed.
+void FillBack(uint32_t seed, int width = 60, int height = 40) {
     std::mt19937 random(seed);
     SetDrawBlendMode(kBlendNone, 255);
     SetDrawBright(255, 255, 255);
-    for (int y = 0; y < 40; ++y) {
-        for (int x = 0; x < 60; ++x) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             DrawBox(x, y, x + 1, y + 1, random() & 0xFFFFFF, TRUE);
         }
     }
@@ -54,6 +57,7 @@ constexpr Settings kSettings[] = {
     {"plain copy", kBlendNone, 255, 255, 255, 255, false, false},
     {"keyed", kBlendNone, 255, 255, 255, 255, true, false},
     {"keyed, warm tone", kBlendNone, 255, 250, 225, 200, true, false},
+    {"keyed, mirrored", kBlendNone, 255, 255, 255, 255, true, true},
     {"keyed, alpha 100, dimmed, mirrored", kBlendAlpha, 100, 128, 200, 60, true, true},
     {"alpha 153", kBlendAlpha, 153, 255, 255, 255, false, false},
     {"alpha 77, warm tone, mirrored", kBlendAlpha, 77, 255, 225, 192, false, true},
@@ -243,6 +247,196 @@ TEST_F(PixelRunsTest, UnscaledUnturnedRotatedDrawingIsACopy) {
             }
             ASSERT_EQ(rotated, BackScreen().pixels);
         }
+    }
+}
+
+// The target's pixels made random, the same for each seed: the back screen's top-left
+// corner opaque, an alpha screen's all with any alpha.
+void FillTarget(int target, uint32_t seed) {
+    if (target == kScreenBack) {
+        FillBack(seed, 160, 40);
+        return;
+    }
+    std::mt19937 random(seed);
+    for (uint32_t& pixel : FindPicture(target)->image.pixels) {
+        pixel = random();
+    }
+}
+
+std::vector<uint32_t> TargetPixels(int target) {
+    return target == kScreenBack ? BackScreen().pixels : FindPicture(target)->image.pixels;
+}
+
+// A picture with only a colour key, in runs of 1 to 20 pixels that start and end anywhere
+// in a group of eight, and a row all keyed and one all opaque. Registered as loaded, with
+// its runs, and plain: not known to have only a key, so blended pixel by pixel.
+std::pair<int, int> MakeKeyedPicture(std::mt19937* random) {
+    Picture picture;
+    picture.image = Image{kWidth, kHeight, std::vector<uint32_t>(kWidth * kHeight)};
+    for (int y = 0; y < kHeight; ++y) {
+        bool shown = (*random)() % 2 == 0;
+        int left = 0;
+        for (int x = 0; x < kWidth; ++x) {
+            if (left-- == 0) {
+                shown = !shown;
+                left = int((*random)() % 20);
+            }
+            const bool opaque = y == 1 || (y != 2 && shown);
+            picture.image.pixels[size_t(y) * kWidth + x] =
+                (opaque ? 0xFF000000 : 0) | ((*random)() & 0xFFFFFF);
+        }
+    }
+    ClassifyAlpha(&picture);
+    Picture plain;
+    plain.image = picture.image;
+    plain.opaque = false;
+    return {AddPicture(std::move(picture)), AddPicture(std::move(plain))};
+}
+
+TEST_F(PixelRunsTest, KeyedPicturesDrawnByRunsGiveThePixelsOfBlending) {
+    std::mt19937 random(23);
+    const auto [byRuns, plain] = MakeKeyedPicture(&random);
+    ASSERT_FALSE(FindPicture(byRuns)->runs.empty());
+    const int alphaScreen = MakeScreen(60, 40, TRUE);
+    // Parts of the picture (source column, width, screen column) under the draw area
+    // [6, 55): whole rows, parts beginning and ending inside runs, rows shorter than eight,
+    // and parts cut by the area on the left or the right.
+    struct Part {
+        int sx, width, x;
+    };
+    constexpr Part kParts[] = {{0, kWidth, 8}, {3, 29, 9}, {11, 5, 20},
+                               {17, 1, 30},    {5, 32, 0}, {0, kWidth, 20}};
+    for (const int target : {kScreenBack, alphaScreen}) {
+        for (const Settings& s : kSettings) {
+            for (const Part& part : kParts) {
+                SCOPED_TRACE(std::string(s.name) + (target == kScreenBack ? "" : ", alpha screen") +
+                             ", part from " + std::to_string(part.sx));
+                const auto draw = [&](int picture) {
+                    FillTarget(target, 12);
+                    SetDrawScreen(target);
+                    SetDrawArea(6, 0, 55, 40);
+                    Apply(s);
+                    DrawRectGraph(part.x, 3, part.sx, 0, part.width, kHeight, picture, s.trans,
+                                  s.turn);
+                    return TargetPixels(target);
+                };
+                ASSERT_EQ(draw(byRuns), draw(plain));
+            }
+        }
+    }
+}
+
+// A picture's runs follow pixels taken into it from the screen.
+TEST_F(PixelRunsTest, RunsFollowPixelsTakenIntoAPicture) {
+    std::mt19937 random(29);
+    const auto [byRuns, plain] = MakeKeyedPicture(&random);
+    const auto [taken, unused] = MakeKeyedPicture(&random);
+    const int layer = MakeScreen(kWidth, kHeight, TRUE);
+    SetDrawScreen(layer);
+    DrawGraph(0, 0, taken, TRUE);
+    GetDrawScreenGraph(0, 0, 20, kHeight, byRuns);
+    GetDrawScreenGraph(0, 0, 20, kHeight, plain);
+    FindPicture(plain)->runs.clear();
+    FindPicture(plain)->keyMask = false;
+    SetDrawScreen(kScreenBack);
+    FillBack(13);
+    DrawGraph(4, 2, byRuns, TRUE);
+    const std::vector<uint32_t> drawn = BackScreen().pixels;
+    FillBack(13);
+    DrawGraph(4, 2, plain, TRUE);
+    ASSERT_EQ(drawn, BackScreen().pixels);
+}
+
+// Opaque pictures and screens blended over a target that holds their own pixels in
+// stretches beginning and ending anywhere (on an alpha screen, some of them with another
+// alpha), against the same pixels not known to be opaque, which are blended everywhere.
+TEST_F(PixelRunsTest, BlendingOverEqualPixelsGivesThePixelsOfBlendingThem) {
+    constexpr int kWide = 150; // two stretches compared at once and part of a third
+    constexpr int kRows = 4;
+    std::mt19937 random(31);
+    Picture picture;
+    picture.image = Image{kWide, kRows, std::vector<uint32_t>(kWide * kRows)};
+    for (uint32_t& pixel : picture.image.pixels) {
+        pixel = 0xFF000000 | random();
+    }
+    Picture unknown = picture;
+    unknown.opaque = false;
+    const std::vector<uint32_t> pixels = picture.image.pixels;
+    const int opaque = AddPicture(std::move(picture));
+    const int plain = AddPicture(std::move(unknown));
+    const int screen = MakeScreen(kWide, kRows, FALSE);
+    FindPicture(screen)->image.pixels = pixels;
+    const int alphaScreen = MakeScreen(kWide + 10, kRows + 4, TRUE);
+    // Where the target holds the picture's pixels: the first row but for one pixel at the
+    // end or the start of each stretch compared at once, and stretches of the other rows.
+    std::vector<std::pair<int, int>> same = {{0, 63}, {65, 128}, {128, kWide - 1}};
+    for (int y = 1; y < kRows; ++y) {
+        for (int x = int(random() % 9); x < kWide; x += int(random() % 90)) {
+            const int end = std::min(kWide, x + 1 + int(random() % 80));
+            same.emplace_back(y * kWide + x, y * kWide + end);
+            x = end;
+        }
+    }
+    const auto prepare = [&](int target) {
+        FillTarget(target, 14);
+        SetDrawScreen(target);
+        for (const auto& [first, end] : same) {
+            SetDrawBlendMode(kBlendNone, 255);
+            SetDrawBright(255, 255, 255);
+            const int x = first % kWide;
+            const int y = first / kWide;
+            DrawRectGraph(2 + x, 3 + y, x, y, end - first, 1, opaque, FALSE, FALSE);
+        }
+        if (target == alphaScreen) {
+            // Every third stretch keeps the colour with another alpha.
+            std::mt19937 alphas(16);
+            std::vector<uint32_t>& out = FindPicture(target)->image.pixels;
+            for (size_t i = 0; i < same.size(); i += 3) {
+                for (int at = same[i].first; at < same[i].second; ++at) {
+                    const size_t onTarget = size_t(3 + at / kWide) * (kWide + 10) + 2 + at % kWide;
+                    out[onTarget] = (out[onTarget] & 0xFFFFFF) | (alphas() & 0xFF000000);
+                }
+            }
+        }
+    };
+    for (const int target : {kScreenBack, alphaScreen}) {
+        for (const Settings& s : kSettings) {
+            if (s.trans) {
+                continue;
+            }
+            for (const int drawn : {opaque, screen}) {
+                SCOPED_TRACE(std::string(s.name) + (drawn == screen ? ", a screen" : "") +
+                             (target == kScreenBack ? "" : ", onto an alpha screen"));
+                const auto draw = [&](int source) {
+                    prepare(target);
+                    SetDrawArea(0, 0, 100, 600);
+                    Apply(s);
+                    DrawGraph(2, 3, source, FALSE);
+                    DrawRectGraph(2 + 9, 3 + 1, 9, 1, 70, 2, source, FALSE, s.turn);
+                    return TargetPixels(target);
+                };
+                ASSERT_EQ(draw(drawn), draw(plain));
+            }
+        }
+    }
+}
+
+TEST_F(PixelRunsTest, BoxesAndClearsSetExactlyTheirPixels) {
+    for (const int width : {1, 7, 8, 31, 32, 33, 63, 64, 65, 100}) {
+        SCOPED_TRACE(width);
+        FillBack(15);
+        std::vector<uint32_t> expected = BackScreen().pixels;
+        for (int y = 2; y < 5; ++y) {
+            std::fill_n(expected.begin() + y * 800 + 3, width, 0xFF123456);
+        }
+        DrawBox(3, 2, 3 + width, 5, 0x123456, TRUE);
+        ASSERT_EQ(expected, BackScreen().pixels);
+        FillBack(15);
+        SetBackgroundColor(0x12, 0x34, 0x56);
+        SetDrawArea(3, 2, 3 + width, 5);
+        ClearDrawScreen();
+        SetDrawArea(0, 0, 800, 600);
+        ASSERT_EQ(expected, BackScreen().pixels);
     }
 }
 
