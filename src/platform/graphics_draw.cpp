@@ -312,16 +312,15 @@ template <Weight kWeight>
 // opaque runs are copied and the keyed ones passed over.
 [[gnu::always_inline]] inline void CopyRuns(uint32_t* dst, const uint32_t* src, const int16_t* runs,
                                             int n) {
-    while (n > 0) {
-        const int run = *runs;
-        const int length = std::min(run < 0 ? -run : run, n);
-        if (run > 0) {
-            CopyOpaque(dst, src, length);
+    for (int i = 0; i < n;) {
+        const int run = runs[i];
+        if (run < 0) {
+            i -= run;
+            continue;
         }
-        dst += length;
-        src += length;
-        runs += length;
-        n -= length;
+        const int length = std::min(run, n - i);
+        CopyOpaque(dst + i, src + i, length);
+        i += length;
     }
 }
 
