@@ -79,12 +79,27 @@ std::vector<int16_t> AlphaRuns(const Image& image) {
     for (int y = 0; y < image.height; ++y) {
         const uint32_t* row = image.pixels.data() + size_t(y) * image.width;
         int16_t* out = runs.data() + size_t(y) * image.width;
-        int length = 0;
-        for (int x = image.width - 1; x >= 0; --x) {
+        for (int x = 0; x < image.width;) {
             const bool shown = row[x] >> 24 != 0;
-            const bool goesOn = x + 1 < image.width && (out[x + 1] > 0) == shown;
-            length = goesOn ? length + 1 : 1;
-            out[x] = int16_t(shown ? length : -length);
+            int end = x + 1;
+            // Eight pixels at a time while their alpha bytes are all 255, or all 0.
+            constexpr uint64_t kAlphas = 0xFF000000FF000000;
+            while (end + 8 <= image.width) {
+                uint64_t words[4];
+                std::memcpy(words, row + end, sizeof words);
+                const uint64_t all = shown ? words[0] & words[1] & words[2] & words[3]
+                                           : ~(words[0] | words[1] | words[2] | words[3]);
+                if ((all & kAlphas) != kAlphas) {
+                    break;
+                }
+                end += 8;
+            }
+            while (end < image.width && (row[end] >> 24 != 0) == shown) {
+                ++end;
+            }
+            for (; x < end; ++x) {
+                out[x] = int16_t(shown ? end - x : x - end);
+            }
         }
     }
     return runs;
