@@ -72,6 +72,17 @@ PIXEL_LOOPS void CopyArea(const Image& from, Image& to, int left, int top, int r
     }
 }
 
+// Whether the eight pixels from p all have alpha 255 (opaque) or all alpha 0: a cheap
+// test that lets the scans of a row's alpha stride over long stretches.
+bool EightAlike(const uint32_t* p, bool opaque) {
+    constexpr uint64_t kAlphas = 0xFF000000FF000000;
+    uint64_t words[4];
+    std::memcpy(words, p, sizeof words);
+    const uint64_t all = opaque ? words[0] & words[1] & words[2] & words[3]
+                                : ~(words[0] | words[1] | words[2] | words[3]);
+    return (all & kAlphas) == kAlphas;
+}
+
 // The runs of a picture whose alpha is only 0 or 255 (see Picture::runs).
 std::vector<int16_t> AlphaRuns(const Image& image) {
     static_assert(kMaxPictureSide <= INT16_MAX, "a run is as long as a row at most");
@@ -82,16 +93,7 @@ std::vector<int16_t> AlphaRuns(const Image& image) {
         for (int x = 0; x < image.width;) {
             const bool shown = row[x] >> 24 != 0;
             int end = x + 1;
-            // Eight pixels at a time while their alpha bytes are all 255, or all 0.
-            constexpr uint64_t kAlphas = 0xFF000000FF000000;
-            while (end + 8 <= image.width) {
-                uint64_t words[4];
-                std::memcpy(words, row + end, sizeof words);
-                const uint64_t all = shown ? words[0] & words[1] & words[2] & words[3]
-                                           : ~(words[0] | words[1] | words[2] | words[3]);
-                if ((all & kAlphas) != kAlphas) {
-                    break;
-                }
+            while (end + 8 <= image.width && EightAlike(row + end, shown)) {
                 end += 8;
             }
             while (end < image.width && (row[end] >> 24 != 0) == shown) {
@@ -103,6 +105,19 @@ std::vector<int16_t> AlphaRuns(const Image& image) {
         }
     }
     return runs;
+}
+
+// What a row's alpha bytes hold: whether all are 255, and whether any lies between 0 and
+// 255. Written without branches, so that the loop runs on vectors.
+PIXEL_LOOPS void ClassifyRow(const uint32_t* row, int width, bool* opaque, bool* partial) {
+    uint32_t all = 0xFFFFFFFF;
+    uint32_t between = 0;
+    for (int x = 0; x < width; ++x) {
+        all &= row[x];
+        between |= uint32_t((row[x] >> 24) - 1) < 254;
+    }
+    *opaque = all >> 24 == 0xFF;
+    *partial = between != 0;
 }
 
 int Clamp255(int value) {
@@ -179,23 +194,32 @@ void ClassifyAlpha(Picture* picture) {
     shown.y1 = image.height;
     for (int y = 0; y < image.height; ++y) {
         const uint32_t* row = image.pixels.data() + size_t(y) * image.width;
-        Span& span = shown.rows[size_t(y)];
-        span.first = image.width;
-        for (int x = 0; x < image.width; ++x) {
-            const uint32_t alpha = row[x] >> 24;
-            opaque = opaque && alpha == 0xFF;
-            keyMask = keyMask && (alpha == 0 || alpha == 0xFF);
-            if (alpha != 0) {
-                span.first = std::min(span.first, x);
-                span.end = x + 1;
-            }
+        bool rowOpaque = false;
+        bool rowPartial = false;
+        ClassifyRow(row, image.width, &rowOpaque, &rowPartial);
+        opaque = opaque && rowOpaque;
+        keyMask = keyMask && !rowPartial;
+        // The row shows from its first pixel whose alpha is not 0 to its last.
+        int first = 0;
+        while (first + 8 <= image.width && EightAlike(row + first, false)) {
+            first += 8;
         }
-        if (span.first >= span.end) {
-            span = {};
-            continue;
+        while (first < image.width && row[first] >> 24 == 0) {
+            ++first;
         }
-        shown.x1 = std::min(shown.x1, span.first);
-        shown.x2 = std::max(shown.x2, span.end);
+        if (first == image.width) {
+            continue; // the row's span stays empty
+        }
+        int end = image.width;
+        while (end - 8 > first && EightAlike(row + end - 8, false)) {
+            end -= 8;
+        }
+        while (row[end - 1] >> 24 == 0) {
+            --end;
+        }
+        shown.rows[size_t(y)] = {first, end};
+        shown.x1 = std::min(shown.x1, first);
+        shown.x2 = std::max(shown.x2, end);
         shown.y1 = std::min(shown.y1, y);
         shown.y2 = y + 1;
     }

@@ -106,6 +106,16 @@ const char* PictureType(const std::vector<unsigned char>& bytes, int64_t* pixels
     return nullptr;
 }
 
+// Copies a row of width ARGB pixels, the colour key's given alpha 0. Written without
+// branches, so that the loop runs on vectors.
+PIXEL_LOOPS void KeyRow(const unsigned char* row, int width, uint32_t key, uint32_t* out) {
+    std::memcpy(out, row, size_t(width) * sizeof *out);
+    for (int x = 0; x < width; ++x) {
+        const uint32_t colour = out[x] & 0xFFFFFF;
+        out[x] = colour == key ? colour : out[x];
+    }
+}
+
 } // namespace
 
 bool PictureOverLimit(const std::vector<unsigned char>& bytes) {
@@ -140,13 +150,7 @@ bool DecodePicture(const std::vector<unsigned char>& bytes, uint32_t key, Pictur
     for (int y = 0; y < image.height; ++y) {
         const auto* row =
             reinterpret_cast<const unsigned char*>(pixels->pixels) + size_t(y) * pixels->pitch;
-        uint32_t* out = image.pixels.data() + size_t(y) * image.width;
-        std::memcpy(out, row, size_t(image.width) * sizeof(uint32_t));
-        for (int x = 0; x < image.width; ++x) {
-            if ((out[x] & 0xFFFFFF) == key) {
-                out[x] &= 0xFFFFFF;
-            }
-        }
+        KeyRow(row, image.width, key, image.pixels.data() + size_t(y) * image.width);
     }
     ClassifyAlpha(picture);
     return true;

@@ -1,6 +1,7 @@
 // The compositor's fast paths give the pixels of its plain ones: rows blended eight pixels
 // at a time against the same pixels drawn one column at a time, coverage masks likewise,
-// unscaled, unturned rotated drawing against a plain copy, colour-keyed pictures drawn by
+// unscaled, unturned rotated drawing against a plain copy, what loading works out of a
+// picture's alpha against a reading pixel by pixel, colour-keyed pictures drawn by
 // their runs and opaque ones blended only where they differ against the same pixels
 // blended everywhere, and fills against the pixels they should set.
 #include "platform/graphics.h"
@@ -215,6 +216,71 @@ TEST_F(PixelRunsTest, KeyedDrawingVisitsOnlyTheShownAreaWithTheSamePixels) {
                     draw(unknown, s.trans, s.turn);
                     ASSERT_EQ(visited, BackScreen().pixels);
                     SetDrawArea(0, 0, 800, 600);
+                }
+            }
+        }
+    }
+}
+
+// What loading works out of a picture's alpha (opaque, colour key only, the span each
+// row shows, the runs) against a reading of it pixel by pixel: rows of every width up to
+// five runs of eight, long keyed or opaque stretches that start and end anywhere.
+TEST_F(PixelRunsTest, AlphaFactsMatchAReadingPixelByPixel) {
+    std::mt19937 random(23);
+    for (int width = 1; width <= 40; ++width) {
+        for (const int kind : {0, 1, 2}) { // opaque, colour key only, shades of alpha
+            Picture picture;
+            picture.image = Image{width, 6, std::vector<uint32_t>(size_t(width) * 6)};
+            for (int y = 0; y < 6; ++y) {
+                // Long stretches: a row keyed up to a point, then opaque, then keyed again.
+                const int from = y == 0 ? width : int(random() % (width + 1));
+                const int to = from + int(random() % (width - from + 1));
+                for (int x = 0; x < width; ++x) {
+                    uint32_t alpha = x >= from && x < to ? 255 : 0;
+                    if (kind == 0) {
+                        alpha = 255;
+                    } else if (random() % 7 == 0) {
+                        alpha = kind == 2 ? random() & 0xFF : 255 - alpha;
+                    }
+                    picture.image.pixels[size_t(y) * width + x] =
+                        alpha << 24 | (random() & 0xFFFFFF);
+                }
+            }
+            ClassifyAlpha(&picture);
+            SCOPED_TRACE("width " + std::to_string(width) + ", kind " + std::to_string(kind));
+            bool opaque = true;
+            bool keyMask = true;
+            for (const uint32_t pixel : picture.image.pixels) {
+                opaque = opaque && pixel >> 24 == 255;
+                keyMask = keyMask && (pixel >> 24 == 0 || pixel >> 24 == 255);
+            }
+            ASSERT_EQ(picture.opaque, opaque);
+            ASSERT_EQ(picture.keyMask, keyMask);
+            if (opaque) {
+                continue;
+            }
+            for (int y = 0; y < 6; ++y) {
+                const uint32_t* row = picture.image.pixels.data() + size_t(y) * width;
+                Span span;
+                for (int x = 0; x < width; ++x) {
+                    if (row[x] >> 24 != 0) {
+                        span.first = span.end == 0 ? x : span.first;
+                        span.end = x + 1;
+                    }
+                }
+                ASSERT_EQ(picture.shown.rows[size_t(y)].first, span.first) << y;
+                ASSERT_EQ(picture.shown.rows[size_t(y)].end, span.end) << y;
+                if (!keyMask) {
+                    continue;
+                }
+                for (int x = 0; x < width; ++x) {
+                    const bool shown = row[x] >> 24 != 0;
+                    int end = x;
+                    while (end < width && (row[end] >> 24 != 0) == shown) {
+                        ++end;
+                    }
+                    ASSERT_EQ(picture.runs[size_t(y) * width + x], shown ? end - x : x - end)
+                        << x << ", " << y;
                 }
             }
         }
