@@ -84,12 +84,11 @@ bool EightAlike(const uint32_t* p, bool opaque) {
 }
 
 // The runs of a picture whose alpha is only 0 or 255 (see Picture::runs).
-std::vector<int16_t> AlphaRuns(const Image& image) {
-    static_assert(kMaxPictureSide <= INT16_MAX, "a run is as long as a row at most");
-    std::vector<int16_t> runs(image.pixels.size());
+std::vector<int8_t> AlphaRuns(const Image& image) {
+    std::vector<int8_t> runs(image.pixels.size());
     for (int y = 0; y < image.height; ++y) {
         const uint32_t* row = image.pixels.data() + size_t(y) * image.width;
-        int16_t* out = runs.data() + size_t(y) * image.width;
+        int8_t* out = runs.data() + size_t(y) * image.width;
         for (int x = 0; x < image.width;) {
             const bool shown = row[x] >> 24 != 0;
             int end = x + 1;
@@ -100,7 +99,8 @@ std::vector<int16_t> AlphaRuns(const Image& image) {
                 ++end;
             }
             for (; x < end; ++x) {
-                out[x] = int16_t(shown ? end - x : x - end);
+                const int run = std::min(end - x, kMaxRun);
+                out[x] = int8_t(shown ? run : -run);
             }
         }
     }
@@ -229,7 +229,7 @@ void ClassifyAlpha(Picture* picture) {
     picture->opaque = opaque;
     picture->keyMask = keyMask;
     picture->shown = opaque ? ShownArea{} : std::move(shown);
-    picture->runs = keyMask && !opaque ? AlphaRuns(image) : std::vector<int16_t>{};
+    picture->runs = keyMask && !opaque ? AlphaRuns(image) : std::vector<int8_t>{};
 }
 
 uint32_t TransColor() {

@@ -40,6 +40,9 @@ struct ShownArea {
     int y2 = 0;
 };
 
+// The longest run a picture's runs give at once.
+constexpr int kMaxRun = 127;
+
 // A loaded picture or an off-screen screen. Pixels are 0xAARRGGBB; a picture's alpha is
 // its colour-key mask (and a PNG's own transparency), used only when drawn with the key.
 struct Picture {
@@ -50,10 +53,11 @@ struct Picture {
     bool keyMask = false;     // every pixel has alpha 0 or 255 (a colour key, no shades)
     ShownArea shown;          // for pictures that are not opaque
     // For a picture with keyed pixels and no shades of alpha: at each pixel, how many pixels
-    // from it rightwards in its row have its alpha, positive when they are opaque and
-    // negative when keyed. Drawn with the key at full weight, an opaque run is a plain copy
-    // and a keyed run is passed over without its pixels being read.
-    std::vector<int16_t> runs;
+    // from it rightwards in its row have its alpha, up to kMaxRun, positive when they are
+    // opaque and negative when keyed. Drawn with the key at full weight, an opaque run is a
+    // plain copy and a keyed run is passed over without its pixels being read. A byte a
+    // pixel: a longer run is taken kMaxRun pixels at a time.
+    std::vector<int8_t> runs;
     TintedCopy tinted; // never for screens, whose pixels change as they are drawn on
 };
 

@@ -310,7 +310,7 @@ template <Weight kWeight>
 
 // Draws n pixels of a picture with runs (see Picture::runs) at full weight, untinted: the
 // opaque runs are copied and the keyed ones passed over.
-[[gnu::always_inline]] inline void CopyRuns(uint32_t* dst, const uint32_t* src, const int16_t* runs,
+[[gnu::always_inline]] inline void CopyRuns(uint32_t* dst, const uint32_t* src, const int8_t* runs,
                                             int n) {
     for (int i = 0; i < n;) {
         const int run = runs[i];
@@ -344,7 +344,7 @@ template <Weight kWeight>
 // leftColumn (mirrored, the columns run leftwards from there).
 struct Placement {
     const Image* from; // the picture's pixels or their tinted copy
-    const int16_t* runs;
+    const int8_t* runs;
     const std::vector<Span>* shown; // the columns that show, or null to visit every one
     int64_t top;
     int64_t bottom;

@@ -223,11 +223,12 @@ TEST_F(PixelRunsTest, KeyedDrawingVisitsOnlyTheShownAreaWithTheSamePixels) {
 }
 
 // What loading works out of a picture's alpha (opaque, colour key only, the span each
-// row shows, the runs) against a reading of it pixel by pixel: rows of every width up to
-// five runs of eight, long keyed or opaque stretches that start and end anywhere.
+// row shows, the runs) against a reading of it pixel by pixel: rows narrower and wider than
+// a run of eight and than the longest run, long keyed or opaque stretches that start and
+// end anywhere.
 TEST_F(PixelRunsTest, AlphaFactsMatchAReadingPixelByPixel) {
     std::mt19937 random(23);
-    for (int width = 1; width <= 40; ++width) {
+    for (const int width : {1, 2, 7, 8, 9, 15, 16, 17, 24, 31, 33, 40, 127, 128, 300}) {
         for (const int kind : {0, 1, 2}) { // opaque, colour key only, shades of alpha
             Picture picture;
             picture.image = Image{width, 6, std::vector<uint32_t>(size_t(width) * 6)};
@@ -239,7 +240,7 @@ TEST_F(PixelRunsTest, AlphaFactsMatchAReadingPixelByPixel) {
                     uint32_t alpha = x >= from && x < to ? 255 : 0;
                     if (kind == 0) {
                         alpha = 255;
-                    } else if (random() % 7 == 0) {
+                    } else if (y > 1 && random() % 7 == 0) { // rows 0 and 1 keep whole stretches
                         alpha = kind == 2 ? random() & 0xFF : 255 - alpha;
                     }
                     picture.image.pixels[size_t(y) * width + x] =
@@ -279,11 +280,42 @@ TEST_F(PixelRunsTest, AlphaFactsMatchAReadingPixelByPixel) {
                     while (end < width && (row[end] >> 24 != 0) == shown) {
                         ++end;
                     }
-                    ASSERT_EQ(picture.runs[size_t(y) * width + x], shown ? end - x : x - end)
+                    const int run = std::min(end - x, kMaxRun);
+                    ASSERT_EQ(picture.runs[size_t(y) * width + x], shown ? run : -run)
                         << x << ", " << y;
                 }
             }
         }
+    }
+}
+
+// Runs longer than a picture's runs give at once are drawn a piece at a time, with the
+// pixels of drawing them whole.
+TEST_F(PixelRunsTest, RunsLongerThanTheLongestGiveThePixelsOfBlending) {
+    std::mt19937 random(29);
+    constexpr int kWide = 300;
+    Picture picture;
+    picture.image = Image{kWide, 2, std::vector<uint32_t>(kWide * 2)};
+    for (int x = 0; x < kWide; ++x) {
+        const bool first = x >= 140;        // keyed, then opaque to the row's end
+        const bool second = x < kWide - 10; // opaque, then keyed
+        picture.image.pixels[size_t(x)] = (first ? 0xFF000000u : 0) | (random() & 0xFFFFFF);
+        picture.image.pixels[size_t(kWide + x)] =
+            (second ? 0xFF000000u : 0) | (random() & 0xFFFFFF);
+    }
+    ClassifyAlpha(&picture);
+    ASSERT_FALSE(picture.runs.empty());
+    Picture plain = picture;
+    plain.runs.clear();
+    const int byRuns = AddPicture(std::move(picture));
+    const int blended = AddPicture(std::move(plain));
+    for (const int x : {0, -3, 5}) {
+        FillBack(4, 320, 4);
+        DrawGraph(x, 1, byRuns, TRUE);
+        const std::vector<uint32_t> drawn = BackScreen().pixels;
+        FillBack(4, 320, 4);
+        DrawGraph(x, 1, blended, TRUE);
+        ASSERT_EQ(drawn, BackScreen().pixels) << x;
     }
 }
 
