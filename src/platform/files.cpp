@@ -25,9 +25,13 @@ namespace {
 constexpr uintmax_t kMaxFileSize = uintmax_t{1} << 30;
 
 // WriteFileAtomic's temporary file is the target's name and this suffix, whose six X are
-// replaced by mkostemp with letters and digits.
-constexpr char kTemporarySuffix[] = ".XXXXXX";
-constexpr size_t kTemporarySuffixSize = sizeof kTemporarySuffix - 1;
+// replaced with letters and digits. The mark is the game's own, so that no copy a player
+// keeps beside a save ("bookmark00.sav.backup", "settings.ini.bad100") is ever taken for
+// one. Temporaries of older versions (the name, a dot and six letters or digits) cannot be
+// told from such copies and are left alone.
+constexpr char kTemporaryMark[] = ".karunera-tmp-";
+constexpr char kTemporaryFill[] = "XXXXXX";
+constexpr size_t kTemporaryFillSize = sizeof kTemporaryFill - 1;
 
 // An installed game (this file beside the program) cannot write its own folder: its save
 // folder is the player's, under the XDG data folder.
@@ -119,14 +123,14 @@ bool WriteAll(int fd, const void* bytes, size_t size) {
     return true;
 }
 
-// True when name is target's name followed by a temporary suffix as MakeTemporaryFile
-// fills it.
+// True when name is target's name followed by the temporary mark and six letters or
+// digits, as MakeTemporaryFile fills them.
 bool IsTemporaryName(const std::string& name, const std::string& target) {
-    if (name.size() != target.size() + kTemporarySuffixSize || name.rfind(target, 0) != 0 ||
-        name[target.size()] != '.') {
+    const std::string prefix = target + kTemporaryMark;
+    if (name.size() != prefix.size() + kTemporaryFillSize || name.rfind(prefix, 0) != 0) {
         return false;
     }
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(target.size()) + 1, name.end(),
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
@@ -349,7 +353,7 @@ bool WriteFileAtomic(const char* path, const void* bytes, size_t size) {
     if (!platform::ToHostPath(path, &hostPath) || (bytes == nullptr && size > 0)) {
         return false;
     }
-    std::string temporary = hostPath + platform::kTemporarySuffix;
+    std::string temporary = hostPath + platform::kTemporaryMark + platform::kTemporaryFill;
     const int fd = platform::MakeTemporaryFile(&temporary);
     if (fd < 0) {
         platform::ReportWriteFailure(path, errno);

@@ -2,6 +2,7 @@
 #pragma once
 
 // Removes the temporary files that a WriteFileAtomic of path cut short by a kill left beside
-// it (path + "." + six letters or digits, regular files only); the file itself and every
-// other name are left alone. Returns how many were removed.
+// it (path + ".karunera-tmp-" + six letters or digits, regular files only); the file itself
+// and every other name, copies the player keeps beside it included, are left alone.
+// Returns how many were removed.
 int RemoveLeftoverTemporaries(const char* path);

@@ -223,20 +223,36 @@ TEST(PersistenceCrashSafe, TemporaryFilesLeftByKilledSavesAreRemovedAtStartAndNo
     }
     ASSERT_EQ(leftovers, 6u); // the kills did leave their files
     // The settings and read-marks files are written the same way.
-    run.Write("save/settings.ini.Q1w2E3", {1});
-    run.Write("save/read.dat.Z9y8X7", {1});
+    run.Write("save/settings.ini.karunera-tmp-Q1w2E3", {1});
+    run.Write("save/read.dat.karunera-tmp-Z9y8X7", {1});
 
-    // Names that look close to ours but that the game never writes.
-    const char* const strangers[] = {"bookmark02.sav.bad",     "bookmark02.sav.ABCDE",
-                                     "bookmark02.sav.ABCDEFG", "bookmark02.sav.ABC-EF",
-                                     "bookmark08.sav.ABCDEF",  "notes.txt.ABCDEF",
-                                     "Global.sav.ABCDEF",      "config.sav.ABCDEF.bad",
-                                     "settings.ini.bad",       "read.dat.ABCDEFG"};
+    // Copies a player keeps beside the saves, the game's own hundredth kept-aside file,
+    // temporaries of older versions (which look just like such copies), and names close
+    // to ours that the game never writes.
+    const char* const strangers[] = {
+        "bookmark00.sav.backup",
+        "bookmark03.sav.202701",
+        "global.sav.backup",
+        "config.sav.before",
+        "read.dat.backup",
+        "settings.ini.bad100",
+        "bookmark02.sav.Ab12Cd",
+        "bookmark02.sav.bad",
+        "bookmark02.sav.ABCDE",
+        "bookmark08.sav.ABCDEF",
+        "notes.txt.karunera-tmp-ABCDEF",
+        "Global.sav.karunera-tmp-ABCDEF",
+        "settings.ini.bad",
+        "bookmark02.sav.karunera-tmp-ABCDE",
+        "bookmark02.sav.karunera-tmp-ABCDEFG",
+        "bookmark02.sav.karunera-tmp-ABC-EF",
+        "config.sav.karunera-tmp-ABCDEF.bad",
+    };
     for (const char* name : strangers) {
         run.Write(std::string("save/") + name, {7});
     }
-    fs::create_directories(save / "global.sav.QWERTY" / "inside");
-    fs::create_symlink(save / "global.sav", save / "config.sav.LINKED");
+    fs::create_directories(save / "global.sav.karunera-tmp-QWERTY" / "inside");
+    fs::create_symlink(save / "global.sav", save / "config.sav.karunera-tmp-LINKED");
 
     StartGameOn(run.Folder());
     for (const auto& [file, bytes] : finished) {
@@ -247,7 +263,8 @@ TEST(PersistenceCrashSafe, TemporaryFilesLeftByKilledSavesAreRemovedAtStartAndNo
         left.insert(entry.path().filename().string());
     }
     std::set<std::string> expected = {"bookmark02.sav", "global.sav", "config.sav",
-                                      "global.sav.QWERTY", "config.sav.LINKED"};
+                                      "global.sav.karunera-tmp-QWERTY",
+                                      "config.sav.karunera-tmp-LINKED"};
     expected.insert(std::begin(strangers), std::end(strangers));
     EXPECT_EQ(left, expected);
 }

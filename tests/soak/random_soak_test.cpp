@@ -556,8 +556,8 @@ class Damager {
                 done << "save/" << name << ": " << bytes.size() << " random bytes\n";
             }
             if (Chance(0.3)) {
-                WriteAll(save / (std::string(name) + ".Ab12Z9"), "left by a kill");
-                done << "save/" << name << ".Ab12Z9: left over\n";
+                WriteAll(save / (std::string(name) + ".karunera-tmp-Ab12Z9"), "left by a kill");
+                done << "save/" << name << ".karunera-tmp-Ab12Z9: left over\n";
             }
         }
         return done.str();
@@ -601,7 +601,7 @@ TEST_P(HostileSoak, DamagedFilesNeverCrashHangOrLeak) {
     // The leftovers of killed saves went at the first start; the saves kept their names.
     for (const auto& entry : fs::directory_iterator(demo_.Game() / "save")) {
         const std::string name = entry.path().filename().string();
-        EXPECT_EQ(name.find(".Ab12Z9"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".karunera-tmp-Ab12Z9"), std::string::npos) << name;
     }
     std::cout << "hostile soak seed " << seed << ": " << played << " frames in " << runs
               << " program runs, " << inGame << " in the game; damaged:\n"
