@@ -1,40 +1,72 @@
 """The board-game turn every round chapter is built from."""
 
 import os
+import re
+import sys
 
 from actscript import *  # noqa: F403
 from cast import *  # noqa: F403
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "script")
 
-# What each kind of face brings, as the cut-in, the flag and the closing line.
-WHITE, BLACK, LOSE, GAIN, USE = "white", "black", "lose", "gain", "use"
-
-# The same in words, said after the throw: the die may be clicked past before its face
-# is seen.
-RESULT_WORDS = {
-    WHITE: "白いカードを一枚引く。",
-    BLACK: "黒いカードを一枚引く。",
-    LOSE: "コインを一枚失う。",
-    GAIN: "コインを一枚得る。",
-    USE: "白いカードを使い、達成。＠コインを二枚得る。",
-}
+RULES_FILE = os.path.join(os.path.dirname(__file__), "..", "dice_rules.txt")
 
 
-def outcome(kind, p):
+def _read_rules():
+    """The outcomes of the die, from the table the script test reads too."""
+    rules = {}
+    for line in open(RULES_FILE, encoding="utf-8"):
+        if line.startswith("#") or not line.strip():
+            continue
+        kind, faces, rounds, cut, words = line.rstrip("\n").split("\t")
+        first, last = (int(r) for r in rounds.split("-"))
+        rules[kind] = {"faces": {int(f) for f in faces.split()},
+                       "rounds": range(first, last + 1),
+                       "cutin": None if cut == "-" else cut, "words": words}
+    return rules
+
+
+RULES = _read_rules()
+WHITE, BLACK, LOSE, GAIN, ROB, USE, TRY, NONE = (
+    "white", "black", "lose", "gain", "rob", "use", "try", "none")
+
+
+def round_of(script_name):
+    """The board game's round of a script, from its name (CMN_R2_…, RUT_A1_R4_…)."""
+    found = re.search(r"(?:^|_)R(\d)_", script_name)
+    return int(found.group(1)) if found else 0
+
+
+def check_throw(script_name, faces, kind):
+    """Refuses a throw whose candidate faces the outcome it is written with does not fit."""
+    rule = RULES[kind]
+    wrong = [f for f in faces if f not in rule["faces"]]
+    if wrong or round_of(script_name) not in rule["rounds"]:
+        sys.exit(f"{script_name}: faces {faces} do not bring '{kind}' in round "
+                 f"{round_of(script_name)}")
+
+
+def outcome(kind, p, victim=None):
+    """What the face brings: the cut-in, the flags and the line said after the throw (the
+    die may be clicked past before its face is seen)."""
     c = colour(p)
-    said = talk([page(narrate(f"{name(p)}の出目は&DICE。＠{RESULT_WORDS[kind]}"))])
+    rule = RULES[kind]
+    blocks = cutin("砂時計（大）") if kind == USE else []
+    blocks += cutin(rule["cutin"]) if rule["cutin"] else []
     if kind == WHITE:
-        return cutin("白いカード取得") + flag("白カード", "取得", c) + said
-    if kind == BLACK:
-        return cutin("黒いカード取得") + said
-    if kind == LOSE:
-        return cutin("コイン遺失") + flag("コイン", "遺失", c, 1) + said
-    if kind == GAIN:
-        return cutin("コイン取得") + flag("コイン", "取得", c, 1) + said
-    # A card is used: the hourglass runs, and the card is fulfilled and torn.
-    return (cutin("砂時計（大）") + cutin("白いカード達成") + flag("白カード", "達成", c)
-            + flag("コイン", "取得", c, 2) + said)
+        blocks += flag("白カード", "取得", c)
+    elif kind == LOSE:
+        blocks += flag("コイン", "遺失", c, 1)
+    elif kind == GAIN:
+        blocks += flag("コイン", "取得", c, 1)
+    elif kind == ROB:
+        blocks += flag("白カード", "遺失", colour(victim)) + flag("白カード", "取得", c)
+    elif kind == USE:
+        blocks += flag("白カード", "達成", c) + flag("コイン", "取得", c, 2)
+    pages = [page(narrate(f"{name(p)}の出目は&DICE。＠{rule['words']}"))]
+    if kind == ROB:
+        pages.append(page(narrate(f"{name(p)}は、{name(victim)}を指名した。")))
+    return blocks + talk(pages)
 
 
 def seated_table(extra_items=True):
@@ -44,14 +76,16 @@ def seated_table(extra_items=True):
     return blocks
 
 
-def turn_act(name, p, title, before, faces, kind, after, extra=(), dice_type="操作", then=None):
+def turn_act(name, p, title, before, faces, kind, after, extra=(), dice_type="操作", then=None,
+             victim=None):
     """One player's turn: talk, throw, the face's outcome, talk again; then, when given,
     the story goes on in another script instead of fading out."""
     blocks = [bgm("board_game.ogg", "ループ"), *seated_table()]
     blocks += [fade_out_of_black(fast=True), caption_then_wait(title)]
     blocks += [walk(uid(p), 1 if SEATS[p][2] == 3 else -1, 0), wait("行動", uid=uid(p))]
     blocks += [talk(before)]
-    blocks += [dice(dice_type, *faces), outcome(kind, p)]
+    check_throw(name, faces, kind)
+    blocks += [dice(dice_type, *faces), outcome(kind, p, victim)]
     blocks += list(extra)
     blocks += [talk(after), walk(uid(p), -1 if SEATS[p][2] == 3 else 1, 0),
                wait("行動", uid=uid(p))]

@@ -41,7 +41,7 @@ write_act(OUT, "CMN_R1_TURN01.txt", [
 turn_act("CMN_R1_TURN02.txt", LAD, "１巡目　関の手番", [
     page(st(LAD, "smile", pos="左"), say(LAD, "任せとけって。＠俺、昔からサイコロには好かれてんの。")),
     page(st(PAL, pos="右"), say(PAL, "好かれてる奴は椅子を壊さない。")),
-], (1, 1, 3), BLACK, [
+], (1, 1, 1), BLACK, [
     page(st(LAD, "surprised", pos="左"), say(LAD, "黒……！？＠『全員、好きな食べ物を一つ白状する』って、なんだこれ。")),
     page(st(GIRL, "smile", pos="右"), say(GIRL, "黒いカードは全員へのカード、でしょ。＠はい颯斗くんから。")),
 ], extra=[rule("GAME_RULE_DICE_PLAY_2")])
@@ -70,6 +70,7 @@ write_act(OUT, "CMN_R1_TURN03_WHITE.txt", [
 ])
 
 write_act(OUT, "CMN_R1_TURN03_USE.txt", [
+    outcome(NONE, GIRL),
     rule("GAME_RULE_DICE_PLAY_3", "GAME_RULE_DICE_PLAY_10"),
     talk([page(st(GIRL, pos="左"),
                say(GIRL, "７。カードを使える……けど、まだ一枚もない。＠相手はルーレットが選ぶんだって。"))]),
@@ -77,7 +78,7 @@ write_act(OUT, "CMN_R1_TURN03_USE.txt", [
     roulette("黄緑"),
     wait("時間", time=280),
     talk([page(st(PAL, "surprised", pos="右"),
-               say(PAL, "俺かよ。＠カードがないなら、何も起きないんだよな？"))]),
+               say(PAL, "俺かよ。＠……カードがないなら、何も起きない。練習みたいなもんか。"))]),
     fade_to_black(fast=True),
 ])
 
@@ -105,7 +106,7 @@ turn_act("CMN_R1_TURN05.txt", SISTER, "１巡目　瀬尾千鳥の手番", [
 turn_act("CMN_R1_TURN06.txt", CRAB, "１巡目　蟹江の手番", [
     page(st(CRAB, "smile", pos="左"), say(CRAB, "一発目から黒でも引いてやるか。＠場が荒れるほうが面白い。")),
     page(st(SENIOR, pos="右"), say(SENIOR, "蟹江くん、そういう願掛けはやめて。")),
-], (10, 10, 2), GAIN, [
+], (10, 10, 10), GAIN, [
     page(st(CRAB, "surprised", pos="左"), say(CRAB, "……&DICE。＠荒れなかったな。")),
 ])
 
@@ -137,8 +138,8 @@ turn_act("CMN_R2_TURN01.txt", SENIOR, "２巡目　久我の手番", [
 turn_act("CMN_R2_TURN02.txt", LAD, "２巡目　関の手番", [
     page(st(LAD, "smile", pos="左"), say(LAD, "今度こそ白だ。＠白白白白。")),
     page(st(SENIOR, pos="右"), say(SENIOR, "念じても変わらないわよ。")),
-], (7, 9, 9), WHITE, [
-    page(st(LAD, "surprised", pos="左"), say(LAD, "&DICE……カードを使える目だけど、＠なんか、教授部屋の鍵が鳴った気がしないか？")),
+], (7, 9, 9), NONE, [
+    page(st(LAD, "surprised", pos="左"), say(LAD, "&DICE……使える目なのに、カードがない。＠なんか、教授部屋の鍵が鳴った気がしないか？")),
 ])
 
 write_act(OUT, "CMN_R2_TURN02_ACT2.txt", [
@@ -223,13 +224,13 @@ turn_act("CMN_R2_TURN05.txt", SISTER, "２巡目　瀬尾千鳥の手番", [
 
 turn_act("CMN_R2_TURN06.txt", CRAB, "２巡目　蟹江の手番", [
     page(st(CRAB, pos="左"), say(CRAB, "黒、来い。")),
-], (1, 2, 1), BLACK, [
+], (1, 1, 1), BLACK, [
     page(st(CRAB, "smile", pos="左"), say(CRAB, "来た。＠『全員で一つ、先生への質問を書く』。いいカードだ。")),
 ])
 
 turn_act("CMN_R2_TURN07.txt", JUNIOR, "２巡目　梶の手番", [
     page(st(JUNIOR, pos="左"), say(JUNIOR, "二巡目は、落ち着いて振れそうです。")),
-], (6, 6, 10), LOSE, [
+], (6, 6, 6), LOSE, [
     page(st(JUNIOR, "sad", pos="左"), say(JUNIOR, "&DICE……。＠落ち着いても、出目は出目ですね。")),
 ])
 
@@ -258,7 +259,7 @@ turn_act("CMN_R3_TURN02.txt", LAD, "３巡目　関の手番", [
 
 turn_act("CMN_R3_TURN03.txt", GIRL, "３巡目　日向の手番", [
     page(st(GIRL, pos="左"), say(GIRL, "三巡目。＠そろそろ点数、気になってきたね。")),
-], (10, 10, 6), GAIN, [
+], (10, 10, 10), GAIN, [
     page(st(GIRL, "smile", pos="左"), say(GIRL, "&DICE！＠晴臣くん、追いついてね。")),
 ], extra=[rule("GAME_RULE_DICE_ROB_1")])
 

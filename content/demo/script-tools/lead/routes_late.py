@@ -22,9 +22,9 @@ turn_act("RUT_H3_R7_TURN01.txt", SENIOR, "７巡目　久我の手番", [
 
 turn_act("RUT_H3_R7_TURN02.txt", LAD, "７巡目　関の手番", [
     page(st(LAD, pos="左"), say(LAD, "なあ晴臣。＠勝ったら、教授部屋に一番に入るのはお前だ。")),
-], (10, 10, 10), GAIN, [
-    page(st(LAD, "smile", pos="左"), say(LAD, "&DICE。＠俺の点は、お前の援護に使ってくれ。")),
-])
+], (10, 10, 10), ROB, [
+    page(st(LAD, "smile", pos="左"), say(LAD, "&DICE。＠巌さんから奪ったカードは、お前の援護に使う。")),
+], victim=CRAB)
 
 turn_act("RUT_H3_R7_TURN03.txt", GIRL, "７巡目　日向の手番", [
     page(st(GIRL, pos="左"), say(GIRL, "晴臣くん、最近ずっと千鳥ちゃんと話してるね。")),
@@ -82,9 +82,9 @@ turn_act("RUT_H3_R7_TURN06.txt", CRAB, "７巡目　蟹江の手番", [
 
 turn_act("RUT_H3_R7_TURN07.txt", JUNIOR, "７巡目　梶の手番", [
     page(st(JUNIOR, pos="左"), say(JUNIOR, "僕の番で、七巡目の手番はほとんど終わりです。")),
-], (10, 10, 10), GAIN, [
+], (10, 10, 10), ROB, [
     page(st(JUNIOR, "smile", pos="左"), say(JUNIOR, "&DICE。＠……先生、僕、最後まで残りました。")),
-])
+], victim=CRAB)
 
 room_scene("RUT_H3_R7_TURN07_ACT2.txt", [(HERO, 8, 9, 2), (SISTER, 9, 10, 2), (JUNIOR, 7, 10, 2)], [
     page(st(HERO, pos="左"), say(HERO, "鍵が、開いてる。")),
@@ -107,7 +107,7 @@ two_in_room("RUT_H3_R7_TURN07_ANOTHER.txt", CRAB, JUNIOR, "夜更け：蟹江　
 turn_act("RUT_I1_R7_TURN01.txt", SENIOR, "７巡目　久我の手番", [
     page(st(SENIOR, pos="左"), say(SENIOR, "颯斗くんが一位。＠誰も予想してなかったわね。")),
     page(st(LAD, "smile", pos="右"), say(LAD, "サイコロに好かれてるって言ったろ。")),
-], (1, 1, 2), BLACK, [
+], (1, 1, 1), BLACK, [
     page(st(SENIOR, "angry", pos="左"), say(SENIOR, "黒。＠『全員、この一週間で一番後悔したことを言う』。")),
 ])
 
@@ -158,10 +158,10 @@ turn_act("RUT_I1_R7_TURN03.txt", GIRL, "７巡目　日向の手番", [
 ])
 
 turn_act("RUT_I1_R7_TURN04.txt", PAL, "７巡目　鳴海の手番", [
-    page(st(PAL, pos="左"), say(PAL, "颯斗の点に追いつくには、１０しかない。")),
-], (10, 6, 10), GAIN, [
-    page(st(PAL, pos="左"), say(PAL, "&DICE。＠……まあ、こんなもんだ。")),
-])
+    page(st(PAL, pos="左"), say(PAL, "颯斗に追いつくには、１０で奪うしかない。")),
+], (10, 10, 10), ROB, [
+    page(st(PAL, pos="左"), say(PAL, "&DICE。＠……悪いな颯斗、一枚もらう。")),
+], victim=LAD)
 
 turn_act("RUT_I1_R7_TURN05.txt", SISTER, "７巡目　瀬尾千鳥の手番", [
     page(st(SISTER, pos="左"), say(SISTER, "兄さん、今回は二位ですね。")),
@@ -172,16 +172,16 @@ turn_act("RUT_I1_R7_TURN05.txt", SISTER, "７巡目　瀬尾千鳥の手番", [
 
 turn_act("RUT_I1_R7_TURN06.txt", CRAB, "７巡目　蟹江の手番", [
     page(st(CRAB, pos="左"), say(CRAB, "関が勝つなら、それも一興だ。")),
-], (1, 2, 3), BLACK, [
+], (1, 1, 1), BLACK, [
     page(st(CRAB, "smile", pos="左"), say(CRAB, "最後の黒。＠『勝者に一言ずつ贈る』……おめでとう、颯斗。")),
 ])
 
 turn_act("RUT_I1_R7_TURN07.txt", JUNIOR, "７巡目　梶の手番", [
     page(st(JUNIOR, pos="左"), say(JUNIOR, "最後の手番です。＠……振ります。")),
-], (10, 10, 10), GAIN, [
+], (10, 10, 10), ROB, [
     page(st(JUNIOR, "smile", pos="左"), say(JUNIOR, "&DICE。＠七巡、終わりました。")),
     page(st(LAD, "smile", pos="右"), say(LAD, "終わったな。＠……楽しかった。")),
-])
+], victim=LAD)
 
 # --- Route J: the sixth round, which never ends ---------------------------------------------
 

@@ -21,9 +21,9 @@ turn_act("RUT_C1_R6_TURN01.txt", SENIOR, "６巡目　久我の手番", [
 
 turn_act("RUT_C1_R6_TURN02.txt", LAD, "６巡目　関の手番", [
     page(st(LAD, pos="左"), say(LAD, "巌さん、黒ばっかり引いてて楽しいか？")),
-], (10, 10, 10), GAIN, [
-    page(st(LAD, "smile", pos="左"), say(LAD, "&DICE。＠俺は楽しいぞ。")),
-])
+], (10, 10, 10), ROB, [
+    page(st(LAD, "smile", pos="左"), say(LAD, "&DICE。＠巌さんのカード、一枚もらう。俺は楽しいぞ。")),
+], victim=CRAB)
 
 turn_act("RUT_C1_R6_TURN03.txt", GIRL, "６巡目　日向の手番", [
     page(st(GIRL, pos="左"), say(GIRL, "千鳥ちゃん、さっきから蟹江さんを睨んでる。")),
@@ -93,7 +93,7 @@ turn_act("RUT_H1_R5_TURN01.txt", SENIOR, "５巡目　久我の手番", [
 
 turn_act("RUT_H1_R5_TURN02.txt", LAD, "５巡目　関の手番", [
     page(st(LAD, pos="左"), say(LAD, "空いた椅子、見ないようにしてる。")),
-], (6, 10, 6), LOSE, [
+], (6, 6, 6), LOSE, [
     page(st(LAD, pos="左"), say(LAD, "&DICE。＠まあ、そういう日もある。")),
 ])
 
@@ -112,9 +112,9 @@ turn_act("RUT_H1_R5_TURN04.txt", PAL, "５巡目　鳴海の手番", [
 
 turn_act("RUT_H1_R5_TURN05.txt", SISTER, "５巡目　瀬尾千鳥の手番", [
     page(st(SISTER, pos="左"), say(SISTER, "兄さん、わたし点数が低い。＠次に落ちるの、わたしかも。")),
-], (10, 10, 10), GAIN, [
-    page(st(SISTER, "smile", pos="左"), say(SISTER, "&DICE！＠……まだ、いられる。")),
-])
+], (10, 10, 10), ROB, [
+    page(st(SISTER, "smile", pos="左"), say(SISTER, "&DICE！＠兄さん、一枚もらうね。……カードがあれば、まだ戦える。")),
+], victim=HERO)
 
 turn_act("RUT_H1_R5_TURN06.txt", CRAB, "５巡目　蟹江の手番", [
     page(st(CRAB, pos="左"), say(CRAB, "晴臣、妹の心配ばっかりしてると足元すくわれるぞ。")),
@@ -189,9 +189,9 @@ board_scene("RUT_H1_R5_TURN08_2[2]_ACT3.txt", [
 
 turn_act("RUT_H2_R6_TURN01.txt", SENIOR, "６巡目　久我の手番", [
     page(st(SENIOR, pos="左"), say(SENIOR, "六巡目。＠誰が落ちても、おかしくない。")),
-], (10, 2, 10), GAIN, [
-    page(st(SENIOR, pos="左"), say(SENIOR, "&DICE。＠助かったわ。")),
-])
+], (10, 10, 10), ROB, [
+    page(st(SENIOR, pos="左"), say(SENIOR, "&DICE。＠蟹江くん、一枚もらうわね。")),
+], victim=CRAB)
 
 turn_act("RUT_H2_R6_TURN02.txt", LAD, "６巡目　関の手番", [
     page(st(LAD, pos="左"), say(LAD, "千鳥ちゃん、雨だぞ。＠傘ある？")),
@@ -239,9 +239,9 @@ turn_act("RUT_H2_R6_TURN04.txt", PAL, "６巡目　鳴海の手番", [
 
 turn_act("RUT_H2_R6_TURN05.txt", SISTER, "６巡目　瀬尾千鳥の手番", [
     page(st(SISTER, pos="左"), say(SISTER, "もう、怖くありません。")),
-], (10, 10, 6), GAIN, [
-    page(st(SISTER, "smile", pos="左"), say(SISTER, "&DICE。")),
-])
+], (10, 10, 10), ROB, [
+    page(st(SISTER, "smile", pos="左"), say(SISTER, "&DICE。＠関さん、一枚いただきます。")),
+], victim=LAD)
 
 turn_act("RUT_H2_R6_TURN06.txt", CRAB, "６巡目　蟹江の手番", [
     page(st(CRAB, pos="左"), say(CRAB, "あと一巡か。")),
@@ -257,10 +257,11 @@ turn_act("RUT_H2_R6_TURN07.txt", JUNIOR, "６巡目　梶の手番", [
 
 # A nine leads the hero to a night with Sakuya, and the route of the seventh round with it.
 turn_act("RUT_H2_R6_TURN08.txt", HERO, "６巡目　瀬尾晴臣の手番", [
-    page(st(HERO, pos="左"), say(HERO, "９が出れば、カードを使える。")),
+    page(st(HERO, pos="左"), say(HERO, "７か９が出れば、カードを使える。")),
     page(st(JUNIOR, pos="右"), say(JUNIOR, "……待ってます。")),
-], (9, 4, 10), WHITE, [
-    page(st(HERO, pos="左"), say(HERO, "&DICE。＠六巡目、終わりだ。")),
+], (9, 7, 9), USE, [
+    page(st(HERO, pos="左"), say(HERO, "&DICE。＠朔也を指名。『夜更けまで、先生の本棚を整理する』。")),
+    page(st(JUNIOR, "smile", pos="右"), say(JUNIOR, "……はい。＠六巡目、終わりですね。")),
 ])
 
 two_in_room("RUT_H2_R6_TURN08_2[9]_ACT2.txt", HERO, JUNIOR, "夜更け：主人公朔也", [

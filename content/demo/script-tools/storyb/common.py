@@ -9,7 +9,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "lead"))
 from actscript import *  # noqa: E402,F403
 from cast import *  # noqa: E402,F403
-from board import WHITE, BLACK, LOSE, GAIN, USE, outcome, st  # noqa: E402,F401
+from board import WHITE, BLACK, LOSE, GAIN, ROB, USE, TRY, NONE, check_throw, outcome, st  # noqa: E402,F401,E501
 
 OUT = os.path.join(HERE, "..", "..", "script")
 
@@ -35,24 +35,30 @@ def opening(p, title, seats, tune="board_game.ogg", leaving=()):
 
 
 def board_turn(name, p, title, before, faces, kind, after, extra=(), seats=SEATS,
-         tune="board_game.ogg", leaving=()):
-    """One player's turn: talk, throw, what the face brings, talk again."""
+               tune="board_game.ogg", leaving=(), victim=None):
+    """One player's turn: talk, throw, what the face brings (victim: whom a 10 robs),
+    talk again."""
+    check_throw(name, faces, kind)
     blocks = opening(p, title, seats, tune, leaving)
-    blocks += [talk(before), dice("操作", *faces), outcome(kind, p), *extra, talk(after)]
+    blocks += [talk(before), dice("操作", *faces), outcome(kind, p, victim), *extra,
+               talk(after)]
     blocks += [*_step(p, seats, back=True), fade_to_black(fast=True)]
     write_act(OUT, name, blocks)
 
 
 def deciding_turn(name, p, title, before, branches, seats=SEATS, extra=()):
     """A turn whose face the story reads: branches is {face: (kind, after pages, extra
-    blocks)}; each face plays its own file, named after the act and the face."""
+    blocks)}, kind being (ROB, victim) for a robbing 10; each face plays its own file,
+    named after the act and the face."""
     blocks = opening(p, title, seats)
     blocks += [*extra, talk(before), dice("操作", *branches.keys())]
     files = {}
     for face, (kind, after, more) in branches.items():
         target = name.replace(".txt", f"_{face}.txt")
         files[face] = target
-        write_act(OUT, target, [outcome(kind, p), *more, talk(after),
+        kind, victim = kind if isinstance(kind, tuple) else (kind, None)
+        check_throw(target, [face], kind)
+        write_act(OUT, target, [outcome(kind, p, victim), *more, talk(after),
                                 *_step(p, seats, back=True), fade_to_black(fast=True)])
     blocks += [branch(by_face=files), fade_to_black(fast=True)]
     write_act(OUT, name, blocks)

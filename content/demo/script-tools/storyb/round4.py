@@ -36,23 +36,18 @@ board_turn(P + "TURN02.txt", LAD, "４巡目　関の手番", [
     page(st(PAL, pos="右"), say(PAL, "カードまで、あの紙を知ってるみたいだな。")),
 ])
 
-# Sayo robs a point; the lights go out; a card lies on the board when they come back.
+# Sayo robs the hero's card; the lights go out; a card lies on the board when they come back.
 write_act(OUT, P + "TURN03.txt", [
     *opening(GIRL, "４巡目　日向の手番", SEATS),
     talk([
-        page(st(GIRL, pos="左"), say(GIRL, "１０なら奪う、だったよね。＠誰から奪うかは、ルーレット任せ。")),
+        page(st(GIRL, pos="左"), say(GIRL, "１０なら奪う、だったよね。＠相手を指名して、カードを一枚。")),
         page(st(HERO, pos="右"), say(HERO, "俺じゃないことを祈る。")),
     ]),
     dice("操作", 10, 10, 10),
     rule("GAME_RULE_DICE_ROB_1"),
-    cutin("ルーレット"),
-    roulette("白"),
-    wait("時間", time=280),
-    flag("コイン", "遺失", colour(HERO), 1),
-    flag("コイン", "取得", colour(GIRL), 1),
-    cutin("コイン取得"),
+    outcome(ROB, GIRL, HERO),
     talk([
-        page(st(GIRL, "smile", pos="左"), say(GIRL, "ごめんね、晴臣くん。＠一点、いただきます。")),
+        page(st(GIRL, "smile", pos="左"), say(GIRL, "ごめんね、晴臣くん。＠カード、一枚いただきます。")),
         page(st(HERO, "sad", pos="右"), say(HERO, "祈りは届かなかった。")),
     ]),
     fade_to_black(fast=True),
@@ -113,10 +108,10 @@ board_turn(P + "TURN05.txt", SISTER, "４巡目　瀬尾千鳥の手番", [
 board_turn(P + "TURN06.txt", CRAB, "４巡目　蟹江の手番", [
     page(st(CRAB, pos="左"), say(CRAB, "白紙で出したのは俺だよ。＠会いたい奴なんて、ここに全員いる。")),
     page(st(GIRL, "surprised", pos="右"), say(GIRL, "……蟹江くん、それずるい。")),
-], (10, 10, 10), GAIN, [
+], (10, 10, 10), ROB, [
     page(st(CRAB, "smile", pos="左"), say(CRAB, "&DICE。＠奪う相手は……鳴海、悪いな。")),
     page(st(PAL, "angry", pos="右"), say(PAL, "なんで今日は俺ばっかりなんだ。")),
-], extra=[flag("コイン", "遺失", colour(PAL), 1)])
+], victim=PAL)
 
 board_turn(P + "TURN07.txt", JUNIOR, "４巡目　梶の手番", [
     page(st(JUNIOR, pos="左"), say(JUNIOR, "点数、僕が一番低いんです。＠このままだと、七巡目で……。")),
@@ -160,7 +155,7 @@ scene(P + "TURN07_ACT3.txt", [(p, *SEATS[p]) for p in range(8) if p not in (HERO
 # quiet evening that came before this round.
 AFTER_WHITE = [page(st(HERO, pos="左"), say(HERO, "白。＠『妹の願いを一つ叶える』……千鳥、何かあるか。")),
                page(st(SISTER, "surprised", pos="右"), say(SISTER, "え、急に言われても……。＠考えておく。ちゃんと考えておく。"))]
-AFTER_GAIN = [page(st(HERO, "smile", pos="左"), say(HERO, "１０。＠取られた一点、取り返させてもらう。")),
+AFTER_GAIN = [page(st(HERO, "smile", pos="左"), say(HERO, "１０。＠取られたカード、取り返させてもらう。")),
               page(st(GIRL, "sad", pos="右"), say(GIRL, "わたしから、だよね……。＠どうぞ。"))]
 AFTER_BLACK = [page(st(HERO, pos="左"), say(HERO, "黒。＠『全員で、先生の好きだった歌を思い出す』。")),
                page(st(CRAB, pos="右"), say(CRAB, "鼻歌しか聞いたことねえよ。")),
@@ -173,7 +168,7 @@ AFTER_USE = [page(st(HERO, pos="左"), say(HERO, "８。使わなきゃならな
 deciding_turn(P + "TURN08_AB.txt", HERO, "４巡目　瀬尾晴臣の手番", [
     page(st(HERO, pos="左"), say(HERO, "先生の答えは、ゲームの中。＠朔也の話を聞いて、なおさら降りられなくなった。")),
     page(st(GIRL, pos="右"), say(GIRL, "最後まで付き合うって言ったでしょ。＠ほら、振って。")),
-], {3: (WHITE, AFTER_WHITE, []), 10: (GAIN, AFTER_GAIN, [flag("コイン", "遺失", colour(GIRL), 1)]),
+], {3: (WHITE, AFTER_WHITE, []), 10: ((ROB, GIRL), AFTER_GAIN, []),
     1: (BLACK, AFTER_BLACK, [])})
 
 deciding_turn(P + "TURN08_CD.txt", HERO, "４巡目　瀬尾晴臣の手番", [

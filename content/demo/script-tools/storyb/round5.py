@@ -41,9 +41,9 @@ board_turn(P + "TURN03.txt", GIRL, "５巡目　日向の手番", [
 board_turn(P + "TURN04.txt", PAL, "５巡目　鳴海の手番", [
     page(st(PAL, pos="左"), say(PAL, "バツの意味、俺は見当がついてる。＠でも今は言わない。")),
     page(st(JUNIOR, pos="右"), say(JUNIOR, "鳴海さん……。")),
-], (10, 10, 10), GAIN, [
+], (10, 10, 10), ROB, [
     page(st(PAL, "smile", pos="左"), say(PAL, "やっと１０。＠雨の日は運がいい。")),
-])
+], victim=CRAB)
 
 board_turn(P + "TURN05.txt", SISTER, "５巡目　瀬尾千鳥の手番", [
     page(st(SISTER, pos="左"), say(SISTER, "兄さんへの願い事、まだ決まらない。")),
@@ -117,7 +117,7 @@ deciding_turn(P + "TURN08.txt", HERO, "５巡目　瀬尾晴臣の手番", [
                 page(st(HERO, "normal", "切替"), say(HERO, "決めるのは俺だ。＠六巡目は、みんな今と違う席で。"))], []),
     4: (WHITE, [page(st(HERO, pos="左"), say(HERO, "白。＠『悪役を一人で立たせるな』……なんだ、これ。")),
                 page(st(SISTER, "surprised", pos="右"), say(SISTER, "兄さん、それ、蟹江さんのことじゃない？"))], []),
-    10: (GAIN, [page(st(HERO, "smile", pos="左"), say(HERO, "１０。＠巌、一点もらうぞ。")),
+    10: ((ROB, CRAB), [page(st(HERO, "smile", pos="左"), say(HERO, "１０。＠巌、カードを一枚もらうぞ。")),
                 page(st(CRAB, "smile", pos="右"), say(CRAB, "持ってけ。＠悪役は奪われるのが仕事だ。"))],
-         [flag("コイン", "遺失", colour(CRAB), 1)]),
+         []),
 })

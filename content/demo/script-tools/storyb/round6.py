@@ -14,8 +14,8 @@ write_act(OUT, P + "TURN01.txt", [
         page(st(HERO, pos="右"), say(HERO, "決めました。＠紙に書いて、伏せてあります。")),
     ]),
     dice("操作", 10, 10, 10),
-    outcome(GAIN, SENIOR),
-    talk([page(st(SENIOR, "smile", "切替"), say(SENIOR, "&DICE。＠奪うなら……今日は、やめておくわ。", pos="左"))]),
+    outcome(ROB, SENIOR, CRAB),
+    talk([page(st(SENIOR, "smile", "切替"), say(SENIOR, "&DICE。＠ごめんなさいね、蟹江くん。", pos="左"))]),
     walk(uid(SENIOR), -1, 0), wait("行動", uid=uid(SENIOR)),
     fade_to_black(fast=True),
 ])
@@ -235,8 +235,8 @@ deciding_turn(P + "TURN08.txt", HERO, "６巡目　瀬尾晴臣の手番", [
               page(st(SENIOR, "sad", pos="右"), say(SENIOR, "……ちょうどよかった。＠あとで、学生部屋で。"))], []),
     2: (WHITE, [page(st(HERO, pos="左"), say(HERO, "白。＠『明日、全員で最後の一巡を』。")),
                 page(st(SENIOR, "smile", pos="右"), say(SENIOR, "……いいえ、話はまた今度。＠明日、七巡目を終わらせましょう。"))], []),
-    10: (GAIN, [page(st(HERO, "smile", pos="左"), say(HERO, "１０。＠奪う相手は……いないことにしておく。")),
-                page(st(CRAB, pos="右"), say(CRAB, "甘いな。＠まあ、明日で終わりだ。"))], []),
+    10: ((ROB, CRAB), [page(st(HERO, "smile", pos="左"), say(HERO, "１０。＠奪う相手は……巌、お前だ。")),
+                       page(st(CRAB, pos="右"), say(CRAB, "遠慮がないな。＠まあ、明日で終わりだ。"))], []),
 }, seats=S2)
 
 write_act(OUT, P + "TURN08_2[8]_ACT2.txt", [

@@ -91,9 +91,9 @@ board_turn(P + "TURN03.txt", GIRL, "７巡目　日向の手番", [
 board_turn(P + "TURN04.txt", PAL, "７巡目　鳴海の手番", [
     page(st(PAL, pos="左"), say(PAL, "計算上、最下位は颯斗と千鳥ちゃんでほぼ確定だ。")),
     page(st(JUNIOR, "surprised", pos="右"), say(JUNIOR, "僕じゃ、ないんですか。")),
-], (10, 10, 10), GAIN, [
-    page(st(PAL, "smile", pos="左"), say(PAL, "１０。＠奪う相手は颯斗。……これで確定だ。")),
-], seats=S2, extra=[flag("コイン", "遺失", colour(LAD), 1)])
+], (10, 10, 10), ROB, [
+    page(st(PAL, "smile", pos="左"), say(PAL, "１０。＠奪う相手は颯斗。……悪く思うな。")),
+], seats=S2, victim=LAD)
 
 board_turn(P + "TURN05.txt", SISTER, "７巡目　瀬尾千鳥の手番", [
     page(st(SISTER, pos="左"), say(SISTER, "兄さん。＠最後まで、座っててね。")),
@@ -127,9 +127,9 @@ write_act(OUT, P + "TURN06_ACT2.txt", [
 board_turn(P + "TURN07.txt", JUNIOR, "７巡目　梶の手番", [
     page(st(JUNIOR, pos="左"), say(JUNIOR, "鳴海さんの読みが正しければ、＠脱落しても七巡を終えたことになる。")),
     page(st(PAL, pos="右"), say(PAL, "正しいさ。＠だから、思いきり振れ。")),
-], (10, 10, 10), GAIN, [
+], (10, 10, 10), ROB, [
     page(st(JUNIOR, "smile", pos="左"), say(JUNIOR, "１０……！＠最後に、取り返せました。")),
-], seats=S2)
+], seats=S2, victim=PAL)
 
 # The last throw of the seven rounds, and the two who leave their seats.
 write_act(OUT, P + "TURN08.txt", [

@@ -68,7 +68,7 @@ write_act(OUT, P + "TURN05.txt", [
         page(st(SENIOR, "surprised", pos="右"), say(SENIOR, "わたし？")),
     ]),
     dice("操作", 7, 9, 9),
-    cutin("砂時計（大）"),
+    outcome(TRY, SISTER),
     talk([
         page(st(SISTER, "sad", "切替"), say(SISTER, "『一番重い荷物を、誰かに預ける』。＠久我さん、研究室のこと、誰かに預けて。")),
         page(st(SENIOR, "smile", "切替"), say(SENIOR, "……ありがとう、千鳥。＠でも、預けない。これは先生がわたしに預けたものだから。")),
@@ -108,7 +108,7 @@ write_act(OUT, P + "TURN06.txt", [
         page(st(HERO, pos="右"), say(HERO, "巌。＠俺を指名してくれ。")),
     ]),
     dice("操作", 8, 8, 8),
-    cutin("砂時計（大）"),
+    outcome(TRY, CRAB),
     talk([
         page(st(CRAB, "sad", "切替"), say(CRAB, "８。使わなきゃならない。＠晴臣を指名。『この場で、自分の勝ちを宣言する』。")),
         page(st(HERO, "normal", "切替"), say(HERO, "宣言しない。＠勝ち負けより、隣にいたい人がいる。")),
