@@ -202,9 +202,9 @@ TEST_F(ActScriptRead, WordsAndDefaults) {
 
 TEST_F(ActScriptRead, FlagLabelsAndRules) {
     // The twelfth label unlocks slot 13; a text that is no label leaves the slot as it was.
-    EXPECT_EQ(Block("<FLAG>\ntype\t= 回想\nmemory\t= 夜更け：蟹江　巌朔也\n</FLAG>\n").memory, 13);
+    EXPECT_EQ(Block("<FLAG>\ntype\t= 回想\nmemory\t= 夜更け：巌朔也\n</FLAG>\n").memory, 13);
     EXPECT_EQ(Block("<FLAG>\ntype\t= 回想\nmemory\t= 夜更け\n</FLAG>\n").memory, 0);
-    EXPECT_EQ(Block("<FLAG>\nmemory\t= 放課後：関　颯斗志乃\nmemory\t= 違う\n</FLAG>\n").memory, 1);
+    EXPECT_EQ(Block("<FLAG>\nmemory\t= 放課後：颯斗志乃\nmemory\t= 違う\n</FLAG>\n").memory, 1);
 
     ActCommand flag = Block("<FLAG>\ntype\t= 白カード\nstate\t= 取得\nstate\t= 達成\n</FLAG>\n");
     EXPECT_EQ(flag.flagType, kFlagWhiteCard);

@@ -52,8 +52,7 @@ std::vector<Outcome> ReadRules() {
 // The board game's round a script belongs to, from its name ("CMN_R2_…", "RUT_A1_R4_…").
 int RoundOf(const std::string& script) {
     std::smatch found;
-    return std::regex_search(script, found, std::regex("(^|_)R([1-7])_")) ? std::stoi(found[2])
-                                                                          : 0;
+    return std::regex_search(script, found, std::regex("(^|_)R([1-7])_")) ? std::stoi(found[2]) : 0;
 }
 
 using Scripts = std::map<std::string, std::vector<ScriptBlock>>;
@@ -155,9 +154,8 @@ TEST(ContentDemoDice, EveryThrowTellsAnOutcomeItsFacesBringInThatRound) {
             for (int choice = 0; choice < static_cast<int>(faces.size()); ++choice) {
                 const int face = faces[choice];
                 const Told told = TellAfter(scripts, name, at + 1, face, choice);
-                const std::string throwName =
-                    name + ": face " + std::to_string(face) + " (candidate " +
-                    std::to_string(choice + 1) + ")";
+                const std::string throwName = name + ": face " + std::to_string(face) +
+                                              " (candidate " + std::to_string(choice + 1) + ")";
                 if (told.words.empty()) {
                     EXPECT_FALSE(mustTell) << throwName << " is followed by no outcome";
                     continue;

@@ -51,8 +51,7 @@ inline std::vector<ScriptBlock> ReadDemoScript(const std::string& name) {
             }
         } else if (line == "<EOF>") {
             break;
-        } else if (line.size() > 2 && line.front() == '<' && line.back() == '>' &&
-                   line[1] != '/') {
+        } else if (line.size() > 2 && line.front() == '<' && line.back() == '>' && line[1] != '/') {
             blocks.push_back({line.substr(1, line.size() - 2), {}});
             closing = "</" + blocks.back().tag + ">";
         }

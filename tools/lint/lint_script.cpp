@@ -8,6 +8,7 @@
 #include "effects/dice_roll.h"
 #include "effects/fade.h"
 #include "lint/lint_internal.h"
+#include "lint/lint_sounds.h"
 #include "platform/platform.h"
 #include "stage/camera.h"
 
@@ -723,5 +724,6 @@ void LintActScript(const std::string& name, std::vector<LintProblem>* problems,
     }
     ScriptChecker checker(&report);
     checker.Check(lines);
+    lint::CheckLoopingSounds(lines, &report);
     CheckBlocks(path, checker, place.placed, &report, jumps);
 }

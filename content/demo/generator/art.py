@@ -76,3 +76,35 @@ def harden(image):
     mask = rgba.getchannel("A").point(lambda a: 255 if a >= 128 else 0)
     out.paste(rgba.convert("RGB"), (0, 0), mask)
     return out
+
+
+def d10(draw, centre, size, number=None, body=(250, 250, 250), numeral=(200, 30, 40)):
+    """A ten-sided die seen from the front: the kite of its top face between four side
+    faces, the face's numeral on the kite (6 and 9 underlined, as such dice mark them)."""
+    cx, cy = centre
+    s = size / 160
+
+    def at(x, y):
+        return cx + x * s, cy + y * s
+
+    top, left, right, bottom = at(0, -80), at(-70, -8), at(70, -8), at(0, 80)
+    low_left, low_right = at(-56, 44), at(56, 44)
+    kite_left, kite_right, kite_bottom = at(-36, 8), at(36, 8), at(0, 52)
+    side = shade(body, 0.82)
+    low = shade(body, 0.7)
+    draw.polygon([top, left, kite_left], fill=side)
+    draw.polygon([top, right, kite_right], fill=side)
+    draw.polygon([left, low_left, bottom, kite_bottom, kite_left], fill=low)
+    draw.polygon([right, low_right, bottom, kite_bottom, kite_right], fill=low)
+    draw.polygon([top, kite_left, kite_bottom, kite_right], fill=body)
+    width = max(2, int(4 * s))
+    for a, b in ((top, left), (left, low_left), (low_left, bottom), (bottom, low_right),
+                 (low_right, right), (right, top), (top, kite_left), (kite_left, kite_bottom),
+                 (kite_bottom, kite_right), (kite_right, top), (kite_left, left),
+                 (kite_right, right), (kite_bottom, bottom)):
+        draw.line((a, b), fill=INK, width=width)
+    if number is not None:
+        text_centred(draw, at(0, -4), str(number), int(56 * s) if number < 10 else int(44 * s),
+                     numeral)
+        if number in (6, 9):
+            draw.line((at(-10, 22), at(10, 22)), fill=numeral, width=width)

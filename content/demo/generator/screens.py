@@ -7,7 +7,7 @@ import math
 import numpy as np
 from PIL import Image, ImageDraw
 
-from art import CAST, INK, KEY, canvas, font, harden, save, text_centred
+from art import CAST, INK, KEY, canvas, d10, font, harden, save, text_centred
 
 
 # --- conversation ----------------------------------------------------------------------
@@ -102,42 +102,25 @@ def make_card(white, fulfilled):
     image, draw = canvas(256, 256)
     draw.rounded_rectangle((58, 18, 198, 238), 14, fill=face, outline=(150, 150, 160) if white else (200, 200, 210), width=4)
     draw.rounded_rectangle((70, 30, 186, 226), 10, outline=mark, width=2)
-    text_centred(draw, (128, 96), "白" if white else "黒", 56, mark, mincho=True)
-    text_centred(draw, (128, 170), "カード", 24, mark, mincho=True)
+    text_centred(draw, (128, 78), "白" if white else "黒", 56, mark, mincho=True)
+    text_centred(draw, (128, 202), "カード", 24, mark, mincho=True)
     if fulfilled:
-        # a tear from edge to edge: the key shows through the gap
-        points_left = [(58, 122), (92, 112), (112, 134), (140, 118), (164, 140), (198, 126)]
+        # a tear from edge to edge below the colour's letter, the key showing through the
+        # gap, and the red stamp on the tear between the letter and the word
+        points_left = [(58, 140), (92, 130), (112, 152), (140, 136), (164, 158), (198, 144)]
         gap = [(x, y + 10) for x, y in points_left]
         draw.polygon(points_left + list(reversed(gap)), fill=KEY)
-        text_centred(draw, (128, 130), "達成", 34, (210, 40, 40), stroke=3, stroke_fill=(255, 255, 255))
+        draw.rounded_rectangle((84, 126, 172, 170), 8, outline=(210, 40, 40), width=4)
+        text_centred(draw, (128, 148), "達成", 32, (210, 40, 40), stroke=3, stroke_fill=(255, 255, 255))
     return image
 
 
-def _die_face(draw, box, face, colour=(250, 250, 250), pip=(200, 30, 40)):
-    x0, y0, x1, y1 = box
-    draw.rounded_rectangle(box, (x1 - x0) // 6, fill=colour, outline=INK, width=4)
-    size = x1 - x0
-    spots = {1: [(0.5, 0.5)], 2: [(0.28, 0.28), (0.72, 0.72)],
-             3: [(0.28, 0.28), (0.5, 0.5), (0.72, 0.72)],
-             4: [(0.28, 0.28), (0.72, 0.28), (0.28, 0.72), (0.72, 0.72)],
-             5: [(0.28, 0.28), (0.72, 0.28), (0.5, 0.5), (0.28, 0.72), (0.72, 0.72)],
-             6: [(0.28, 0.25), (0.72, 0.25), (0.28, 0.5), (0.72, 0.5), (0.28, 0.75), (0.72, 0.75)]}[face]
-    radius = size * (0.12 if face == 1 else 0.08)
-    for sx, sy in spots:
-        cx, cy = x0 + sx * size, y0 + sy * size
-        draw.ellipse((cx - radius, cy - radius, cx + radius, cy + radius), fill=pip if face == 1 else INK)
-
-
 def make_dice_face(face):
-    """dice00..dice09: the face shown once the roll settles, a die on a light disc, 256 x 256.
-    The game's die has ten faces: one to six show pips, seven to ten their numeral."""
+    """dice00..dice09: the face shown once the roll settles, 256 x 256: the game's
+    ten-sided die on a light disc, the face's numeral on top."""
     image, draw = canvas(256, 256)
     draw.ellipse((28, 28, 227, 227), fill=(252, 244, 214), outline=(200, 170, 90), width=4)
-    if face <= 6:
-        _die_face(draw, (68, 68, 187, 187), face)
-    else:
-        draw.rounded_rectangle((68, 68, 187, 187), 119 // 6, fill=(250, 250, 250), outline=INK, width=4)
-        text_centred(draw, (128, 128), str(face), 64, (200, 30, 40))
+    d10(draw, (128, 128), 170, face)
     return image
 
 
@@ -153,7 +136,7 @@ def make_dice_roll(step):
             draw.arc((128 - r, 128 - r, 128 + r, 128 + r), 200 + r, 340 + r, fill=(120, 140, 220), width=3)
     elif step == 2:
         tumble = Image.new("RGBA", (256, 256), (0, 0, 0, 0))
-        _die_face(ImageDraw.Draw(tumble), (78, 78, 177, 177), 5, colour=(250, 250, 250, 255))
+        d10(ImageDraw.Draw(tumble), (128, 128), 120)
         tumble = tumble.rotate(27, resample=Image.Resampling.BICUBIC)
         image = harden(Image.alpha_composite(Image.new("RGBA", (256, 256), (0, 0, 0, 0)), tumble))
     else:
@@ -259,8 +242,8 @@ def make_title(second):
         t = i / 7
         px = 300 + t * 200
         draw.ellipse((px - 9, 524 - 9, px + 9, 524 + 9), fill=member[1], outline=INK)
-    _die_face(draw, (600, 470, 650, 520), 6)
-    _die_face(draw, (150, 500, 196, 546), 3)
+    d10(draw, (625, 495), 56, 7)
+    d10(draw, (173, 523), 50, 3)
     text_centred(draw, (400, 190), "カルネラ", 110, (250, 232, 170), mincho=True, stroke=4,
                  stroke_fill=(60, 30, 30))
     text_centred(draw, (400, 290), "八人と七つの巡り", 28, (230, 220, 200), mincho=True)

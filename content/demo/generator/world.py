@@ -5,7 +5,7 @@ import numpy as np
 
 
 import tiles as T
-from art import CAST, INK, KEY, SKIN, canvas, font, save, shade
+from art import CAST, INK, KEY, SKIN, canvas, d10, font, save, shade
 
 TILE = 32
 
@@ -294,9 +294,7 @@ def make_item_sheet():
     for ly in range(y + 10, y + 24, 4):
         draw.line((x + 10, ly, x + 21, ly), fill=(150, 170, 220))
     x, y = at(3)
-    draw.rounded_rectangle((x + 8, y + 8, x + 23, y + 23), 3, fill=(250, 250, 250), outline=INK)
-    for dx, dy in ((12, 12), (16, 16), (20, 20)):
-        draw.ellipse((x + dx - 1, y + dy - 1, x + dx + 1, y + dy + 1), fill=(200, 40, 40))
+    d10(draw, (x + 16, y + 16), 22)
     x, y = at(4)
     draw.ellipse((x + 8, y + 8, x + 23, y + 23), fill=(240, 200, 60), outline=(150, 110, 20))
     draw.ellipse((x + 12, y + 12, x + 19, y + 19), outline=(200, 150, 30))
@@ -376,15 +374,33 @@ def _board_group(draw, first, felt, fresh):
             draw.ellipse((x0 + cx, y0 + cy, x0 + cx + 7, y0 + cy + 7), fill=(240, 200, 60), outline=INK)
 
 def _kotatsu(draw):
-    """A low heated table under its quilt, 2 x 3 items: pictures 38, 39, 46, 47, 54, 55."""
+    """A kotatsu seen from above, 2 x 3 items (pictures 38, 39, 46, 47, 54, 55): a checked
+    quilt spread wider than the table and falling in folds at the front, the wooden top
+    on it with a basket of mandarins and a cup of tea."""
     x0, y0 = _item_cell(38)
     draw.rectangle((x0, y0, x0 + 63, y0 + 95), fill=KEY)
-    draw.rounded_rectangle((x0 + 1, y0 + 4, x0 + 62, y0 + 92), 10, fill=(196, 70, 70), outline=INK)
-    for y in range(y0 + 16, y0 + 88, 12):
-        draw.line((x0 + 6, y, x0 + 57, y), fill=(220, 120, 110))
-    draw.rectangle((x0 + 8, y0 + 18, x0 + 55, y0 + 78), fill=(190, 146, 96), outline=INK)
-    draw.ellipse((x0 + 22, y0 + 30, x0 + 40, y0 + 46), fill=(240, 140, 40), outline=INK)
-    draw.ellipse((x0 + 20, y0 + 52, x0 + 30, y0 + 62), fill=(240, 140, 40), outline=INK)
+    quilt, check, hem = (170, 56, 64), (196, 92, 92), (110, 40, 52)
+    draw.rounded_rectangle((x0 + 1, y0 + 6, x0 + 62, y0 + 93), 12, fill=quilt, outline=INK)
+    for cx in range(x0 + 6, x0 + 58, 10):
+        for cy in range(y0 + 10, y0 + 88, 10):
+            if (cx - x0 + cy - y0) % 20 == 6:
+                draw.rectangle((cx, cy, cx + 4, cy + 4), fill=check)
+    draw.rounded_rectangle((x0 + 3, y0 + 8, x0 + 60, y0 + 91), 10, outline=hem, width=2)
+    for fx in (x0 + 14, x0 + 26, x0 + 38, x0 + 50):  # folds of the quilt at the front
+        draw.line((fx, y0 + 74, fx - 2, y0 + 90), fill=hem, width=2)
+    wood, edge, grain = (190, 138, 84), (120, 80, 46), (210, 162, 106)
+    draw.rectangle((x0 + 5, y0 + 14, x0 + 58, y0 + 70), fill=edge, outline=INK)
+    draw.rectangle((x0 + 8, y0 + 17, x0 + 55, y0 + 66), fill=wood)
+    for gy in (y0 + 24, y0 + 36, y0 + 50, y0 + 60):
+        draw.line((x0 + 10, gy, x0 + 53, gy + 1), fill=grain)
+    draw.ellipse((x0 + 12, y0 + 24, x0 + 38, y0 + 46), fill=(206, 168, 100), outline=INK)
+    for mx, my in ((19, 31), (29, 29), (25, 37)):
+        draw.ellipse((x0 + mx - 5, y0 + my - 5, x0 + mx + 5, y0 + my + 5),
+                     fill=(248, 148, 30), outline=(150, 70, 10))
+        draw.line((x0 + mx, y0 + my - 5, x0 + mx + 3, y0 + my - 7), fill=(60, 140, 60), width=2)
+    draw.ellipse((x0 + 41, y0 + 48, x0 + 51, y0 + 58), fill=(110, 150, 120), outline=INK)
+    draw.ellipse((x0 + 43, y0 + 50, x0 + 49, y0 + 55), fill=(170, 190, 90))
+
 
 def make_balloon_sheet():
     """32 x 96: silence, surprise and question, top to bottom."""

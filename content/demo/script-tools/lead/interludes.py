@@ -112,18 +112,26 @@ write_act(OUT, "INTER_D.txt", [
     appear("senior", SENIOR, 12, 9, face=2),
     effect("暗転"),
     fade_out_of_black(),
+    # A conversation's end stops the oldest sound playing, and so would a page's sound:
+    # the rain starts again after each conversation, and the recorder's chime is a sound
+    # of its own between them.
     sound("rain.ogg", loop=True),
     talk([
         page(stand(10, "senior_normal.bmp", "登場", pos="左"),
              say("&SENIOR_N", "机の奥にあったレコーダー……＠電池、まだ生きてる。")),
-        page(say(None, "『――これを聞いているのが誰であれ、＠ゲームは途中でやめないでほしい』"),
-             se="chime.wav"),
+    ]),
+    sound("rain.ogg", loop=True),
+    sound("chime.wav"),
+    talk([
+        page(stand(10, "senior_normal.bmp", "登場", pos="左"),
+             say(None, "『――これを聞いているのが誰であれ、＠ゲームは途中でやめないでほしい』")),
         page(stand(10, "senior_surprised.bmp", "切替"),
              say("&SENIOR_N", "先生の声……！", balloon_kind="叫び", pos="左")),
         page(say(None, "『出目は平等だ。だが、選ぶ手は平等ではない。＠それを確かめたかった』")),
         page(stand(10, "senior_sad.bmp", "切替"),
              say("&SENIOR_N", "選ぶ手……。＠わたしたちを、試しているんですか。")),
     ]),
+    sound("rain.ogg", loop=True),
     effect("暗転", "終了"),
     effect("点滅"),
     wait("時間", time=90),

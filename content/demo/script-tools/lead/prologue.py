@@ -17,21 +17,24 @@ def enter(p, x, y, face=0, control="自動"):
     return appear(chip(p), uid(p), x, y, face=face, control=control)
 
 
-# The hero walks into the lab himself (arrow keys); the furniture blocks him.
+# The hero walks into the lab, the camera with him, up to the table.
 write_act(OUT, "PRLG_ACT01.txt", [
     caption("プロローグ", title=True, time=180),
     bgm("lab_days.ogg", "ループ"),
     enter(SENIOR, 9, 10, face=0),
     enter(JUNIOR, 15, 12, face=1),
-    enter(HERO, 15, 19, face=2, control="操作"),
+    enter(HERO, 15, 19, face=2),
     camera("追跡", uid=uid(HERO)),
     fade_out_of_black(),
     caption("四月　月曜日　朝", time=150),
     talk([
-        page(narrate("研究室の扉は、いつもより重く感じた。＠――矢印キーで歩けます。しばらく部屋を見て回ろう。")),
+        page(narrate("研究室の扉は、いつもより重く感じた。＠先生のいない研究室に、今日も三人。")),
     ]),
-    wait("時間", time=300),
-    place(uid(HERO), 12, 14, 2),
+    walk(uid(HERO), 0, -4),
+    walk(uid(HERO), -3, 0),
+    walk(uid(HERO), 0, -1),
+    wait("行動", uid=uid(HERO)),
+    turn(uid(HERO), 2),
     camera("セット", pos=(0, 0), time=40),
     wait("カメラ"),
     talk([

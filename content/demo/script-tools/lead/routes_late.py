@@ -13,27 +13,27 @@ from board import *  # noqa: E402,F403
 
 # --- Route H, part 3: the seventh round -----------------------------------------------------
 
-turn_act("RUT_H3_R7_TURN01.txt", SENIOR, "７巡目　久我の手番", [
+turn_act("RUT_H3_R7_TURN01.txt", SENIOR, turn_caption("７巡目", SENIOR), [
     page(st(SENIOR, pos="左"), say(SENIOR, "七巡目。＠ここまで残ったこと、誇っていいわ。")),
     page(st(HERO, pos="右"), say(HERO, "脱落した二人の分まで、＠ちゃんと終わらせます。")),
 ], (2, 3, 5), WHITE, [
     page(st(SENIOR, "smile", pos="左"), say(SENIOR, "最後の白いカード。＠使う機会は、たぶんもう来ない。")),
 ])
 
-turn_act("RUT_H3_R7_TURN02.txt", LAD, "７巡目　関の手番", [
+turn_act("RUT_H3_R7_TURN02.txt", LAD, turn_caption("７巡目", LAD), [
     page(st(LAD, pos="左"), say(LAD, "なあ晴臣。＠勝ったら、教授部屋に一番に入るのはお前だ。")),
 ], (10, 10, 10), ROB, [
     page(st(LAD, "smile", pos="左"), say(LAD, "&DICE。＠巌さんから奪ったカードは、お前の援護に使う。")),
 ], victim=CRAB)
 
-turn_act("RUT_H3_R7_TURN03.txt", GIRL, "７巡目　日向の手番", [
+turn_act("RUT_H3_R7_TURN03.txt", GIRL, turn_caption("７巡目", GIRL), [
     page(st(GIRL, pos="左"), say(GIRL, "晴臣くん、最近ずっと千鳥ちゃんと話してるね。")),
     page(st(HERO, pos="右"), say(HERO, "妹だよ。＠……このゲーム、あいつを巻き込んだのは俺だから。")),
 ], (6, 6, 6), LOSE, [
     page(st(GIRL, "sad", pos="左"), say(GIRL, "６。＠……うん、わかってる。")),
 ])
 
-turn_act("RUT_H3_R7_TURN04.txt", PAL, "７巡目　鳴海の手番", [
+turn_act("RUT_H3_R7_TURN04.txt", PAL, turn_caption("７巡目", PAL), [
     page(st(PAL, pos="左"), say(PAL, "朔也、約束は覚えてるな。")),
     page(st(JUNIOR, pos="右"), say(JUNIOR, "はい。＠最後まで、嘘はつかない。")),
 ], (9, 9, 7), USE, [
@@ -67,20 +67,20 @@ two_in_room("RUT_H3_R7_TURN04_ANOTHER.txt", PAL, JUNIOR, "約束：岳朔也", [
     page(st(JUNIOR, "smile", "切替"), say(JUNIOR, "約束です。", balloon_kind="発話", pos="右")),
 ], rain=True)
 
-turn_act("RUT_H3_R7_TURN05.txt", SISTER, "７巡目　瀬尾千鳥の手番", [
+turn_act("RUT_H3_R7_TURN05.txt", SISTER, turn_caption("７巡目", SISTER), [
     page(st(SISTER, pos="左"), say(SISTER, "振ります。")),
 ], (2, 4, 5), WHITE, [
     page(st(SISTER, "smile", pos="左"), say(SISTER, "白いカード。＠兄さんと二人で使うカード。")),
     page(st(HERO, "smile", pos="右"), say(HERO, "取っておけ。＠帰り道で使おう。")),
 ])
 
-turn_act("RUT_H3_R7_TURN06.txt", CRAB, "７巡目　蟹江の手番", [
+turn_act("RUT_H3_R7_TURN06.txt", CRAB, turn_caption("７巡目", CRAB), [
     page(st(CRAB, pos="左"), say(CRAB, "黒を全部破ったのは俺だけだ。＠最後くらい、白をくれ。")),
 ], (3, 3, 3), WHITE, [
     page(st(CRAB, "smile", pos="左"), say(CRAB, "……来たな。＠悪くない終わり方だ。")),
 ])
 
-turn_act("RUT_H3_R7_TURN07.txt", JUNIOR, "７巡目　梶の手番", [
+turn_act("RUT_H3_R7_TURN07.txt", JUNIOR, turn_caption("７巡目", JUNIOR), [
     page(st(JUNIOR, pos="左"), say(JUNIOR, "僕の番で、七巡目の手番はほとんど終わりです。")),
 ], (10, 10, 10), ROB, [
     page(st(JUNIOR, "smile", pos="左"), say(JUNIOR, "&DICE。＠……先生、僕、最後まで残りました。")),
@@ -95,7 +95,7 @@ room_scene("RUT_H3_R7_TURN07_ACT2.txt", [(HERO, 8, 9, 2), (SISTER, 9, 10, 2), (J
     page(st(HERO, "smile", "切替"), say(HERO, "答えは、たぶん最初から盤の上にあったんだ。")),
 ], extra=[sound("knock.wav"), wait("効果音")])
 
-two_in_room("RUT_H3_R7_TURN07_ANOTHER.txt", CRAB, JUNIOR, "夜更け：蟹江　巌朔也", [
+two_in_room("RUT_H3_R7_TURN07_ANOTHER.txt", CRAB, JUNIOR, "夜更け：巌朔也", [
     page(st(CRAB, pos="左"), say(CRAB, "朔也、まだ残ってたのか。＠夜更けだぞ。")),
     page(st(JUNIOR, pos="右"), say(JUNIOR, "蟹江さんこそ。＠……黒いカードを集めてた理由、聞いてもいいですか。")),
     page(st(CRAB, "sad", "切替"), say(CRAB, "黒は全員へのカードだろ。＠一人で抱えれば、誰も傷つかないと思った。")),
@@ -104,14 +104,14 @@ two_in_room("RUT_H3_R7_TURN07_ANOTHER.txt", CRAB, JUNIOR, "夜更け：蟹江　
 
 # --- Route I: Hayato's seventh round -------------------------------------------------------
 
-turn_act("RUT_I1_R7_TURN01.txt", SENIOR, "７巡目　久我の手番", [
+turn_act("RUT_I1_R7_TURN01.txt", SENIOR, turn_caption("７巡目", SENIOR), [
     page(st(SENIOR, pos="左"), say(SENIOR, "颯斗くんが一位。＠誰も予想してなかったわね。")),
     page(st(LAD, "smile", pos="右"), say(LAD, "サイコロに好かれてるって言ったろ。")),
 ], (1, 1, 1), BLACK, [
     page(st(SENIOR, "angry", pos="左"), say(SENIOR, "黒。＠『全員、この一週間で一番後悔したことを言う』。")),
 ])
 
-turn_act("RUT_I1_R7_TURN02.txt", LAD, "７巡目　関の手番", [
+turn_act("RUT_I1_R7_TURN02.txt", LAD, turn_caption("７巡目", LAD), [
     page(st(LAD, pos="左"), say(LAD, "……後悔してるのは、あの紙を黙ってたことだ。")),
     page(st(JUNIOR, "surprised", pos="右"), say(JUNIOR, "紙？")),
 ], (7, 9, 9), USE, [
@@ -145,38 +145,38 @@ board_scene("RUT_I1_R7_TURN02_ACT6.txt", [
     page(st(LAD, "smile", pos="右"), say(LAD, "悪い悪い。", balloon_kind="発話", pos="右")),
 ], tune="board_game.ogg")
 
-two_in_room("RUT_I1_R7_TURN02_ANOTHER.txt", LAD, JUNIOR, "約束：関　颯斗朔也", [
+two_in_room("RUT_I1_R7_TURN02_ANOTHER.txt", LAD, JUNIOR, "約束：颯斗朔也", [
     page(st(JUNIOR, pos="右"), say(JUNIOR, "関さん。＠ゲームが終わったら、盤をどうしますか。")),
     page(st(LAD, "smile", pos="左"), say(LAD, "持って帰って、遊び倒す。＠お前も付き合え。約束な。")),
     page(st(JUNIOR, "smile", "切替"), say(JUNIOR, "……はい。約束です。")),
 ], kotatsu=True)
 
-turn_act("RUT_I1_R7_TURN03.txt", GIRL, "７巡目　日向の手番", [
+turn_act("RUT_I1_R7_TURN03.txt", GIRL, turn_caption("７巡目", GIRL), [
     page(st(GIRL, pos="左"), say(GIRL, "二人の顔、さっきより明るいね。")),
 ], (2, 5, 4), WHITE, [
     page(st(GIRL, "smile", pos="左"), say(GIRL, "白いカード。＠最後の一枚は、取っておこう。")),
 ])
 
-turn_act("RUT_I1_R7_TURN04.txt", PAL, "７巡目　鳴海の手番", [
+turn_act("RUT_I1_R7_TURN04.txt", PAL, turn_caption("７巡目", PAL), [
     page(st(PAL, pos="左"), say(PAL, "颯斗に追いつくには、１０で奪うしかない。")),
 ], (10, 10, 10), ROB, [
     page(st(PAL, pos="左"), say(PAL, "&DICE。＠……悪いな颯斗、一枚もらう。")),
 ], victim=LAD)
 
-turn_act("RUT_I1_R7_TURN05.txt", SISTER, "７巡目　瀬尾千鳥の手番", [
+turn_act("RUT_I1_R7_TURN05.txt", SISTER, turn_caption("７巡目", SISTER), [
     page(st(SISTER, pos="左"), say(SISTER, "兄さん、今回は二位ですね。")),
     page(st(HERO, pos="右"), say(HERO, "いいんだ。＠颯斗が勝つところ、見てみたい。")),
 ], (3, 3, 2), WHITE, [
     page(st(SISTER, "smile", pos="左"), say(SISTER, "白。＠わたしも、最後まで残れた。")),
 ])
 
-turn_act("RUT_I1_R7_TURN06.txt", CRAB, "７巡目　蟹江の手番", [
+turn_act("RUT_I1_R7_TURN06.txt", CRAB, turn_caption("７巡目", CRAB), [
     page(st(CRAB, pos="左"), say(CRAB, "関が勝つなら、それも一興だ。")),
 ], (1, 1, 1), BLACK, [
     page(st(CRAB, "smile", pos="左"), say(CRAB, "最後の黒。＠『勝者に一言ずつ贈る』……おめでとう、颯斗。")),
 ])
 
-turn_act("RUT_I1_R7_TURN07.txt", JUNIOR, "７巡目　梶の手番", [
+turn_act("RUT_I1_R7_TURN07.txt", JUNIOR, turn_caption("７巡目", JUNIOR), [
     page(st(JUNIOR, pos="左"), say(JUNIOR, "最後の手番です。＠……振ります。")),
 ], (10, 10, 10), ROB, [
     page(st(JUNIOR, "smile", pos="左"), say(JUNIOR, "&DICE。＠七巡、終わりました。")),
@@ -185,38 +185,38 @@ turn_act("RUT_I1_R7_TURN07.txt", JUNIOR, "７巡目　梶の手番", [
 
 # --- Route J: the sixth round, which never ends ---------------------------------------------
 
-turn_act("RUT_J1_R6_TURN01.txt", SENIOR, "６巡目　久我の手番", [
+turn_act("RUT_J1_R6_TURN01.txt", SENIOR, turn_caption("６巡目", SENIOR), [
     page(st(SENIOR, "sad", pos="左"), say(SENIOR, "二人も脱落して、それでもゲームが終わらない。＠ルールでは、終わるはずなのに。")),
 ], (1, 1, 1), BLACK, [
     page(st(SENIOR, "angry", pos="左"), say(SENIOR, "黒……『椅子を一つ、空けておく』。＠誰のための椅子よ。")),
 ])
 
-turn_act("RUT_J1_R6_TURN02.txt", LAD, "６巡目　関の手番", [
+turn_act("RUT_J1_R6_TURN02.txt", LAD, turn_caption("６巡目", LAD), [
     page(st(LAD, "sad", pos="左"), say(LAD, "冗談が出てこねえ。")),
 ], (6, 6, 6), LOSE, [
     page(st(LAD, "sad", pos="左"), say(LAD, "６。＠点数が、減っていく音がする。")),
 ])
 
-turn_act("RUT_J1_R6_TURN03.txt", GIRL, "６巡目　日向の手番", [
+turn_act("RUT_J1_R6_TURN03.txt", GIRL, turn_caption("６巡目", GIRL), [
     page(st(GIRL, "sad", pos="左"), say(GIRL, "晴臣くん、やめようよ。＠もう遊びじゃない。")),
     page(st(HERO, "angry", pos="右"), say(HERO, "やめられないんだ。＠盤が、片付かない。")),
 ], (2, 2, 3), WHITE, [
     page(st(GIRL, "sad", pos="左"), say(GIRL, "白いカード。＠……『ゲームを終わらせる』って書いてある。使えない。")),
 ])
 
-turn_act("RUT_J1_R6_TURN04.txt", PAL, "６巡目　鳴海の手番", [
+turn_act("RUT_J1_R6_TURN04.txt", PAL, turn_caption("６巡目", PAL), [
     page(st(PAL, "angry", pos="左"), say(PAL, "誰かが、盤の外からルールを足してる。")),
 ], (8, 8, 8), USE, [
     page(st(PAL, "angry", pos="左"), say(PAL, "８。使わなきゃならない。＠『窓の外を見ない』……なんだよ、それ。")),
 ])
 
-turn_act("RUT_J1_R6_TURN05.txt", SISTER, "６巡目　瀬尾千鳥の手番", [
+turn_act("RUT_J1_R6_TURN05.txt", SISTER, turn_caption("６巡目", SISTER), [
     page(st(SISTER, "sad", pos="左"), say(SISTER, "兄さん、手が冷たい。")),
 ], (4, 4, 5), WHITE, [
     page(st(SISTER, "sad", pos="左"), say(SISTER, "白……＠何も書いてない、真っ白なカード。")),
 ])
 
-turn_act("RUT_J1_R6_TURN06.txt", CRAB, "６巡目　蟹江の手番", [
+turn_act("RUT_J1_R6_TURN06.txt", CRAB, turn_caption("６巡目", CRAB), [
     page(st(CRAB, "angry", pos="左"), say(CRAB, "俺が終わらせる。＠黒でも何でも来い。")),
 ], (1, 1, 1), BLACK, [
     page(st(CRAB, "surprised", pos="左"), say(CRAB, "黒……『九人目の手番を待つ』。", balloon_kind="叫び", pos="左")),

@@ -7,7 +7,7 @@ P = "RUT_A1_R4_"
 
 write_act(OUT, P + "TURN01.txt", [
     caption("４巡目", title=True, time=160),
-    *opening(SENIOR, "４巡目　久我の手番", SEATS),
+    *opening(SENIOR, turn_caption("４巡目", SENIOR), SEATS),
     talk([
         page(st(SENIOR, pos="左"), say(SENIOR, "折り返しよ。＠ここから先は、一投ごとに順位が入れ替わる。")),
         page(st(LAD, pos="右"), say(LAD, "入れ替わる、か。＠……志乃さん、目が本気だ。")),
@@ -28,7 +28,7 @@ write_act(OUT, P + "TURN01.txt", [
     fade_to_black(fast=True),
 ])
 
-board_turn(P + "TURN02.txt", LAD, "４巡目　関の手番", [
+board_turn(P + "TURN02.txt", LAD, turn_caption("４巡目", LAD), [
     page(st(LAD, pos="左"), say(LAD, "言っちまったら、少し楽になった。＠振るぞ。")),
     page(st(GIRL, pos="右"), say(GIRL, "颯斗くん、手、汗かいてる。")),
 ], (3, 5, 4), WHITE, [
@@ -38,7 +38,7 @@ board_turn(P + "TURN02.txt", LAD, "４巡目　関の手番", [
 
 # Sayo robs the hero's card; the lights go out; a card lies on the board when they come back.
 write_act(OUT, P + "TURN03.txt", [
-    *opening(GIRL, "４巡目　日向の手番", SEATS),
+    *opening(GIRL, turn_caption("４巡目", GIRL), SEATS),
     talk([
         page(st(GIRL, pos="左"), say(GIRL, "１０なら奪う、だったよね。＠相手を指名して、カードを一枚。")),
         page(st(HERO, pos="右"), say(HERO, "俺じゃないことを祈る。")),
@@ -88,14 +88,14 @@ write_act(OUT, P + "TURN03_ACT3.txt", [
     fade_to_black(fast=True),
 ])
 
-board_turn(P + "TURN04.txt", PAL, "４巡目　鳴海の手番", [
+board_turn(P + "TURN04.txt", PAL, turn_caption("４巡目", PAL), [
     page(st(PAL, pos="左"), say(PAL, "停電は理学部棟全体。＠カードを置けたのは、この部屋にいた誰かだ。")),
     page(st(CRAB, pos="右"), say(CRAB, "探偵ごっこは振ってからにしろ。")),
 ], (6, 6, 6), LOSE, [
     page(st(PAL, "angry", pos="左"), say(PAL, "また６か。＠推理の代償にしちゃ高い。")),
 ])
 
-board_turn(P + "TURN05.txt", SISTER, "４巡目　瀬尾千鳥の手番", [
+board_turn(P + "TURN05.txt", SISTER, turn_caption("４巡目", SISTER), [
     page(st(SISTER, pos="左"), say(SISTER, "さっきのカード、怖かったけど……＠ちょっと、安心もしました。")),
     page(st(HERO, pos="右"), say(HERO, "安心？")),
     page(st(SISTER, "smile", "切替"), say(SISTER, "先生、ちゃんとどこかで生きてるってことでしょう。")),
@@ -105,7 +105,7 @@ board_turn(P + "TURN05.txt", SISTER, "４巡目　瀬尾千鳥の手番", [
     page(st(CRAB, pos="右"), say(CRAB, "残りの一枚は誰だ。＠……まあいい、聞かないでおく。")),
 ], extra=[rule("GAME_RULE_DICE_BLACK_1")])
 
-board_turn(P + "TURN06.txt", CRAB, "４巡目　蟹江の手番", [
+board_turn(P + "TURN06.txt", CRAB, turn_caption("４巡目", CRAB), [
     page(st(CRAB, pos="左"), say(CRAB, "白紙で出したのは俺だよ。＠会いたい奴なんて、ここに全員いる。")),
     page(st(GIRL, "surprised", pos="右"), say(GIRL, "……蟹江くん、それずるい。")),
 ], (10, 10, 10), ROB, [
@@ -113,7 +113,7 @@ board_turn(P + "TURN06.txt", CRAB, "４巡目　蟹江の手番", [
     page(st(PAL, "angry", pos="右"), say(PAL, "なんで今日は俺ばっかりなんだ。")),
 ], victim=PAL)
 
-board_turn(P + "TURN07.txt", JUNIOR, "４巡目　梶の手番", [
+board_turn(P + "TURN07.txt", JUNIOR, turn_caption("４巡目", JUNIOR), [
     page(st(JUNIOR, pos="左"), say(JUNIOR, "点数、僕が一番低いんです。＠このままだと、七巡目で……。")),
     page(st(SENIOR, pos="右"), say(SENIOR, "まだ三巡ある。＠朔也くん、顔を上げて。")),
 ], (2, 2, 3), WHITE, [
@@ -165,13 +165,13 @@ AFTER_LOSE = [page(st(HERO, "sad", pos="左"), say(HERO, "６。＠一点、落�
 AFTER_USE = [page(st(HERO, pos="左"), say(HERO, "８。使わなきゃならない。＠『盤を一周、黙って歩く』。")),
              page(narrate("晴臣は立ち上がり、机の周りをゆっくり一周した。＠誰も、何も言わなかった。"))]
 
-deciding_turn(P + "TURN08_AB.txt", HERO, "４巡目　瀬尾晴臣の手番", [
+deciding_turn(P + "TURN08_AB.txt", HERO, turn_caption("４巡目", HERO), [
     page(st(HERO, pos="左"), say(HERO, "先生の答えは、ゲームの中。＠朔也の話を聞いて、なおさら降りられなくなった。")),
     page(st(GIRL, pos="右"), say(GIRL, "最後まで付き合うって言ったでしょ。＠ほら、振って。")),
 ], {3: (WHITE, AFTER_WHITE, []), 10: ((ROB, GIRL), AFTER_GAIN, []),
     1: (BLACK, AFTER_BLACK, [])})
 
-deciding_turn(P + "TURN08_CD.txt", HERO, "４巡目　瀬尾晴臣の手番", [
+deciding_turn(P + "TURN08_CD.txt", HERO, turn_caption("４巡目", HERO), [
     page(st(HERO, pos="左"), say(HERO, "出目は平等、選ぶ手は平等じゃない。＠……誰の言葉だったかな。")),
     page(st(SENIOR, "sad", pos="右"), say(SENIOR, "さあ。＠晴臣くんの手番よ。")),
     page(st(SISTER, pos="右"), say(SISTER, "兄さん、変なところで考え込まないで。")),

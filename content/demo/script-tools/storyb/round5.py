@@ -7,13 +7,14 @@ P = "RUT_A2_R5_"
 
 write_act(OUT, P + "TURN01.txt", [
     caption("５巡目", title=True, time=160),
-    *opening(SENIOR, "５巡目　久我の手番", SEATS),
+    *opening(SENIOR, turn_caption("５巡目", SENIOR), SEATS),
     sound("rain.ogg", loop=True),
     talk([
         page(st(SENIOR, pos="左"), say(SENIOR, "降ってきたわね。＠傘、持ってきた人？")),
         page(st(LAD, "smile", pos="右"), say(LAD, "天気予報を信じない主義でね。")),
         page(st(PAL, pos="右"), say(PAL, "それは主義じゃなくて怠慢だ。")),
     ]),
+    sound("rain.ogg", stop=True),  # the conversation's end has stopped it already
     dice("操作", 4, 5, 3),
     outcome(WHITE, SENIOR),
     talk([page(st(SENIOR, "smile", "切替"), say(SENIOR, "白。＠……これは、最後まで取っておく。", balloon_kind="思案", pos="左"))]),
@@ -21,7 +22,7 @@ write_act(OUT, P + "TURN01.txt", [
     fade_to_black(fast=True),
 ])
 
-board_turn(P + "TURN02.txt", LAD, "５巡目　関の手番", [
+board_turn(P + "TURN02.txt", LAD, turn_caption("５巡目", LAD), [
     page(st(LAD, pos="左"), say(LAD, "三角の印の者と組め、ってカード。＠誰が三角か、まだわからない。")),
 ], (1, 1, 1), BLACK, [
     page(st(LAD, "surprised", pos="左"), say(LAD, "黒。『全員、自分の印を丸か三角かバツか、自己申告する』。")),
@@ -29,7 +30,7 @@ board_turn(P + "TURN02.txt", LAD, "５巡目　関の手番", [
     page(st(CRAB, pos="右"), say(CRAB, "嘘つきが一人いるってことだな。")),
 ])
 
-board_turn(P + "TURN03.txt", GIRL, "５巡目　日向の手番", [
+board_turn(P + "TURN03.txt", GIRL, turn_caption("５巡目", GIRL), [
     page(st(GIRL, pos="左"), say(GIRL, "蟹江くんを指名して、カードを使う。＠『嘘をついた人を当てる』。")),
     page(st(CRAB, "smile", pos="右"), say(CRAB, "俺に当てさせるのか。＠外したら俺が脱落だぞ。")),
 ], (9, 9, 9), USE, [
@@ -38,14 +39,14 @@ board_turn(P + "TURN03.txt", GIRL, "５巡目　日向の手番", [
     page(say(CRAB, "さあな。＠先生に聞いてくれ。")),
 ])
 
-board_turn(P + "TURN04.txt", PAL, "５巡目　鳴海の手番", [
+board_turn(P + "TURN04.txt", PAL, turn_caption("５巡目", PAL), [
     page(st(PAL, pos="左"), say(PAL, "バツの意味、俺は見当がついてる。＠でも今は言わない。")),
     page(st(JUNIOR, pos="右"), say(JUNIOR, "鳴海さん……。")),
 ], (10, 10, 10), ROB, [
     page(st(PAL, "smile", pos="左"), say(PAL, "やっと１０。＠雨の日は運がいい。")),
 ], victim=CRAB)
 
-board_turn(P + "TURN05.txt", SISTER, "５巡目　瀬尾千鳥の手番", [
+board_turn(P + "TURN05.txt", SISTER, turn_caption("５巡目", SISTER), [
     page(st(SISTER, pos="左"), say(SISTER, "兄さんへの願い事、まだ決まらない。")),
     page(st(HERO, pos="右"), say(HERO, "急がなくていい。")),
 ], (6, 6, 6), LOSE, [
@@ -54,7 +55,7 @@ board_turn(P + "TURN05.txt", SISTER, "５巡目　瀬尾千鳥の手番", [
 
 # Iwao's black card sends him and Sayo out into the rain (seen from the students' room
 # with the viewpoint option).
-board_turn(P + "TURN06.txt", CRAB, "５巡目　蟹江の手番", [
+board_turn(P + "TURN06.txt", CRAB, turn_caption("５巡目", CRAB), [
     page(st(CRAB, pos="左"), say(CRAB, "黒、来い。＠今日はそういう日だ。")),
 ], (1, 1, 1), BLACK, [
     page(st(CRAB, "smile", pos="左"), say(CRAB, "来た。『購買まで行って、全員分の飲み物を買ってくる』。")),
@@ -84,7 +85,7 @@ write_act(OUT, P + "TURN06_ANOTHER.txt", [
     appear(chip(GIRL), uid(GIRL), 5, 11, face=2),
     fade_out_of_black(),
     caption("学生部屋の窓辺", time=120),
-    flag("回想", memory="雨宿り：蟹江　巌小夜"),
+    flag("回想", memory="雨宿り：巌小夜"),
     talk([
         page(st(GIRL, pos="右"), say(GIRL, "少しだけ、雨宿りしていこう。＠ここなら誰も来ない。")),
         page(st(CRAB, pos="左"), say(CRAB, "飲み物がぬるくなる。")),
@@ -100,7 +101,7 @@ write_act(OUT, P + "TURN06_ANOTHER.txt", [
     fade_to_black(),
 ])
 
-board_turn(P + "TURN07.txt", JUNIOR, "５巡目　梶の手番", [
+board_turn(P + "TURN07.txt", JUNIOR, turn_caption("５巡目", JUNIOR), [
     page(st(JUNIOR, pos="左"), say(JUNIOR, "晴臣さんに言われたんです。＠点が低いなら、取り返せばいいって。")),
 ], (4, 3, 2), WHITE, [
     page(st(JUNIOR, "smile", pos="左"), say(JUNIOR, "白いカード。＠一歩だけ、前に出ました。")),
@@ -108,7 +109,7 @@ board_turn(P + "TURN07.txt", JUNIOR, "５巡目　梶の手番", [
 ])
 
 # A black card keeps to route A; any other face turns to route C.
-deciding_turn(P + "TURN08.txt", HERO, "５巡目　瀬尾晴臣の手番", [
+deciding_turn(P + "TURN08.txt", HERO, turn_caption("５巡目", HERO), [
     page(st(HERO, pos="左"), say(HERO, "巌、バツってのは何なんだ。＠小夜も何か知ってる顔をしてる。")),
     page(st(CRAB, pos="右"), say(CRAB, "振れよ、晴臣。＠答えが欲しけりゃ、盤に聞け。")),
 ], {

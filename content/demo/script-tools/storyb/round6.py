@@ -8,7 +8,7 @@ S2 = SEATS_CHANGED
 
 write_act(OUT, P + "TURN01.txt", [
     caption("６巡目", title=True, time=160),
-    *opening(SENIOR, "６巡目　久我の手番", SEATS),
+    *opening(SENIOR, turn_caption("６巡目", SENIOR), SEATS),
     talk([
         page(st(SENIOR, pos="左"), say(SENIOR, "席替えは、関くんの手番のあとにしましょう。＠晴臣くん、席順は決めた？")),
         page(st(HERO, pos="右"), say(HERO, "決めました。＠紙に書いて、伏せてあります。")),
@@ -22,7 +22,7 @@ write_act(OUT, P + "TURN01.txt", [
 
 # Hayato's black card: a promise with one other player, made in the students' room.
 write_act(OUT, P + "TURN02.txt", [
-    *opening(LAD, "６巡目　関の手番", SEATS),
+    *opening(LAD, turn_caption("６巡目", LAD), SEATS),
     talk([
         page(st(LAD, pos="左"), say(LAD, "ここで黒なら、俺は黒に愛されてる。")),
         page(st(SISTER, pos="右"), say(SISTER, "愛されてどうするんですか。")),
@@ -128,7 +128,7 @@ write_act(OUT, P + "TURN02_ANOTHER.txt", [
     appear(chip(SISTER), uid(SISTER), 6, 11, face=1),
     fade_out_of_black(),
     caption("学生部屋　約束", time=120),
-    flag("回想", memory="約束：関　颯斗千鳥"),
+    flag("回想", memory="約束：颯斗千鳥"),
     talk([
         page(st(LAD, pos="左"), say(LAD, "千鳥ちゃん。＠七巡目で一番点が低い男女が、脱落する。")),
         page(st(SISTER, pos="右"), say(SISTER, "知ってます。")),
@@ -142,14 +142,14 @@ write_act(OUT, P + "TURN02_ANOTHER.txt", [
     fade_to_black(),
 ])
 
-board_turn(P + "TURN03.txt", GIRL, "６巡目　日向の手番", [
+board_turn(P + "TURN03.txt", GIRL, turn_caption("６巡目", GIRL), [
     page(st(GIRL, pos="左"), say(GIRL, "隣が蟹江くんだと、＠なんだか黒を引きそう。")),
     page(st(CRAB, pos="右"), say(CRAB, "引いたら、半分持ってやる。")),
 ], (5, 5, 2), WHITE, [
     page(st(GIRL, "smile", pos="左"), say(GIRL, "白でした。＠残念、持ってもらえなかった。")),
 ], seats=S2)
 
-board_turn(P + "TURN04.txt", PAL, "６巡目　鳴海の手番", [
+board_turn(P + "TURN04.txt", PAL, turn_caption("６巡目", PAL), [
     page(st(PAL, pos="左"), say(PAL, "ルールブックの最後のページ。＠……いや、まだだ。")),
     page(st(JUNIOR, "surprised", pos="右"), say(JUNIOR, "鳴海さん。")),
 ], (7, 9, 7), USE, [
@@ -157,7 +157,7 @@ board_turn(P + "TURN04.txt", PAL, "６巡目　鳴海の手番", [
     page(st(JUNIOR, "sad", pos="右"), say(JUNIOR, "……最下位は、僕と千鳥さんです。＠達成、です。")),
 ], seats=S2, extra=[rule("GAME_RULE_DICE_PLAY_1C")])
 
-board_turn(P + "TURN05.txt", SISTER, "６巡目　瀬尾千鳥の手番", [
+board_turn(P + "TURN05.txt", SISTER, turn_caption("６巡目", SISTER), [
     page(st(SISTER, pos="左"), say(SISTER, "最下位か。＠……約束、守れそう。", balloon_kind="思案")),
     page(st(LAD, pos="右"), say(LAD, "千鳥ちゃん、それは七巡目の話だ。")),
 ], (6, 6, 6), LOSE, [
@@ -165,7 +165,7 @@ board_turn(P + "TURN05.txt", SISTER, "６巡目　瀬尾千鳥の手番", [
     page(st(HERO, "angry", pos="右"), say(HERO, "わざとだったら怒ってる。")),
 ], seats=S2)
 
-board_turn(P + "TURN06.txt", CRAB, "６巡目　蟹江の手番", [
+board_turn(P + "TURN06.txt", CRAB, turn_caption("６巡目", CRAB), [
     page(st(CRAB, pos="左"), say(CRAB, "悪役の仕事、そろそろ本番だ。")),
     page(st(GIRL, pos="右"), say(GIRL, "その役、もう誰も信じてないよ。")),
 ], (1, 1, 1), BLACK, [
@@ -174,7 +174,7 @@ board_turn(P + "TURN06.txt", CRAB, "６巡目　蟹江の手番", [
 ], seats=S2)
 
 # Sakuya's low night: at the table, and (with the viewpoint option) with Gaku after hours.
-board_turn(P + "TURN07.txt", JUNIOR, "６巡目　梶の手番", [
+board_turn(P + "TURN07.txt", JUNIOR, turn_caption("６巡目", JUNIOR), [
     page(st(JUNIOR, pos="左"), say(JUNIOR, "ここで取り返さないと。")),
     page(st(HERO, pos="右"), say(HERO, "力むな、朔也。")),
 ], (6, 6, 6), LOSE, [
@@ -227,7 +227,7 @@ write_act(OUT, P + "TURN07_ANOTHER.txt", [
 
 # The hero's throw: a forced card (8) leads to Shino and route B; any other face to the
 # last round of route A.
-deciding_turn(P + "TURN08.txt", HERO, "６巡目　瀬尾晴臣の手番", [
+deciding_turn(P + "TURN08.txt", HERO, turn_caption("６巡目", HERO), [
     page(st(HERO, pos="左"), say(HERO, "六巡目、最後の一投。")),
     page(st(SENIOR, "sad", pos="右"), say(SENIOR, "……晴臣くん。＠この一投のあと、少し時間をもらえる？")),
 ], {

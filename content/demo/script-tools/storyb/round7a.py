@@ -8,7 +8,7 @@ S2 = SEATS_CHANGED
 
 write_act(OUT, P + "TURN01.txt", [
     caption("７巡目", title=True, time=160),
-    *opening(SENIOR, "７巡目　久我の手番", S2),
+    *opening(SENIOR, turn_caption("７巡目", SENIOR), S2),
     talk([
         page(st(SENIOR, pos="左"), say(SENIOR, "最後の巡目。＠……ずっと気になってたことを、片付けておく。")),
         page(st(CRAB, pos="右"), say(CRAB, "俺を見るなよ、久我さん。")),
@@ -62,7 +62,7 @@ write_act(OUT, P + "TURN01_ANOTHER.txt", [
     appear(chip(SENIOR), uid(SENIOR), 7, 11, face=3),
     fade_out_of_black(),
     caption("放課後の学生部屋", time=120),
-    flag("回想", memory="放課後：蟹江　巌志乃"),
+    flag("回想", memory="放課後：巌志乃"),
     talk([
         page(st(CRAB, pos="左"), say(CRAB, "バツは悪役の印だ。＠ゲームが荒れたら、俺が全員の敵になる。先生との約束だよ。")),
         page(st(SENIOR, "sad", pos="右"), say(SENIOR, "それで黒いカードばかり。＠……荒れなかったわね、このゲーム。")),
@@ -74,7 +74,7 @@ write_act(OUT, P + "TURN01_ANOTHER.txt", [
     fade_to_black(),
 ])
 
-board_turn(P + "TURN02.txt", LAD, "７巡目　関の手番", [
+board_turn(P + "TURN02.txt", LAD, turn_caption("７巡目", LAD), [
     page(st(LAD, pos="左"), say(LAD, "さて。＠約束の時間だ、千鳥ちゃん。")),
     page(st(SISTER, pos="右"), say(SISTER, "……はい。")),
 ], (6, 6, 6), LOSE, [
@@ -82,27 +82,27 @@ board_turn(P + "TURN02.txt", LAD, "７巡目　関の手番", [
     page(st(HERO, "angry", pos="右"), say(HERO, "颯斗、お前……！")),
 ], seats=S2, extra=[rule("GAME_RULE_MAIN_3")])
 
-board_turn(P + "TURN03.txt", GIRL, "７巡目　日向の手番", [
+board_turn(P + "TURN03.txt", GIRL, turn_caption("７巡目", GIRL), [
     page(st(GIRL, pos="左"), say(GIRL, "晴臣くん、怒らないで。＠颯斗くんの一投は、颯斗くんのものだよ。")),
 ], (3, 4, 5), WHITE, [
     page(st(GIRL, "smile", pos="左"), say(GIRL, "最後も白。＠……使わないまま、持って帰ろうかな。")),
 ], seats=S2)
 
-board_turn(P + "TURN04.txt", PAL, "７巡目　鳴海の手番", [
+board_turn(P + "TURN04.txt", PAL, turn_caption("７巡目", PAL), [
     page(st(PAL, pos="左"), say(PAL, "計算上、最下位は颯斗と千鳥ちゃんでほぼ確定だ。")),
     page(st(JUNIOR, "surprised", pos="右"), say(JUNIOR, "僕じゃ、ないんですか。")),
 ], (10, 10, 10), ROB, [
     page(st(PAL, "smile", pos="左"), say(PAL, "１０。＠奪う相手は颯斗。……悪く思うな。")),
 ], seats=S2, victim=LAD)
 
-board_turn(P + "TURN05.txt", SISTER, "７巡目　瀬尾千鳥の手番", [
+board_turn(P + "TURN05.txt", SISTER, turn_caption("７巡目", SISTER), [
     page(st(SISTER, pos="左"), say(SISTER, "兄さん。＠最後まで、座っててね。")),
     page(st(HERO, "sad", pos="右"), say(HERO, "千鳥……。")),
 ], (6, 6, 6), LOSE, [
     page(st(SISTER, "smile", pos="左"), say(SISTER, "６。＠約束、守りました。")),
 ], seats=S2)
 
-board_turn(P + "TURN06.txt", CRAB, "７巡目　蟹江の手番", [
+board_turn(P + "TURN06.txt", CRAB, turn_caption("７巡目", CRAB), [
     page(st(CRAB, pos="左"), say(CRAB, "最後の黒を引く。＠引けなかったら、引けるまで喋るだけだ。")),
 ], (1, 1, 1), BLACK, [
     page(st(CRAB, "smile", pos="左"), say(CRAB, "黒。『持っている役を、一つ降りる』。")),
@@ -124,7 +124,7 @@ write_act(OUT, P + "TURN06_ACT2.txt", [
     fade_to_black(),
 ])
 
-board_turn(P + "TURN07.txt", JUNIOR, "７巡目　梶の手番", [
+board_turn(P + "TURN07.txt", JUNIOR, turn_caption("７巡目", JUNIOR), [
     page(st(JUNIOR, pos="左"), say(JUNIOR, "鳴海さんの読みが正しければ、＠脱落しても七巡を終えたことになる。")),
     page(st(PAL, pos="右"), say(PAL, "正しいさ。＠だから、思いきり振れ。")),
 ], (10, 10, 10), ROB, [
@@ -133,7 +133,7 @@ board_turn(P + "TURN07.txt", JUNIOR, "７巡目　梶の手番", [
 
 # The last throw of the seven rounds, and the two who leave their seats.
 write_act(OUT, P + "TURN08.txt", [
-    *opening(HERO, "７巡目　瀬尾晴臣の手番", S2),
+    *opening(HERO, turn_caption("７巡目", HERO), S2),
     talk([
         page(st(HERO, pos="左"), say(HERO, "最後の一投だ。＠颯斗、千鳥。お前らの空けた席に、俺は座り続ける。")),
         page(st(LAD, "smile", pos="右"), say(LAD, "そうしてくれ。＠それが約束の中身だ。")),

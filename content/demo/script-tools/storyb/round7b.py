@@ -8,7 +8,7 @@ S2 = SEATS_CHANGED
 
 write_act(OUT, P + "TURN01.txt", [
     caption("７巡目", title=True, time=160),
-    *opening(SENIOR, "７巡目　久我の手番", S2, tune="shadow.ogg"),
+    *opening(SENIOR, turn_caption("７巡目", SENIOR), S2, tune="shadow.ogg"),
     talk([
         page(st(SENIOR, pos="左"), say(SENIOR, "五巡目から取っておいた白いカード。＠今、使うわ。")),
         page(st(HERO, pos="右"), say(HERO, "志乃さん。")),
@@ -38,21 +38,21 @@ write_act(OUT, P + "TURN01_ACT2.txt", [
     fade_to_black(),
 ])
 
-board_turn(P + "TURN02.txt", LAD, "７巡目　関の手番", [
+board_turn(P + "TURN02.txt", LAD, turn_caption("７巡目", LAD), [
     page(st(LAD, pos="左"), say(LAD, "空気が重いな。＠軽いのが取り柄の俺が、振るしかないか。")),
 ], (2, 3, 2), WHITE, [
     page(st(LAD, "smile", pos="左"), say(LAD, "白。＠『研究室の来年の予定を一つ決める』。……花見、だな。")),
     page(st(SENIOR, "smile", pos="右"), say(SENIOR, "……いいわね、それ。")),
 ], seats=S2, tune="shadow.ogg")
 
-board_turn(P + "TURN03.txt", GIRL, "７巡目　日向の手番", [
+board_turn(P + "TURN03.txt", GIRL, turn_caption("７巡目", GIRL), [
     page(st(GIRL, pos="左"), say(GIRL, "志乃さん、一人で決めないでね。＠来年の研究室、わたしたちもいるんだから。")),
 ], (1, 1, 1), BLACK, [
     page(st(GIRL, "surprised", pos="左"), say(GIRL, "黒。『全員で、先生に一言ずつ伝言を残す』。")),
     page(narrate("八人分の伝言が、一枚の紙に並んだ。＠一番短かったのは、晴臣の『待ってます』だった。")),
 ], seats=S2, tune="shadow.ogg")
 
-board_turn(P + "TURN04.txt", PAL, "７巡目　鳴海の手番", [
+board_turn(P + "TURN04.txt", PAL, turn_caption("７巡目", PAL), [
     page(st(PAL, pos="左"), say(PAL, "朔也を指名する。")),
     page(st(JUNIOR, "surprised", pos="右"), say(JUNIOR, "僕ですか。")),
 ], (9, 9, 9), USE, [
@@ -62,7 +62,7 @@ board_turn(P + "TURN04.txt", PAL, "７巡目　鳴海の手番", [
 
 # Chidori asks Shino to hand the lab's burden on; Shino refuses, and the card fails.
 write_act(OUT, P + "TURN05.txt", [
-    *opening(SISTER, "７巡目　瀬尾千鳥の手番", S2, tune="shadow.ogg"),
+    *opening(SISTER, turn_caption("７巡目", SISTER), S2, tune="shadow.ogg"),
     talk([
         page(st(SISTER, pos="左"), say(SISTER, "久我さんを指名します。")),
         page(st(SENIOR, "surprised", pos="右"), say(SENIOR, "わたし？")),
@@ -75,7 +75,7 @@ write_act(OUT, P + "TURN05.txt", [
         page(st(SISTER, "surprised", "切替"), say(SISTER, "それじゃ、カードが……。")),
         page(st(SENIOR, "normal", "切替"), say(SENIOR, "失敗ね。＠指名された者は脱落。わたしが、降りる。")),
     ]),
-    announce("久我志乃　脱落"),
+    announce(f"{shown(SENIOR)}　脱落"),
     wait("時間", time=100),
     flag("白カード", "遺失", colour(SISTER)),
     walk(uid(SENIOR), 0, 4), wait("行動", uid=uid(SENIOR)),
@@ -102,7 +102,7 @@ write_act(OUT, P + "TURN05_ACT2.txt", [
 
 # Iwao's forced card names the hero, who refuses it: the second player out ends the game.
 write_act(OUT, P + "TURN06.txt", [
-    *opening(CRAB, "７巡目　蟹江の手番", S2, tune="shadow.ogg", leaving=(SENIOR,)),
+    *opening(CRAB, turn_caption("７巡目", CRAB), S2, tune="shadow.ogg", leaving=(SENIOR,)),
     talk([
         page(st(CRAB, pos="左"), say(CRAB, "晴臣、顔に全部書いてあるぞ。")),
         page(st(HERO, pos="右"), say(HERO, "巌。＠俺を指名してくれ。")),
@@ -120,7 +120,7 @@ write_act(OUT, P + "TURN06.txt", [
     talk([
         page(st(SISTER, "sad", pos="左"), say(SISTER, "兄さんの、ばか。")),
         page(st(GIRL, "smile", pos="右"), say(GIRL, "……晴臣くんらしいよ。＠ほら、志乃さんのところに行ってあげて。")),
-        page(narrate("七巡目は、蟹江の手番で終わった。＠盤の上には、まだ六人分の駒が立っていた。")),
+        page(narrate(f"七巡目は、{name(CRAB)}の手番で終わった。＠盤の上には、まだ六人分の駒が立っていた。")),
     ]),
     walk(uid(HERO), 0, 4), wait("行動", uid=uid(HERO)),
     fade_to_black(),
