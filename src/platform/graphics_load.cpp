@@ -1,15 +1,14 @@
-// Pictures in and out: BMP and PNG files decoded into pictures with their colour key, and
-// images written as PNG files.
+// Pictures in and out: BMP files (decoded by SDL) and PNG files (by libpng) decoded into
+// pictures with their colour key, and images written as PNG files.
 #include "platform/graphics.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -19,8 +18,6 @@ namespace {
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// The end chunk's type and checksum.
-constexpr unsigned char kPngEnd[8] = {'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
 
 uint32_t ReadLittle32(const unsigned char* bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
@@ -96,24 +93,138 @@ const char* PictureType(const std::vector<unsigned char>& bytes, int64_t* pixels
         return BmpHeaderSound(bytes, pixels) ? "BMP" : nullptr;
     }
     if (bytes.size() >= 24 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
-        // The decoder stops after the image data, so a file cut short in its last chunk
-        // would pass unnoticed: the end chunk must be there.
-        const bool whole = std::search(bytes.begin() + 8, bytes.end(), std::begin(kPngEnd),
-                                       std::end(kPngEnd)) != bytes.end();
-        const bool allowed = SizeAllowed(ReadBig32(&bytes[16]), ReadBig32(&bytes[20]), pixels);
-        return whole && allowed ? "PNG" : nullptr;
+        return SizeAllowed(ReadBig32(&bytes[16]), ReadBig32(&bytes[20]), pixels) ? "PNG" : nullptr;
     }
     return nullptr;
 }
 
-// Copies a row of width ARGB pixels, the colour key's given alpha 0. Written without
-// branches, so that the loop runs on vectors.
-PIXEL_LOOPS void KeyRow(const unsigned char* row, int width, uint32_t key, uint32_t* out) {
-    std::memcpy(out, row, size_t(width) * sizeof *out);
-    for (int x = 0; x < width; ++x) {
-        const uint32_t colour = out[x] & 0xFFFFFF;
-        out[x] = colour == key ? colour : out[x];
+// Gives the pixels of the colour key alpha 0. Written without branches, so that the loop
+// runs on vectors.
+PIXEL_LOOPS void KeyPixels(uint32_t* pixels, size_t count, uint32_t key) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t colour = pixels[i] & 0xFFFFFF;
+        pixels[i] = colour == key ? colour : pixels[i];
     }
+}
+
+// The PNG file being read, for libpng's read callback.
+struct PngSource {
+    const unsigned char* bytes = nullptr;
+    size_t size = 0;
+    size_t offset = 0;
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, size_t count) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->size - source->offset) {
+        png_error(png, "cut short");
+    }
+    std::memcpy(out, source->bytes + source->offset, count);
+    source->offset += count;
+}
+
+// libpng reports a damaged file by a long jump back to the setjmp of the function that
+// called it, and says nothing on standard error: the loader says what it refuses.
+[[noreturn]] void RefusePng(png_structp png, png_const_charp /*message*/) {
+    png_longjmp(png, 1);
+}
+
+void IgnorePngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+// The ARGB layout every PNG is read into, whatever its colour type and depth: palettes,
+// grey levels below eight bits and a transparent colour or grey level (tRNS) expanded to
+// eight-bit colour with alpha, sixteen-bit samples cut to their high byte, grey made
+// colour, alpha 255 added where the file has none, and the bytes in the order B, G, R,
+// A, which is 0xAARRGGBB in a little-endian word. No gamma is applied: a PNG shows its
+// stored values, as a BMP does, so that the colour key is an exact colour in both.
+// Interlaced files are read pass by pass (passes gets their number). false (by the long
+// jump) for a damaged header. The functions that long jump hold nothing with a destructor.
+bool ReadPngHeader(png_structp png, png_infop info, uint32_t* width, uint32_t* height,
+                   int* passes) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    *passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    return png_get_rowbytes(png, info) == size_t{*width} * 4;
+}
+
+// Reads the rows (every pass of an interlaced file, each combined into the rows before)
+// and the chunks after them, to the end chunk; false for damaged or missing data.
+bool ReadPngRows(png_structp png, png_infop info, uint32_t* pixels, uint32_t width, uint32_t height,
+                 int passes) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    for (int pass = 0; pass < passes; ++pass) {
+        for (uint32_t y = 0; y < height; ++y) {
+            png_read_row(png, reinterpret_cast<png_bytep>(pixels + size_t(y) * width), nullptr);
+        }
+    }
+    png_read_end(png, info);
+    return true;
+}
+
+// Decodes a PNG file into 0xAARRGGBB pixels with libpng.
+bool DecodePng(const std::vector<unsigned char>& bytes, Image* image) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, RefusePng, IgnorePngWarning);
+    png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    PngSource source{bytes.data(), bytes.size(), 0};
+    png_set_read_fn(png, &source, ReadPngBytes);
+    png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int passes = 0;
+    int64_t pixels = 0;
+    bool read =
+        ReadPngHeader(png, info, &width, &height, &passes) && SizeAllowed(width, height, &pixels);
+    if (read) {
+        image->width = int(width);
+        image->height = int(height);
+        image->pixels.resize(size_t(pixels));
+        read = ReadPngRows(png, info, image->pixels.data(), width, height, passes);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return read;
+}
+
+// Decodes a BMP file into 0xAARRGGBB pixels with SDL.
+bool DecodeBmp(const std::vector<unsigned char>& bytes, Image* image) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (stream == nullptr) {
+        return false;
+    }
+    SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, "BMP"), SDL_FreeSurface);
+    if (decoded == nullptr) {
+        return false;
+    }
+    SurfacePtr pixels(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0),
+                      SDL_FreeSurface);
+    if (pixels == nullptr || pixels->w <= 0 || pixels->h <= 0) {
+        return false;
+    }
+    image->width = pixels->w;
+    image->height = pixels->h;
+    image->pixels.resize(size_t(image->width) * image->height);
+    for (int y = 0; y < image->height; ++y) {
+        std::memcpy(image->pixels.data() + size_t(y) * image->width,
+                    static_cast<const unsigned char*>(pixels->pixels) + size_t(y) * pixels->pitch,
+                    size_t(image->width) * 4);
+    }
+    return true;
 }
 
 } // namespace
@@ -127,31 +238,13 @@ bool PictureOverLimit(const std::vector<unsigned char>& bytes) {
 bool DecodePicture(const std::vector<unsigned char>& bytes, uint32_t key, Picture* picture) {
     int64_t declared = 0;
     const char* type = PictureType(bytes, &declared);
-    if (type == nullptr) {
-        return false;
-    }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (stream == nullptr) {
-        return false;
-    }
-    SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, type), SDL_FreeSurface);
-    if (decoded == nullptr) {
-        return false;
-    }
-    SurfacePtr pixels(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0),
-                      SDL_FreeSurface);
-    if (pixels == nullptr || pixels->w <= 0 || pixels->h <= 0) {
-        return false;
-    }
     Image& image = picture->image;
-    image.width = pixels->w;
-    image.height = pixels->h;
-    image.pixels.resize(size_t(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y) {
-        const auto* row =
-            reinterpret_cast<const unsigned char*>(pixels->pixels) + size_t(y) * pixels->pitch;
-        KeyRow(row, image.width, key, image.pixels.data() + size_t(y) * image.width);
+    if (type == nullptr ||
+        !(std::strcmp(type, "PNG") == 0 ? DecodePng(bytes, &image) : DecodeBmp(bytes, &image))) {
+        image = Image{};
+        return false;
     }
+    KeyPixels(image.pixels.data(), image.pixels.size(), key);
     ClassifyAlpha(picture);
     return true;
 }
