@@ -241,6 +241,28 @@ std::string MakeDemoFolderWithMusic(const std::string& music) {
     return folder.string();
 }
 
+std::string MakeDemoFolderWithPictures(const std::string& picture) {
+    const fs::path folder = LinkDemo({"sound", "bgm.arc", "name.ini", "map", "script"}, {});
+    if (folder.empty()) {
+        return {};
+    }
+    const fs::path demo = fs::path(DemoFolder()) / "graphic";
+    std::error_code error;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(demo, error)) {
+        const fs::path copy = folder / "graphic" / fs::relative(file.path(), demo);
+        if (file.is_directory()) {
+            fs::create_directories(copy, error);
+        } else {
+            fs::copy_file(picture, copy, error);
+        }
+        if (error) {
+            RemoveGameFolder(folder.string());
+            return {};
+        }
+    }
+    return folder.string();
+}
+
 std::string MakeBusyActFolder(BusyActKind kind, const std::string& longMusic) {
     const fs::path folder = LinkDemo({"graphic", "sound", "bgm.arc", "name.ini"}, {"map"});
     if (folder.empty()) {

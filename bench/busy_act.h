@@ -45,6 +45,10 @@ std::string MakeDemoFolder();
 // path), packed as the demo packs its own. Empty when that cannot be made.
 std::string MakeDemoFolderWithMusic(const std::string& music);
 
+// The same with every picture of the demo replaced by the picture file (a host path)
+// under the picture's own name. Empty when that cannot be made.
+std::string MakeDemoFolderWithPictures(const std::string& picture);
+
 // Removes a folder made by MakeDemoFolder or MakeBusyActFolder, unless the environment
 // sets KARUNERA_BENCH_KEEP (to look at its trace and pictures).
 void RemoveGameFolder(const std::string& folder);

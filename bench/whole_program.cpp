@@ -1,7 +1,8 @@
 // Whole-program timings: `karunera-tool run` started as a process of its own, for the time
 // from process start to the first presented frame and a route of the demo skipped through
 // with Ctrl held (frames per second and peak memory, with the demo's music and with every
-// tune ten minutes long); and the act change to an act whose music is a long MP3 from the
+// tune ten minutes long, and the peak memory with every picture as large as allowed); and
+// the act change to an act whose music is a long MP3 from the
 // music archive, played in a forked process in the window backend with its real clock
 // (the longest frame). KARUNERA_BENCH_QUICK=1 cuts the long runs short, to prove they
 // work.
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <png.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -327,6 +329,94 @@ BENCHMARK(BM_DemoRouteWithCtrlHeld)
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
+
+// Writes a PNG of side x side pixels, every row the same RGB row; false when writing fails
+// (libpng's long jump; nothing here has a destructor).
+bool WriteSquarePng(png_structp png, png_infop info, std::FILE* out, const png_byte* row,
+                    uint32_t side) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (uint32_t y = 0; y < side; ++y) {
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+// A square PNG of that side, made once in the benchmarks' data folder a row at a time: a
+// quarter of each row the colour key, the rest a gradient, every row alike, so that the
+// file is small (a few hundred kilobytes at 8192, the largest side allowed, which decodes
+// to 256 MB).
+std::string SquarePicture(uint32_t side) {
+    const fs::path file =
+        fs::path(KARUNERA_BENCH_DATA) / ("square_picture_" + std::to_string(side) + ".png");
+    std::error_code error;
+    if (fs::exists(file, error)) {
+        return file.string();
+    }
+    fs::create_directories(file.parent_path(), error);
+    std::vector<png_byte> row(side * 3);
+    for (uint32_t x = 0; x < side; ++x) {
+        const bool keyed = x < side / 4;
+        row[x * 3] = keyed ? 64 : png_byte(x >> 5);
+        row[x * 3 + 1] = keyed ? 128 : png_byte(x);
+        row[x * 3 + 2] = keyed ? 128 : 200;
+    }
+    const std::string partial = file.string() + ".part";
+    std::FILE* out = std::fopen(partial.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
+    const bool written =
+        out != nullptr && info != nullptr && WriteSquarePng(png, info, out, row.data(), side);
+    png_destroy_write_struct(&png, &info);
+    if (out != nullptr && std::fclose(out) == 0 && written) {
+        fs::rename(partial, file, error);
+        return error ? std::string() : file.string();
+    }
+    return {};
+}
+
+// The route of BM_DemoRouteWithCtrlHeld from the title on for 1500 frames (the notice,
+// the title and the prologue's first acts) with every picture of the demo an 8192 x 8192
+// PNG: the peak memory of the run, and how many pictures loaded and how many were refused.
+// A quick run makes do with 100 frames and pictures of 1024 x 1024.
+void BM_DemoRouteWithHugePictures(benchmark::State& state) {
+    const std::string picture = SquarePicture(QuickMode() ? 1024 : 8192);
+    const std::string folder = picture.empty() ? picture : MakeDemoFolderWithPictures(picture);
+    if (folder.empty()) {
+        state.SkipWithError("the demo folder is not built, or the picture not made");
+        return;
+    }
+    const int frames = QuickMode() ? 100 : 1500;
+    std::ofstream(folder + "/input.txt") << RouteInput(frames);
+    RunTotals totals;
+    for (auto _ : state) {
+        const ChildRun run = RunChild(
+            {KARUNERA_TOOL, "run", "--root", folder, "--frames", std::to_string(frames), "--input",
+             folder + "/input.txt", "--trace", folder + "/trace.jsonl", "--trace-ops", "LoadGraph"},
+            {}, true);
+        if (!run.exitedCleanly) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+        totals.Add(state, run);
+        int loaded = 0;
+        int refused = 0;
+        for (const nlohmann::json& call : ReadTrace(folder + "/trace.jsonl")) {
+            (call.value("r", -1) == -1 ? refused : loaded) += 1;
+        }
+        state.counters["pictures_loaded"] = loaded;
+        state.counters["pictures_refused"] = refused;
+    }
+    totals.Report(state);
+    RemoveGameFolder(folder);
+}
+BENCHMARK(BM_DemoRouteWithHugePictures)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 // Plays the act change in this process in the window backend and writes, for the start
 // and each presented frame, the main thread's processor time and the wall clock (seconds,
