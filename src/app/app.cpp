@@ -82,7 +82,6 @@ void ConfigurePlatform() {
     SetWindowIconID(101);
     SetAlwaysRunFlag(TRUE);
     SetWindowStyleMode(9);
-    SetDoubleStartValidFlag(FALSE);
     SetGraphMode(800, 600, 32, 60);
     ChangeWindowMode(TRUE);
     SetOutApplicationLogValidFlag(FALSE);
@@ -135,6 +134,11 @@ bool StartUp() {
     }
     EnterProgramFolder();
     CreateDirectoryA(".\\save");
+    // The lock first: a second copy reads, writes and removes nothing in the save folder,
+    // where the first copy's saves may be half written.
+    if (SetDoubleStartValidFlag(FALSE) == -1) {
+        return false;
+    }
     // A kill while saving leaves the save's temporary file behind; one more at each such kill.
     RemoveLeftoverRecordTemporaries();
     RemoveLeftoverBookmarkTemporaries();

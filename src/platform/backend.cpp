@@ -2,6 +2,7 @@
 #include "platform/backend.h"
 #include "platform/backend_internal.h"
 #include "platform/host.h"
+#include "platform/internal.h"
 #include "platform/platform.h"
 
 #include <cstdio>
@@ -23,6 +24,12 @@ struct Run {
 
 Run run;
 
+// Why the program cannot start, in one line on standard error: no window exists yet to
+// say it in.
+void ReportStartFailure(const std::string& why) {
+    std::fprintf(stderr, "cannot start: %s\n", why.c_str());
+}
+
 } // namespace
 
 const Backend& ActiveBackend() {
@@ -38,6 +45,7 @@ bool ConfigureBackend(const RunOptions& options, std::string* error) {
         PlatformEnd();
     }
     FinishRun();
+    UnlockSaveFolder();
     run = Run{};
     run.backend = options.headless ? &kHeadlessBackend : &kWindowBackend;
     run.shots = options.shots;
@@ -158,8 +166,18 @@ int SetWindowStyleMode(int mode) {
 }
 
 int SetDoubleStartValidFlag(int flag) {
-    run.settings.singleInstance = flag == FALSE;
-    return 0;
+    if (flag != FALSE) {
+        return 0;
+    }
+    // Two copies that share the save folder (two installs, a portable and an installed
+    // copy) would delete each other's temporaries and overwrite each other's saves.
+    std::string folder;
+    if (!platform::ToHostPath(".\\save", &folder) || platform::LockSaveFolder(folder)) {
+        return 0;
+    }
+    platform::ReportStartFailure("another copy of the game is running on the save folder " +
+                                 folder);
+    return -1;
 }
 
 int SetGraphMode(int width, int height, int bits, int rate) {
@@ -184,7 +202,7 @@ int SetOutApplicationLogValidFlag(int /*flag*/) {
 int CheckDisplay() {
     std::string error;
     if (!run.backend->HasDisplay(&error)) {
-        std::fprintf(stderr, "cannot start: %s\n", error.c_str());
+        platform::ReportStartFailure(error);
         return -1;
     }
     return 0;
@@ -194,15 +212,10 @@ int PlatformInit() {
     if (run.initialized) {
         return 0;
     }
-    if (run.settings.singleInstance && !platform::LockProgramFolder(platform::WorkingFolder())) {
-        std::fprintf(stderr, "another copy is already running from %s\n",
-                     platform::WorkingFolder().c_str());
-        return -1;
-    }
     std::string error;
     if (!run.backend->Open(run.settings, &error)) {
-        std::fprintf(stderr, "cannot start: %s\n", error.c_str());
-        platform::UnlockProgramFolder();
+        platform::ReportStartFailure(error);
+        platform::UnlockSaveFolder();
         return -1;
     }
     run.initialized = true;
@@ -215,7 +228,7 @@ int PlatformEnd() {
     }
     platform::ReleaseAllSounds();
     run.backend->Close();
-    platform::UnlockProgramFolder();
+    platform::UnlockSaveFolder();
     // Whoever ran the program may read the trace as soon as it has ended.
     platform::FlushTrace();
     run.initialized = false;

@@ -18,7 +18,6 @@ struct WindowSettings {
     int iconId = 0;
     bool alwaysRun = false;
     int styleMode = 0;
-    bool singleInstance = false; // SetDoubleStartValidFlag(FALSE)
     int width = 800;
     int height = 600;
     int bits = 32;

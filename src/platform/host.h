@@ -62,10 +62,12 @@ bool ReplaceHostFile(const std::string& from, const std::string& to);
 bool MoveHostFile(const std::string& from, const std::string& to);
 bool RemoveHostFile(const std::string& hostPath);
 
-// Held while this copy of the program runs from a folder, so that a second copy started
-// from the same folder is told apart; the system drops it when the program ends, even by
-// a crash. False when another copy holds it.
-bool LockProgramFolder(const std::string& folder);
-void UnlockProgramFolder();
+// Held on the save folder itself while this copy of the program runs, so that a second
+// copy using the same folder, by whatever path or link it reaches it, is told apart; the
+// system drops it when the program ends, even by a crash. Taking it again first drops the
+// one held. False when another copy holds it; true, holding nothing, when the folder
+// cannot be opened (there is nothing to guard then).
+bool LockSaveFolder(const std::string& folder);
+void UnlockSaveFolder();
 
 } // namespace platform

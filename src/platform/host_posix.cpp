@@ -16,7 +16,7 @@
 namespace platform {
 namespace {
 
-int lockFd = -1; // the program folder, held open while its lock is held
+int lockFd = -1; // the save folder, held open while its lock is held
 
 HostFileInfo InfoOf(const struct stat& info) {
     HostFileInfo out;
@@ -138,7 +138,9 @@ bool RemoveHostFile(const std::string& hostPath) {
     return unlink(hostPath.c_str()) == 0;
 }
 
-bool LockProgramFolder(const std::string& folder) {
+bool LockSaveFolder(const std::string& folder) {
+    // A lock of this process on another descriptor of the folder would refuse this one.
+    UnlockSaveFolder();
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return true; // nothing to lock on; let the program start
@@ -151,7 +153,7 @@ bool LockProgramFolder(const std::string& folder) {
     return true;
 }
 
-void UnlockProgramFolder() {
+void UnlockSaveFolder() {
     if (lockFd >= 0) {
         close(lockFd); // closing the descriptor drops the lock
         lockFd = -1;

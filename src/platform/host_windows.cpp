@@ -20,7 +20,7 @@
 namespace platform {
 namespace {
 
-HANDLE programLock = nullptr; // the named mutex of the program folder, while held
+HANDLE saveLock = nullptr; // the named mutex of the save folder, while held
 
 std::wstring Wide(const std::string& text) {
     if (text.empty()) {
@@ -88,26 +88,6 @@ HostFileInfo InfoOf(HANDLE handle, const BY_HANDLE_FILE_INFORMATION& status) {
     info.folder = (status.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     info.regular = !info.folder && GetFileType(handle) == FILE_TYPE_DISK;
     return info;
-}
-
-// The folder's path in one spelling whatever case or separators it was given in.
-std::wstring FolderKey(const std::string& folder) {
-    const std::wstring wide = Wide(folder);
-    std::wstring full(MAX_PATH, L'\0');
-    DWORD size =
-        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (size >= full.size()) {
-        full.resize(size);
-        size = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-    }
-    full.resize(size);
-    std::wstring key = full.empty() ? wide : full;
-    std::replace(key.begin(), key.end(), L'/', L'\\');
-    while (key.size() > 3 && key.back() == L'\\') {
-        key.pop_back();
-    }
-    CharLowerBuffW(key.data(), static_cast<DWORD>(key.size()));
-    return key;
 }
 
 } // namespace
@@ -285,31 +265,43 @@ bool RemoveHostFile(const std::string& hostPath) {
     return DeleteFileW(Wide(hostPath).c_str()) != 0;
 }
 
-bool LockProgramFolder(const std::string& folder) {
-    // A named mutex stands for the folder: its name is made from the folder's full path,
-    // since a mutex name cannot hold '\'.
-    uint64_t hash = 14695981039346656037ULL; // FNV-1a
-    for (const wchar_t unit : FolderKey(folder)) {
-        hash = (hash ^ static_cast<uint16_t>(unit)) * 1099511628211ULL;
+bool LockSaveFolder(const std::string& folder) {
+    UnlockSaveFolder();
+    // A named mutex stands for the folder. Its name is made from the folder's volume and
+    // its number there, which every path, link or junction to it shares.
+    HANDLE handle =
+        CreateFileW(Wide(folder).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return true; // nothing to lock on; let the program start
+    }
+    BY_HANDLE_FILE_INFORMATION status{};
+    const bool known = GetFileInformationByHandle(handle, &status) != 0;
+    CloseHandle(handle);
+    if (!known) {
+        return true;
     }
     wchar_t name[64];
-    std::swprintf(name, 64, L"Local\\karunera-%016llx", static_cast<unsigned long long>(hash));
+    std::swprintf(name, 64, L"Local\\karunera-save-%08lx-%08lx%08lx",
+                  static_cast<unsigned long>(status.dwVolumeSerialNumber),
+                  static_cast<unsigned long>(status.nFileIndexHigh),
+                  static_cast<unsigned long>(status.nFileIndexLow));
     HANDLE mutex = CreateMutexW(nullptr, FALSE, name);
     if (mutex == nullptr) {
-        return true; // nothing to lock on; let the program start
+        return true;
     }
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(mutex);
         return false;
     }
-    programLock = mutex;
+    saveLock = mutex;
     return true;
 }
 
-void UnlockProgramFolder() {
-    if (programLock != nullptr) {
-        CloseHandle(programLock);
-        programLock = nullptr;
+void UnlockSaveFolder() {
+    if (saveLock != nullptr) {
+        CloseHandle(saveLock);
+        saveLock = nullptr;
     }
 }
 

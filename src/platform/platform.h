@@ -90,7 +90,9 @@ int SetMainWindowText(const char* text); // window title, code page 932
 int SetWindowIconID(int id);             // icon resource id (the built-in icon)
 int SetAlwaysRunFlag(int flag);          // TRUE: keep running while inactive
 int SetWindowStyleMode(int mode);        // 9: fixed size with title bar and buttons
-int SetDoubleStartValidFlag(int flag);   // FALSE: a second copy ends at once
+// FALSE: takes the single-copy lock on the save folder (".\save") at once, before anything
+// there is touched; -1, said on stderr, when another copy holds it. Held until PlatformEnd.
+int SetDoubleStartValidFlag(int flag);
 int SetGraphMode(int width, int height, int bits, int rate); // screen size and depth
 int ChangeWindowMode(int windowed);                          // TRUE: a window, not the full screen
 int SetOutApplicationLogValidFlag(int flag);                 // FALSE: write no log file

@@ -2,15 +2,27 @@
 // writes at start-up, its frame loop as the trace shows it, and how it quits.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "app/app.h"
 #include "headless_run.h"
+#include "persistence/game_state.h"
+#include "persistence/records.h"
+#include "persistence/settings.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 
@@ -18,6 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
+
+Bytes Text(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 class AppGameRun : public testing::Test {
   protected:
@@ -105,24 +121,132 @@ TEST_F(AppGameRun, SetUpAndEveryFrameFollowTheirOrder) {
     EXPECT_EQ(frameEnd, expected);
 }
 
-TEST_F(AppGameRun, SecondCopyEndsWithMinusOneAfterWritingTheRecords) {
-    // This process plays the first copy: it holds the program folder.
+// Every file of the save folder: its bytes and when it was last written.
+std::map<std::string, std::pair<Bytes, fs::file_time_type>> SaveFolderFiles(const fs::path& root) {
+    std::map<std::string, std::pair<Bytes, fs::file_time_type>> files;
+    for (const auto& entry : fs::directory_iterator(root / "save")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] = {
+            Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            fs::last_write_time(entry.path())};
+    }
+    return files;
+}
+
+// Starts `karunera-tool run` on root with its standard error added to errors; its exit code.
+int StartCopy(const fs::path& root, const fs::path& errors) {
+    const std::string rootText = root.string();
+    const std::string tool = KARUNERA_TOOL;
+    char* const arguments[] = {const_cast<char*>(tool.c_str()),
+                               const_cast<char*>("run"),
+                               const_cast<char*>("--root"),
+                               const_cast<char*>(rootText.c_str()),
+                               const_cast<char*>("--frames"),
+                               const_cast<char*>("1"),
+                               nullptr};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, tool.c_str(), &files, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&files);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child) {
+        return -1000;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The second copy stops at the lock: the first one's half-written temporary, a settings
+// file it would set aside, a short record it would rewrite and a missing one it would
+// create all stay as they are, and it says why in one line.
+TEST_F(AppGameRun, SecondCopyEndsWithMinusOneTouchingNothingInTheSaveFolder) {
+    fs::create_directories(root_ / "save");
+    std::ofstream(root_ / "save/bookmark00.sav.karunera-tmp-AbC123") << "half";
+    std::ofstream(root_ / "save/settings.ini") << "not settings";
+    std::ofstream(root_ / "save/config.sav") << "ab";
+    // This process plays the first copy: it holds the save folder.
     platform::RunOptions first;
     first.headless = true;
     first.programFolder = root_.string();
     std::string error;
     ASSERT_TRUE(platform::ConfigureBackend(first, &error)) << error;
-    SetDoubleStartValidFlag(FALSE);
-    ASSERT_EQ(PlatformInit(), 0);
-    const int code = Run("", "--frames 3");
-    PlatformEnd();
+    ASSERT_EQ(SetDoubleStartValidFlag(FALSE), 0);
+    const auto before = SaveFolderFiles(root_);
+    const int code = StartCopy(root_, root_ / "errors.txt");
+    const auto after = SaveFolderFiles(root_);
     platform::FinishRun();
     EXPECT_EQ(code, 255); // -1
-    EXPECT_EQ(Read("save/config.sav"), (Bytes{0, 1, 1, 0, 7, 7, 0}));
-    EXPECT_EQ(Read("save/global.sav").size(), 23u);
-    for (const auto& call : Trace()) {
-        EXPECT_NE(call["op"], "ScreenFlip"); // no frame ran
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(after.size(), 3u);
+    EXPECT_EQ(Read("errors.txt"),
+              Bytes(Text("cannot start: another copy of the game is running on the save folder " +
+                         (root_ / "save").string() + "\n")));
+}
+
+// A second copy started over and over while the first saves, each save slowed down so
+// that a temporary file is nearly always there: every save goes through and every file
+// holds what was saved last.
+TEST_F(AppGameRun, SecondCopiesStartedDuringSavesLeaveEverySaveWhole) {
+    constexpr int kStarts = 200;
+    platform::RunOptions first;
+    first.headless = true;
+    first.programFolder = root_.string();
+    std::string error;
+    ASSERT_TRUE(platform::ConfigureBackend(first, &error)) << error;
+    ASSERT_TRUE(StartGame(StartOptions{}));
+    platform::SetWriteFaultHook([](size_t written, size_t left) {
+        if (written == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return left;
+    });
+    std::atomic<int> starts = 0;
+    std::atomic<int> refused = 0;
+    std::thread seconds([&] {
+        for (; starts < kStarts; ++starts) {
+            refused += StartCopy(root_, root_ / "errors.txt") == 255 ? 1 : 0;
+        }
+    });
+    std::map<std::string, Bytes> saved;
+    int failed = 0;
+    for (int i = 0; starts < kStarts; ++i) {
+        RunFrame();
+        GameState record{};
+        InitGameState(record, 0, 0, 1, 0);
+        record.score[0] = i;
+        const int slot = i % kBookmarkSlotCount;
+        failed += WriteBookmark(record, slot) ? 0 : 1;
+        uint8_t bytes[kGameStateSize];
+        GameStateToBytes(record, bytes);
+        saved["bookmark0" + std::to_string(slot) + ".sav"] = Bytes(bytes, bytes + sizeof bytes);
+        globalRecord.recollectionUnlocked[1 + i % 16] = 1;
+        failed += SaveGlobal() ? 0 : 1;
+        const auto* global = reinterpret_cast<const uint8_t*>(&globalRecord);
+        saved["global.sav"] = Bytes(global, global + sizeof globalRecord);
+        configRecord.bgmVolume = static_cast<int8_t>(i % 11);
+        SaveConfig();
+        const auto* config = reinterpret_cast<const uint8_t*>(&configRecord);
+        saved["config.sav"] = Bytes(config, config + sizeof configRecord);
+        playerSettings.windowWidth = 800 + i;
+        failed += SavePlayerSettings() ? 0 : 1;
+        saved["settings.ini"] = Text(FormatPlayerSettings(playerSettings));
     }
+    seconds.join();
+    platform::SetWriteFaultHook(nullptr);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(FailedSaveCount(), 0);
+    EXPECT_EQ(refused, kStarts);
+    const auto files = SaveFolderFiles(root_);
+    for (const auto& [name, bytes] : saved) {
+        EXPECT_TRUE(files.count(name) == 1 && files.at(name).first == bytes) << name;
+    }
+    EndGame();
+    platform::FinishRun();
+    const Bytes errors = Read("errors.txt");
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), kStarts);
 }
 
 TEST_F(AppGameRun, FullScreenIsKeptForTheNextRunAndADamagedSettingsFileIsSetAside) {

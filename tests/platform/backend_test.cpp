@@ -192,21 +192,49 @@ int ExitCode(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
 }
 
-TEST_F(PlatformBackend, ASecondCopyFromTheSameFolderEndsAtOnce) {
+// The lock is on the save folder itself: a copy from another folder whose saves are the
+// same folder (an installed copy beside another one, a link) is the second copy too.
+TEST_F(PlatformBackend, ASecondCopyOnTheSameSaveFolderEndsAtOnce) {
     const std::string run = std::string(KARUNERA_TOOL) + " run --frames 2 --root ";
     TempRoot otherRoot;
-    // This process plays the first copy, from root_.
-    platform::RunOptions options;
-    options.headless = true;
-    options.programFolder = root_.path();
-    std::string error;
-    ASSERT_TRUE(platform::ConfigureBackend(options, &error)) << error;
-    SetDoubleStartValidFlag(FALSE);
-    ASSERT_EQ(PlatformInit(), 0);
-    EXPECT_EQ(ExitCode(run + root_.path() + " 2>/dev/null"), 255); // the program's -1
-    EXPECT_EQ(ExitCode(run + otherRoot.path()), 0);
-    PlatformEnd();
-    EXPECT_EQ(ExitCode(run + root_.path()), 0);
+    TempRoot linkedRoot;
+    TempRoot data;
+    TempRoot installed[2];
+    std::filesystem::create_directories(root_.path() + "/save");
+    std::filesystem::create_directory_symlink(root_.path() + "/save", linkedRoot.path() + "/save");
+    for (const TempRoot& root : installed) {
+        std::ofstream(root.path() + "/karunera.installed") << "installed\n";
+    }
+    const std::string dataHome = "XDG_DATA_HOME=" + data.path() + " ";
+    ASSERT_EQ(ExitCode(dataHome + run + installed[0].path()), 0); // makes its save folder
+
+    // This process plays the first copy, from root_ and from an installed folder.
+    const char* const oldDataHome = std::getenv("XDG_DATA_HOME");
+    const std::string kept = oldDataHome == nullptr ? "" : oldDataHome;
+    for (const std::string& first : {root_.path(), installed[0].path()}) {
+        SCOPED_TRACE(first);
+        setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+        platform::RunOptions options;
+        options.headless = true;
+        options.programFolder = first;
+        std::string error;
+        ASSERT_TRUE(platform::ConfigureBackend(options, &error)) << error;
+        if (oldDataHome == nullptr) {
+            unsetenv("XDG_DATA_HOME");
+        } else {
+            setenv("XDG_DATA_HOME", kept.c_str(), 1);
+        }
+        ASSERT_EQ(SetDoubleStartValidFlag(FALSE), 0);
+        ASSERT_EQ(PlatformInit(), 0);
+        const std::string sameSaves =
+            first == root_.path() ? run + linkedRoot.path() : dataHome + run + installed[1].path();
+        for (const std::string& second : {run + first, sameSaves}) {
+            EXPECT_EQ(ExitCode(dataHome + second + " 2>/dev/null"), 255) << second; // -1
+        }
+        EXPECT_EQ(ExitCode(run + otherRoot.path()), 0);
+        PlatformEnd();
+        EXPECT_EQ(ExitCode(dataHome + run + first), 0);
+    }
 }
 
 // An input file that is a FIFO nobody writes to is refused at once, not waited on.
