@@ -85,8 +85,11 @@ int ShownCharacters(const std::u16string& text) {
 // never while the window is hidden or the page's own sound still plays.
 bool AutoAdvanceDue(const TalkPage& page) {
     TalkPlayer& p = talkPlayer;
-    if (!autoMode.on || CharactersRemain() || p.hidden ||
-        (!page.sound.empty() && SePlaying((".\\sound\\" + page.sound).c_str()))) {
+    if (!autoMode.on || CharactersRemain()) {
+        return false;
+    }
+    if (p.hidden || (!page.sound.empty() && SePlaying((".\\sound\\" + page.sound).c_str()))) {
+        autoMode.paused = true;
         return false;
     }
     autoMode.waited += 1;
@@ -106,16 +109,24 @@ bool UpdateShowing() {
     if (in.mouseRight == KeyState::Pressed) {
         p.hidden = !p.hidden;
     }
+    // At the middle text speed a character a tick, as many as the speed allows otherwise.
     if (CharactersRemain()) {
-        RevealOne();
+        p.revealTicks += 1;
+        const auto shown =
+            static_cast<size_t>(TextCharactersShown(playerSettings.textSpeed, p.revealTicks));
+        while (CharactersRemain() && p.textCursor < shown) {
+            RevealOne();
+        }
     }
     // In auto mode a click or Enter only turns it off.
     if (autoMode.on && (in.mouseLeft == KeyState::Pressed || in.enter == KeyState::Pressed)) {
         SetAutoMode(false);
         return false;
     }
-    // With read-skip on, Ctrl stops at the first page never read before.
-    const bool ctrlHeld = IsDown(in.ctrl) && (!playerSettings.readSkip || PageRead(p.pageIndex));
+    // With read-skip on, and in an ending, Ctrl stops at the first page never read before.
+    const bool guarded = playerSettings.readSkip || p.unreadStopsSkip;
+    const bool ctrlHeld = IsDown(in.ctrl) && (!guarded || PageRead(p.pageIndex));
+    p.skipRefused = IsDown(in.ctrl) && !ctrlHeld;
     if (CharactersRemain() &&
         (ctrlHeld || in.enter == KeyState::Pressed || configRecord.instantText == 1)) {
         RevealAll();
@@ -235,6 +246,7 @@ bool BeginPage() {
     p.lineIndex = 0;
     p.pageText = page.text;
     p.textCursor = 0;
+    p.revealTicks = 0;
     return changed;
 }
 
@@ -246,15 +258,13 @@ void RevealAll() {
 
 void TalkUpdate() {
     TalkPlayer& p = talkPlayer;
+    p.skipRefused = false;
     if (!p.active) {
         return;
     }
     TalkFollowInput();
     if (backlog.open || configScreen.open) {
         return;
-    }
-    if (hotkeyEdges.a == KeyState::Pressed) {
-        SetAutoMode(!autoMode.on);
     }
     const bool wasShowing = p.state == TalkState::Showing;
     bool ended = false;
@@ -287,9 +297,6 @@ void TalkDraw(bool tint) {
     }
     DrawStands(tint);
     DrawMessageWindow();
-    if (autoMode.on) {
-        DrawAutoMark(talkPlayer.font);
-    }
 }
 
 void TalkEnd() {

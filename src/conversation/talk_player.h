@@ -35,6 +35,7 @@ struct TalkPlayer {
     std::array<std::u16string, kTalkLineCount> lines; // revealed text of the page
     std::u16string pageText;
     size_t textCursor = 0;                          // next character of pageText to reveal
+    int revealTicks = 0;                            // ticks the page's text has been revealing
     std::vector<StandEntry> stands;                 // the standing pictures as drawn
     PictureCache pictureCache;                      // standing pictures loaded in this conversation
     int font = -1;                                  // conversation text, made by TalkStart
@@ -43,6 +44,10 @@ struct TalkPlayer {
     int cursor = -1;                                // shown once the text is complete
     int oldScreen = -1;                             // composition of the pictures being left
     int newScreen = -1;                             // composition of the pictures being shown
+    // Set by the story for an ending or an epilogue: Ctrl stops at the first page never
+    // read, as it does everywhere with read-skip on.
+    bool unreadStopsSkip = false;
+    bool skipRefused = false; // this tick Ctrl is held on a page it may not pass
 };
 
 // The one talk player.

@@ -7,7 +7,9 @@
 #include "core/story_position.h"
 #include "effects/presentation.h"
 #include "persistence/game_state.h"
+#include "persistence/settings.h"
 #include "platform/platform.h"
+#include "ui/auto_mode.h"
 #include "ui/choice_menu.h"
 #include "ui/menu_look.h"
 
@@ -97,13 +99,30 @@ void EndDiceRoll() {
     ReleaseDiceRoll();
 }
 
+// Auto mode waits as long on the dice as on a page without text: before it throws for
+// the player, and once the result is fully shown.
+int AutoDiceWait() {
+    return AutoWaitTicks(0, playerSettings.autoSpeed);
+}
+
+// Auto mode presses the button, or picks "普通に振る" (the only way when there is one),
+// once the roll has waited its time.
+void ThrowForThePlayer() {
+    if (!autoMode.on || !choiceMenu.open || choiceMenu.state != kMenuChoosing ||
+        dice.counter < AutoDiceWait()) {
+        return;
+    }
+    MenuChoose(dice.phase == kDicePhaseButton ? 0 : std::min(1, dice.count - 1));
+}
+
 void UpdateRolling(const InputState& input) {
     if (dice.counter == kSoundTick) {
         PlaySe(Utf8ToCp932(".\\sound\\DiceB11(WEB WAVE LIB 音と声のonline素材集).wav").c_str(),
                false);
     }
+    const bool autoDone = autoMode.on && dice.counter >= kDiceResultShownTick + AutoDiceWait();
     const bool asked = input.mouseLeft == KeyState::Pressed || input.enter == KeyState::Pressed ||
-                       IsDown(input.ctrl) || dice.mode == kDiceButtonHidden;
+                       IsDown(input.ctrl) || dice.mode == kDiceButtonHidden || autoDone;
     if (dice.counter >= kEndTick || (dice.counter >= kSoundTick && asked)) {
         EndDiceRoll();
         return;
@@ -192,6 +211,9 @@ void UpdateDiceRoll(const InputState& input) {
         return;
     }
     const bool chosen = !choiceMenu.open && choiceMenu.index != -1;
+    if (dice.phase != kDicePhaseRolling) {
+        ThrowForThePlayer();
+    }
     switch (dice.phase) {
     case kDicePhaseButton:
         if (chosen) {

@@ -2,6 +2,7 @@
 // that a damaged or foreign file is noticed rather than half believed.
 #include "persistence/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <vector>
@@ -67,8 +68,17 @@ bool ParseSetting(std::string_view key, std::string_view value, PlayerSettings* 
     if (key == "read_skip") {
         return ParseFlag(value, &out->readSkip);
     }
+    if (key == "text_speed") {
+        if (!ParseInt(value, 0, kTextSpeedSteps - 1, &out->textSpeed)) {
+            out->textSpeed = kTextSpeedDefault;
+        }
+        return true;
+    }
     return false;
 }
+
+// Characters a step shows in four ticks: a quarter, a half, one, two and four a tick.
+constexpr int kQuarterCharactersPerTick[kTextSpeedSteps] = {1, 2, 4, 8, 16};
 
 } // namespace
 
@@ -87,7 +97,13 @@ std::string FormatPlayerSettings(const PlayerSettings& s) {
     line("scaling", s.integerScaling ? "integer" : "smooth");
     line("auto_speed", kAutoSpeedNames[s.autoSpeed]);
     line("read_skip", s.readSkip ? "1" : "0");
+    line("text_speed", std::to_string(s.textSpeed));
     return text;
+}
+
+int TextCharactersShown(int speed, int ticks) {
+    const int rate = kQuarterCharactersPerTick[std::clamp(speed, 0, kTextSpeedSteps - 1)];
+    return (std::max(0, 4 - rate) + std::max(0, ticks) * rate) / 4;
 }
 
 bool ParsePlayerSettings(std::string_view text, PlayerSettings* out) {

@@ -11,6 +11,14 @@ inline constexpr int kAutoSlow = 0;
 inline constexpr int kAutoNormal = 1;
 inline constexpr int kAutoFast = 2;
 
+// Text speeds: five steps, slowest first; the middle one shows a character a tick.
+inline constexpr int kTextSpeedSteps = 5;
+inline constexpr int kTextSpeedDefault = 2;
+
+// The characters of a page shown after it has been revealing for ticks ticks (from 1) at a
+// text speed step: the first on the first tick at every speed.
+int TextCharactersShown(int speed, int ticks);
+
 struct PlayerSettings {
     bool windowPlaced = false; // windowX and windowY were kept; else the window is centred
     int windowX = 0;
@@ -21,6 +29,7 @@ struct PlayerSettings {
     bool integerScaling = false; // whole multiples, sharp pixels; else smooth
     int autoSpeed = kAutoNormal;
     bool readSkip = false; // Ctrl skips only pages read before
+    int textSpeed = kTextSpeedDefault;
     bool operator==(const PlayerSettings&) const = default;
 };
 
@@ -29,7 +38,8 @@ extern PlayerSettings playerSettings;
 
 // Reads settings.ini over the defaults. A missing file gives the defaults; a file that is
 // damaged, from another version or cannot be read gives them too, and is kept aside
-// (settings.ini.bad) with a message on standard error.
+// (settings.ini.bad) with a message on standard error. A text speed out of range alone
+// takes the default.
 void LoadPlayerSettings();
 // Writes settings.ini atomically; false when it cannot be written (the old file stays).
 bool SavePlayerSettings();

@@ -13,11 +13,14 @@ namespace {
 
 // A key or button reads as down while it is down, and also for the rest of the frame in
 // which it went down: a press and release that both come before the frame polls (a quick
-// tap on a touchpad, a synthetic click) are not lost.
+// tap on a touchpad, a synthetic click) are not lost. A key pressed again before the game
+// has read its earlier press is not lost either: the frame after the one that shows the
+// earlier press reads it up, the next one down, so that every press makes an edge.
 struct InputDevices {
     std::array<bool, 256> keys{};
-    std::array<bool, 256> keysWentDown{}; // since the frame began
-    int mouseButtons = 0;                 // kMouseLeft | kMouseRight
+    std::array<int, 256> keyPressesUnread{}; // presses no frame has shown yet
+    std::array<bool, 256> keyReadDown{};     // what the frame before read
+    int mouseButtons = 0;                    // kMouseLeft | kMouseRight
     int mouseButtonsWentDown = 0;
     int mouseX = 0;
     int mouseY = 0;
@@ -28,6 +31,18 @@ struct InputDevices {
 };
 
 InputDevices input;
+
+// More presses than this before the game reads them are a flood, not a player's taps.
+constexpr int kMaxPressesUnread = 4;
+
+// What the game reads of a key this frame: an unread press shows as down, unless the
+// frame before showed one, when the release between the presses shows first.
+bool KeyReadsDown(size_t code) {
+    if (input.keyPressesUnread[code] > 0) {
+        return !input.keyReadDown[code];
+    }
+    return input.keys[code];
+}
 
 } // namespace
 
@@ -46,10 +61,11 @@ void SetKeyDown(int code, bool down) {
         ToggleFullscreen();
         return;
     }
-    input.keys[code] = down;
-    if (down) {
-        input.keysWentDown[code] = true;
+    const size_t key = static_cast<size_t>(code);
+    if (down && !input.keys[key]) {
+        input.keyPressesUnread[key] = std::min(input.keyPressesUnread[key] + 1, kMaxPressesUnread);
     }
+    input.keys[key] = down;
 }
 
 void SetMouseButton(int bits, bool down) {
@@ -60,7 +76,13 @@ void SetMouseButton(int bits, bool down) {
 }
 
 void EndInputFrame() {
-    input.keysWentDown = {};
+    for (size_t code = 0; code < input.keys.size(); ++code) {
+        const bool readDown = KeyReadsDown(code);
+        if (readDown && input.keyPressesUnread[code] > 0) {
+            input.keyPressesUnread[code] -= 1;
+        }
+        input.keyReadDown[code] = readDown;
+    }
     input.mouseButtonsWentDown = 0;
 }
 
@@ -100,14 +122,7 @@ void SetPadConnected(bool connected) {
 } // namespace platform
 
 using platform::input;
-
-namespace {
-
-bool KeyReadsDown(size_t code) {
-    return input.keys[code] || input.keysWentDown[code];
-}
-
-} // namespace
+using platform::KeyReadsDown;
 
 int GetActiveFlag() {
     return input.active ? TRUE : FALSE;

@@ -21,6 +21,7 @@
 #include "stage/stage_draw.h"
 #include "story/overlays.h"
 #include "story/story_flow.h"
+#include "ui/auto_mode.h"
 #include "ui/choice_menu.h"
 #include "ui/config_screen.h"
 
@@ -55,6 +56,21 @@ bool UpdateStory() {
     return UpdateAct(input) || AdvanceStory();
 }
 
+// Held up means a screen holds the story, or the conversation waits on the player.
+MarkLook AutoLook() {
+    if (!autoMode.on) {
+        return MarkLook::Hidden;
+    }
+    return autoMode.paused ? MarkLook::Dimmed : MarkLook::Lit;
+}
+
+MarkLook SkipLook() {
+    if (!SkipHeld()) {
+        return MarkLook::Hidden;
+    }
+    return autoMode.paused || talkPlayer.skipRefused ? MarkLook::Dimmed : MarkLook::Lit;
+}
+
 } // namespace
 
 void DrawInGame() {
@@ -74,6 +90,7 @@ void DrawInGame() {
     BacklogDraw();
     ConfigDraw();
     DrawInGameOverlays();
+    DrawPlayMarks(AutoLook(), SkipLook());
 }
 
 const InputState& InGameInput() {
@@ -86,9 +103,15 @@ void InGameScene() {
     }
     UpdateInput(input, ReadPad());
     UpdateHotkeys();
+    // The A key turns auto mode on or off whatever is on the screen.
+    if (hotkeyEdges.a == KeyState::Pressed) {
+        SetAutoMode(!autoMode.on);
+    }
 
     bool end = false;
+    autoMode.paused = false;
     if (UpdateOpenScreen(&end)) {
+        autoMode.paused = true;
         TalkFollowInput();
     } else if (!UpdateStory()) {
         end = true;

@@ -176,6 +176,23 @@ void DeleteLightingGraphs() {
     daylightGraph = -1;
 }
 
+bool IsEpilogue(int chapter) {
+    return chapter >= kChapterEpilogueA && chapter <= kChapterEpilogueLast;
+}
+
+// An ending: an epilogue, or an act of the turn that leads into one.
+bool InEnding(const StoryCursor& at) {
+    if (IsEpilogue(at.chapter)) {
+        return true;
+    }
+    for (const MainRow& row : kMainTable) {
+        if (IsEpilogue(row.next.chapter) && RowMatches(row, at)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool NextStoryCursor(StoryCursor* cursor) {
@@ -253,6 +270,9 @@ bool LoadAct() {
             gameState.act);
     }
     SetupStage(entry.mapFile.c_str());
+    // Skipping never runs into an ending the player has not read.
+    talkPlayer.unreadStopsSkip =
+        !ReplayActive && InEnding({gameState.chapter, gameState.turn, gameState.act});
     // The act starts held black until its script opens the picture.
     StartFade(kFadeHoldBlack);
     ActSnapshot = gameState;
@@ -266,7 +286,7 @@ bool AdvanceStory() {
         }
         TakeReplayPosition();
     } else {
-        if (gameState.chapter >= kChapterEpilogueA && gameState.chapter <= kChapterEpilogueLast) {
+        if (IsEpilogue(gameState.chapter)) {
             return false;
         }
         StoryCursor cursor{gameState.chapter, gameState.turn, gameState.act};

@@ -1,10 +1,11 @@
-// Auto mode's waits and its mark.
+// Auto mode's waits and the play marks.
 #include "ui/auto_mode.h"
 
 #include <algorithm>
 
 #include "persistence/settings.h"
 #include "platform/platform.h"
+#include "ui/menu_look.h"
 
 AutoMode autoMode;
 
@@ -13,6 +14,14 @@ namespace {
 // A reading pace per speed: a pause for every page and ticks for each character.
 constexpr int kBaseTicks[] = {120, 75, 40};
 constexpr int kTicksPerCharacter[] = {8, 5, 3};
+
+void DrawMark(int x, const char* text, MarkLook look) {
+    if (look == MarkLook::Hidden) {
+        return;
+    }
+    const unsigned colour = look == MarkLook::Lit ? kMenuWhite : kMenuGrey;
+    DrawStringToHandle(x, 8, text, colour, autoMode.markFont, kMenuBlack);
+}
 
 } // namespace
 
@@ -26,8 +35,17 @@ int AutoWaitTicks(int characters, int speed) {
     return kBaseTicks[s] + kTicksPerCharacter[s] * std::max(0, characters);
 }
 
-void DrawAutoMark(int font) {
-    DrawStringToHandle(724, 8, "AUTO", 0xFFFFFF, font, 0x000000);
+void DrawPlayMarks(MarkLook autoMark, MarkLook skipMark) {
+    if (autoMark == MarkLook::Hidden && skipMark == MarkLook::Hidden) {
+        return;
+    }
+    // The conversation's face and size; kept for the run once made.
+    if (autoMode.markFont == -1) {
+        autoMode.markFont =
+            CreateFontToHandle(Utf8ToCp932("ＭＳゴシック").c_str(), 24, 1, kFontAntialiasedEdge);
+    }
+    DrawMark(724, "AUTO", autoMark);
+    DrawMark(652, "SKIP", skipMark);
 }
 
 void ResetAutoMode() {

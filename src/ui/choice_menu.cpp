@@ -149,6 +149,18 @@ bool MenuUpdate() {
     return true;
 }
 
+void MenuChoose(int i) {
+    ChoiceMenu& menu = choiceMenu;
+    if (!menu.open || menu.state != kMenuChoosing || i < 0 ||
+        i >= static_cast<int>(menu.boxes.size())) {
+        return;
+    }
+    menu.index = i;
+    menu.keyIndex = -1;
+    menu.state = kMenuChosen;
+    menu.ticksChosen = 0;
+}
+
 bool MenuFramesBox(int i) {
     if (choiceMenu.index != i || i < 0) {
         return false;

@@ -48,6 +48,9 @@ extern ChoiceMenu choiceMenu;
 void MenuOpen(const std::vector<MenuBox>& boxes, bool cancelable);
 // Once per tick; false when the menu is not open (also on the tick it closes).
 bool MenuUpdate();
+// Chooses box i as a click on it would (it blinks, then the menu closes), for a player
+// who lets the game choose; nothing unless the menu is open and choosing.
+void MenuChoose(int i);
 // True when box i gets its white frame now: under the mouse while choosing, or chosen
 // and in the visible phase of its blink.
 bool MenuFramesBox(int i);

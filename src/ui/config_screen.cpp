@@ -47,29 +47,46 @@ struct SwitchRow {
 const SwitchRow kSwitchRows[] = {
     {"オートモード",
      {"有効", "無効"},
-     178,
+     158,
      [] { return autoMode.on ? 0 : 1; },
      [](int option) { SetAutoMode(option == 0); }},
     {"オートの速さ",
      {"遅い", "普通", "速い"},
-     228,
+     193,
      [] { return playerSettings.autoSpeed; },
      [](int option) { playerSettings.autoSpeed = option; }},
     {"既読のみスキップ",
      {"有効", "無効"},
-     278,
+     228,
      [] { return playerSettings.readSkip ? 0 : 1; },
      [](int option) { playerSettings.readSkip = option == 0; }},
     {"拡大表示",
      {"なめらか", "整数倍"},
-     328,
+     263,
      [] { return playerSettings.integerScaling ? 1 : 0; },
      [](int option) {
          playerSettings.integerScaling = option == 1;
          SetScaleMode(option == 1 ? kScaleInteger : kScaleSmooth);
      }},
+    // Five steps, slowest first, and the instant text of the first page.
+    {"文字の速さ",
+     {"１", "２", "３", "４", "５", "瞬間"},
+     298,
+     [] { return configRecord.instantText == 1 ? kTextSpeedSteps : playerSettings.textSpeed; },
+     [](int option) {
+         configRecord.instantText = option == kTextSpeedSteps ? 1 : 0;
+         if (option < kTextSpeedSteps) {
+             playerSettings.textSpeed = option;
+         }
+         configScreen.previewTicks = 0;
+     }},
 };
-constexpr int kSwitchRowCount = 4;
+constexpr int kSwitchRowCount = 5;
+
+// The preview line under the text speed, shown again after a pause once complete.
+constexpr const char* kPreviewText = "この速さで文字が表示されます。";
+constexpr int kPreviewPause = 60;
+constexpr int kPreviewY = 340;
 
 // The rows the arrows step through, top to bottom: the page's own rows, then the page
 // button, then "戻る".
@@ -81,13 +98,21 @@ int BackRow(const ConfigScreen& c) {
     return PageRow(c) + 1;
 }
 
-// Two choices sit where "有効" and "無効" do; three are spread over the same span.
+// Two choices sit where "有効" and "無効" do; three are spread over the same span, more
+// closer together.
 int OptionCentre(const SwitchRow& row, int option) {
-    return row.options.size() == 2 ? 440 + 140 * option : 400 + 100 * option;
+    switch (row.options.size()) {
+    case 2:
+        return 440 + 140 * option;
+    case 3:
+        return 400 + 100 * option;
+    default:
+        return 350 + 50 * option;
+    }
 }
 
 Area OptionArea(const SwitchRow& row, int option) {
-    const int half = row.options.size() == 2 ? 50 : 40;
+    const int half = row.options.size() == 2 ? 50 : (row.options.size() == 3 ? 40 : 24);
     const int cx = OptionCentre(row, option);
     return {cx - half, row.textY - 3, cx + half, row.textY + 27};
 }
@@ -115,7 +140,8 @@ void TurnPage(ConfigScreen& c) {
     const bool onPageRow = c.keyRow == PageRow(c);
     c.page = 1 - c.page;
     c.keyRow = onPageRow ? PageRow(c) : -1;
-    c.switchHover = {-1, -1, -1, -1};
+    c.switchHover = {-1, -1, -1, -1, -1};
+    c.previewTicks = 0;
     c.bgmHover = -1;
     c.seHover = -1;
     c.instantHover = -1;
@@ -144,7 +170,35 @@ void UpdateFirstPage(ConfigScreen& c, int x, int y, bool click) {
     }
 }
 
+// The characters of a UTF-8 text, and its first count characters.
+int CharacterCount(const std::string& utf8) {
+    return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    }));
+}
+
+std::string FirstCharacters(const std::string& utf8, int count) {
+    size_t end = 0;
+    for (int n = 0; n < count && end < utf8.size(); ++n) {
+        do {
+            ++end;
+        } while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80);
+    }
+    return utf8.substr(0, end);
+}
+
+// The preview reveals as a page would, then pauses and starts again.
+void StepPreview(ConfigScreen& c) {
+    c.previewTicks += 1;
+    const int shownBeforePause =
+        TextCharactersShown(playerSettings.textSpeed, c.previewTicks - kPreviewPause);
+    if (shownBeforePause >= CharacterCount(kPreviewText)) {
+        c.previewTicks = 0;
+    }
+}
+
 void UpdateSecondPage(ConfigScreen& c, int x, int y, bool click) {
+    StepPreview(c);
     for (int r = 0; r < kSwitchRowCount; ++r) {
         const SwitchRow& row = kSwitchRows[r];
         int& hover = c.switchHover[static_cast<size_t>(r)];
@@ -253,6 +307,16 @@ void DrawFirstPage(const ConfigScreen& c) {
     }
 }
 
+// The preview line as far as the text speed has revealed it.
+void DrawPreview(const ConfigScreen& c) {
+    const std::string text = kPreviewText;
+    const int shown = configRecord.instantText == 1
+                          ? static_cast<int>(text.size())
+                          : TextCharactersShown(playerSettings.textSpeed, c.previewTicks);
+    DrawStringToHandle(160, kPreviewY, Utf8ToCp932(FirstCharacters(text, shown)).c_str(),
+                       kMenuWhite, c.font);
+}
+
 void DrawSecondPage(const ConfigScreen& c) {
     for (int r = 0; r < kSwitchRowCount; ++r) {
         const SwitchRow& row = kSwitchRows[r];
@@ -263,7 +327,7 @@ void DrawSecondPage(const ConfigScreen& c) {
             const unsigned colour = row.get() == option ? kMenuWhite : kMenuGrey;
             DrawCentredText(Utf8ToCp932(row.options[static_cast<size_t>(option)]), cx, row.textY,
                             colour, c.font);
-            if (option + 1 < options) {
+            if (option + 1 < options && options <= 3) {
                 const int between = (cx + OptionCentre(row, option + 1)) / 2;
                 DrawCentredText(Utf8ToCp932("／"), between, row.textY, kMenuWhite, c.font);
             }
@@ -272,6 +336,7 @@ void DrawSecondPage(const ConfigScreen& c) {
             DrawFrame(OptionArea(row, c.switchHover[static_cast<size_t>(r)]));
         }
     }
+    DrawPreview(c);
 }
 
 } // namespace
@@ -286,7 +351,8 @@ void OpenConfig() {
     c.bgmHover = -1;
     c.seHover = -1;
     c.instantHover = -1;
-    c.switchHover = {-1, -1, -1, -1};
+    c.switchHover = {-1, -1, -1, -1, -1};
+    c.previewTicks = 0;
     c.pageHover = false;
     c.font = CreateMenuFont(24);
     c.settingsOnOpen = playerSettings;

@@ -1,6 +1,7 @@
 // The configuration screen: a panel over the current screen that sets the music and
-// sound-effect volumes and instant text, and on a second page auto mode, read-skip and
-// how the picture is scaled; writes config.sav (and settings.ini when changed) when it closes.
+// sound-effect volumes and instant text, and on a second page auto mode, read-skip, how
+// the picture is scaled and the text speed with a preview line; writes config.sav (and settings.ini
+// when changed) when it closes.
 #pragma once
 
 #include <array>
@@ -17,9 +18,11 @@ struct ConfigScreen {
     int instantHover = -1; // 0 "有効", 1 "無効" under the mouse, -1 none
     int font = -1;
     int page = 0; // 0 the volumes and instant text, 1 auto mode and scaling
-    std::array<int, 4> switchHover = {-1, -1, -1, -1}; // the second page's choice under the mouse
-    bool pageHover = false;                            // "次へ" or "前へ" under the mouse
-    PlayerSettings settingsOnOpen;                     // settings.ini is written when they changed
+    std::array<int, 5> switchHover = {-1, -1, -1, -1,
+                                      -1}; // the second page's choice under the mouse
+    int previewTicks = 0;          // ticks the second page's preview line has been revealing
+    bool pageHover = false;        // "次へ" or "前へ" under the mouse
+    PlayerSettings settingsOnOpen; // settings.ini is written when they changed
     // The row the arrows stepped to, -1 none: the page's rows, then "次へ"/"前へ", then
     // "戻る". It marks the screen until the mouse moves; left and right change the row's
     // value, Enter on "戻る" closes.

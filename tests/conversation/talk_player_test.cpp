@@ -175,6 +175,26 @@ TEST_F(ConversationPlayer, InstantTextShowsTheWholePageOnItsFirstTick) {
     EXPECT_EQ(talkPlayer.textCursor, talkPlayer.pageText.size());
 }
 
+TEST_F(ConversationPlayer, EachTextSpeedRevealsAtItsPace) {
+    // A page of twelve characters: the ticks until the text is complete, counted from the
+    // tick that ends the page's transition.
+    const int ticks[kTextSpeedSteps] = {45, 23, 12, 6, 3};
+    for (int speed = 0; speed < kTextSpeedSteps; ++speed) {
+        SCOPED_TRACE(speed);
+        playerSettings.textSpeed = speed;
+        Play(TextPage("あいうえおかきくけこさし") + kClosingPage + "</TALK>\n");
+        Tick();
+        int shown = 0;
+        while (talkPlayer.textCursor < talkPlayer.pageText.size() && shown < 100) {
+            Tick();
+            ++shown;
+        }
+        EXPECT_EQ(shown, ticks[speed]);
+        playerSettings = PlayerSettings{};
+        TearDown();
+    }
+}
+
 TEST_F(ConversationPlayer, LineBreaksFillTenLinesAtMost) {
     Play(TextPage("＠あ") + TextPage("0＠1＠2＠3＠4＠5＠6＠7＠8＠9＠10＠11") + kClosingPage +
              "</TALK>\n",
@@ -313,18 +333,16 @@ TEST_F(ConversationAutoMode, NeverMovesOnWhileTheWindowIsHiddenOrThePageSoundPla
     }
 }
 
-TEST_F(ConversationAutoMode, AClickOrEnterOnlyTurnsItOffAndTheKeyTogglesIt) {
+TEST_F(ConversationAutoMode, AClickOrEnterOnlyTurnsItOff) {
     for (const char* press : {"30 click left\n", "30 key 28\n"}) {
         SCOPED_TRACE(press);
         Play(TextPage("あ") + TextPage("い") + kClosingPage + "</TALK>\n", press);
         SetAutoMode(true);
         EXPECT_EQ(TicksUntilPageAfter(0, 300), 300);
         EXPECT_FALSE(autoMode.on);
-        // Turned on again by its key, it waits its time afresh.
-        hotkeyEdges.a = KeyState::Pressed;
+        // Turned on again, it waits its time afresh.
+        SetAutoMode(true);
         Tick();
-        hotkeyEdges.a = KeyState::Up;
-        EXPECT_TRUE(autoMode.on);
         EXPECT_EQ(TicksUntilPageAfter(0, 300), 80);
         TearDown();
     }

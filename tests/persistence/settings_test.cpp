@@ -27,6 +27,7 @@ TEST(PersistenceSettings, WhatIsWrittenReadsBackTheSame) {
     placed.integerScaling = true;
     placed.autoSpeed = kAutoFast;
     placed.readSkip = true;
+    placed.textSpeed = 4;
     for (const PlayerSettings& settings : {PlayerSettings{}, placed}) {
         PlayerSettings read;
         read.autoSpeed = kAutoSlow;
@@ -40,6 +41,39 @@ TEST(PersistenceSettings, WhatIsWrittenReadsBackTheSame) {
     PlayerSettings expected;
     expected.integerScaling = true;
     EXPECT_EQ(read, expected);
+}
+
+TEST(PersistenceSettings, ATextSpeedOutOfRangeAloneTakesTheDefault) {
+    const std::pair<const char*, int> cases[] = {
+        {"text_speed=0", 0},
+        {"text_speed=4", 4},
+        {"text_speed=5", kTextSpeedDefault},
+        {"text_speed=-1", kTextSpeedDefault},
+        {"text_speed=fast", kTextSpeedDefault},
+        {"text_speed=", kTextSpeedDefault},
+    };
+    for (const auto& [line, speed] : cases) {
+        SCOPED_TRACE(line);
+        PlayerSettings read;
+        ASSERT_TRUE(ParsePlayerSettings(
+            std::string("karunera-settings=1\nfullscreen=1\n") + line + "\n", &read));
+        EXPECT_EQ(read.textSpeed, speed);
+        EXPECT_TRUE(read.fullscreen);
+    }
+}
+
+TEST(PersistenceSettings, TextSpeedsRevealFromTheFirstTickAtTheirPace) {
+    // Characters shown after ticks 1..8, slowest step first; the middle step is one a tick.
+    const int expected[kTextSpeedSteps][8] = {
+        {1, 1, 1, 1, 2, 2, 2, 2},     {1, 1, 2, 2, 3, 3, 4, 4},       {1, 2, 3, 4, 5, 6, 7, 8},
+        {2, 4, 6, 8, 10, 12, 14, 16}, {4, 8, 12, 16, 20, 24, 28, 32},
+    };
+    for (int speed = 0; speed < kTextSpeedSteps; ++speed) {
+        for (int tick = 1; tick <= 8; ++tick) {
+            EXPECT_EQ(TextCharactersShown(speed, tick), expected[speed][tick - 1])
+                << "speed " << speed << " tick " << tick;
+        }
+    }
 }
 
 TEST(PersistenceSettings, ADamagedOrForeignFileGivesTheDefaultsAndIsKeptAside) {

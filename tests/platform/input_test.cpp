@@ -7,6 +7,7 @@
 
 #include <array>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -113,6 +114,42 @@ TEST_F(PlatformInput, APressThatEndsBeforeItsFramePollsReadsAsDownForThatFrame) 
             EXPECT_EQ(states[kKeyEnter], frames[frame].enter);
         }
         ScreenFlip();
+    }
+}
+
+TEST_F(PlatformInput, AKeyPressedAgainBeforeItsFirstPressWasReadMakesASecondEdge) {
+    struct Case {
+        const char* script;
+        std::vector<int> down; // CheckHitKey(Enter) of frames 0..6
+    };
+    const Case cases[] = {
+        // A press a line, as the input files write them: read as before.
+        {"1 key 28\n3 key 28\n", {0, 1, 0, 1, 0, 0, 0}},
+        {"1 keydown 28\n3 keyup 28\n", {0, 1, 1, 0, 0, 0, 0}},
+        // Two taps inside frame 1: the second shows after a frame up.
+        {"1 keydown 28\n1 keyup 28\n1 keydown 28\n1 keyup 28\n", {0, 1, 0, 1, 0, 0, 0}},
+        // Three taps, the last one held.
+        {"1 keydown 28\n1 keyup 28\n1 keydown 28\n1 keyup 28\n1 keydown 28\n",
+         {0, 1, 0, 1, 0, 1, 1}},
+        // Let go and pressed again between two frames that read it down.
+        {"1 keydown 28\n2 keyup 28\n2 keydown 28\n", {0, 1, 0, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string error;
+        ASSERT_TRUE(Configure(c.script, &error)) << error;
+        std::vector<int> down;
+        for (int frame = 0; frame < 7; ++frame) {
+            ASSERT_EQ(ProcessMessage(), 0);
+            char states[256];
+            GetHitKeyStateAll(states);
+            EXPECT_EQ(states[kKeyEnter], CheckHitKey(kKeyEnter));
+            down.push_back(CheckHitKey(kKeyEnter));
+            ScreenFlip();
+        }
+        EXPECT_EQ(down, c.down);
+        PlatformEnd();
+        platform::FinishRun();
     }
 }
 

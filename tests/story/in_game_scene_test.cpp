@@ -228,4 +228,108 @@ TEST_F(InGameRun, SoundWaitHoldsUntilTheSoundEndsOrCtrlSkipsIt) {
     EXPECT_EQ(opened[1], (std::pair<int, std::string>{5, "RUT_B1_R7_TURN05_ACT2.txt"}));
 }
 
+// A conversation of the given pages of text, with its closing page, and its wait.
+std::string Talk(const std::vector<std::string>& texts) {
+    std::string talk = "<TALK>\n";
+    for (const std::string& text : texts) {
+        talk += "<SET>\n<TEXT>\ntext\t= " + text + "\n</TEXT>\n</SET>\n";
+    }
+    return talk + "<SET>\n</SET>\n</TALK>\n<WAIT>\ntype\t= 会話\n</WAIT>\n";
+}
+
+// The colours the marks were drawn in at a frame: "AUTO" and "SKIP", 0 when not drawn.
+std::pair<unsigned, unsigned> MarksAt(const std::vector<nlohmann::json>& trace, int frame) {
+    std::pair<unsigned, unsigned> colours{0, 0};
+    for (const nlohmann::json& call : trace) {
+        if (call["op"] != "DrawStringToHandle" || call["f"].get<int>() != frame) {
+            continue;
+        }
+        if (call["a"][2] == "AUTO") {
+            colours.first = call["a"][3].get<unsigned>();
+        } else if (call["a"][2] == "SKIP") {
+            colours.second = call["a"][3].get<unsigned>();
+        }
+    }
+    return colours;
+}
+
+constexpr unsigned kLit = 0xFFFFFF;
+constexpr unsigned kDimmed = 0x808080;
+
+// Auto mode turned on with A plays a page, throws the dice for the player (the button,
+// or "普通に振る" where the way is chosen), shows the result and plays the narration
+// after it, and the act ends, all without a click; a click on the die's button keeps it on.
+TEST_F(InGameRun, AutoModeThrowsTheDiceAndReadsOnToTheEndOfTheAct) {
+    struct Case {
+        const char* options;
+        const char* input;
+    };
+    const Case cases[] = {
+        {"0,0,0", "1 key 30\n"},
+        {"1,0,0", "1 key 30\n"},
+        // The button is clicked before auto mode throws it.
+        {"0,0,0", "1 key 30\n150 mouse 400 300\n150 click left\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.options) + " " + c.input);
+        Write("script/RUT_B1_R7_TURN05.txt",
+              Talk({"あ"}) +
+                  "<DICE>\ntype\t= 操作\nnum1\t= 4\nnum2\t= 6\nnum3\t= 9\n</DICE>\n"
+                  "<WAIT>\ntype\t= ダイス\n</WAIT>\n" +
+                  Talk({"&DICE"}) + "<EOF>\n");
+        Write("input.txt", c.input);
+        ASSERT_EQ(Run(std::string("--frames 1200 --warp 9,4,0 --options ") + c.options +
+                      " --input " + (root_ / "content" / "input.txt").string()),
+                  0);
+        const std::vector<std::pair<int, std::string>> opened = ScriptsOpened();
+        ASSERT_GE(opened.size(), 2u);
+        EXPECT_EQ(opened[1].second, "RUT_B1_R7_TURN05_ACT2.txt");
+        // The narration names the result: "普通に振る" gives 6.
+        if (c.options[0] == '1') {
+            bool narrated = false;
+            for (const nlohmann::json& call : trace_) {
+                narrated =
+                    narrated || (call["op"] == "DrawStringToHandle" && call["a"][2] == "６" &&
+                                 call["f"].get<int>() < opened[1].first);
+            }
+            EXPECT_TRUE(narrated);
+        }
+        EXPECT_EQ(MarksAt(trace_, opened[1].first - 1).first, kLit);
+    }
+}
+
+// Holding Ctrl skips a plain act's pages with the mark lit; in an epilogue it stops at the
+// first page never read, with the mark dimmed, and goes on once the pages have been read.
+TEST_F(InGameRun, SkippingStopsAtAnUnreadEpilogueAndSaysSo) {
+    Write("script/EPLG_A.txt", Talk({"い", "ろ", "は"}) + "<EOF>\n");
+    Write("input.txt", "1 keydown 29\n");
+    const std::string input = " --input " + (root_ / "content" / "input.txt").string();
+    ASSERT_EQ(Run("--frames 120 --warp 20,0,0 --options 0,0,1" + input), 0);
+    EXPECT_EQ(MarksAt(trace_, 100).second, kDimmed);
+    EXPECT_EQ(ScriptsOpened().size(), 1u);
+    // The frame loop ran to its cap: the epilogue is still on its first page.
+    EXPECT_FALSE(FramesOf("ClearDrawScreen").empty());
+    EXPECT_EQ(FramesOf("ClearDrawScreen").back(), 119);
+
+    // Read through with clicks, the pages are marked read; then Ctrl runs through them to
+    // the title, the mark lit.
+    std::string clicks;
+    for (int frame = 10; frame < 200; frame += 10) {
+        clicks += std::to_string(frame) + " click left\n";
+    }
+    Write("input.txt", clicks);
+    ASSERT_EQ(Run("--frames 220 --warp 20,0,0 --options 0,0,1" + input), 0);
+    Write("input.txt", "1 keydown 29\n");
+    ASSERT_EQ(Run("--frames 120 --warp 20,0,0 --options 0,0,1" + input), 0);
+    EXPECT_EQ(MarksAt(trace_, 5).second, kLit);
+    int lastInGame = -1;
+    for (const nlohmann::json& call : trace_) {
+        if (call["op"] == "DrawStringToHandle" && call["a"][2] == "SKIP") {
+            lastInGame = call["f"].get<int>();
+        }
+    }
+    EXPECT_GT(lastInGame, 0);
+    EXPECT_LT(lastInGame, 60);
+}
+
 } // namespace

@@ -158,6 +158,9 @@ TEST_F(MenusChoiceMenu, ArrowsStepToTheNearestBoxInTheirDirection) {
         {"0 mouse 500 160\n2 key 203\n", 2},
         {"2 key 208\n4 key 208\n6 mouse 500 510\n", 5},
         {"2 key 208\n4 mouse 10 10\n", -1},
+        // Presses quicker than the frames: each one steps.
+        {"2 keydown 208\n2 keyup 208\n2 keydown 208\n2 keyup 208\n2 keydown 208\n2 keyup 208\n", 4},
+        {"2 keydown 208\n3 keyup 208\n3 keydown 208\n4 keyup 208\n", 2},
     };
     for (const Case& c : cases) {
         Run(grid, true, c.script, 12);
