@@ -19,6 +19,7 @@
 #include "stage/stage_map.h"
 #include "story/overlays.h"
 #include "story/scenario_table.h"
+#include "ui/auto_mode.h"
 
 #include <cstdio>
 #include <iterator>
@@ -314,6 +315,7 @@ void LeaveGame() {
     StopBgm();
     StopFirstSe();
     DeleteLightingGraphs();
+    ReleasePlayMarks();
     ChangeScene(kSceneTitle);
 }
 

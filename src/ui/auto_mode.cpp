@@ -39,13 +39,20 @@ void DrawPlayMarks(MarkLook autoMark, MarkLook skipMark) {
     if (autoMark == MarkLook::Hidden && skipMark == MarkLook::Hidden) {
         return;
     }
-    // The conversation's face and size; kept for the run once made.
+    // The conversation's face and size; kept until play ends.
     if (autoMode.markFont == -1) {
         autoMode.markFont =
             CreateFontToHandle(Utf8ToCp932("ＭＳゴシック").c_str(), 24, 1, kFontAntialiasedEdge);
     }
     DrawMark(724, "AUTO", autoMark);
     DrawMark(652, "SKIP", skipMark);
+}
+
+void ReleasePlayMarks() {
+    if (autoMode.markFont != -1) {
+        DeleteFontToHandle(autoMode.markFont);
+        autoMode.markFont = -1;
+    }
 }
 
 void ResetAutoMode() {

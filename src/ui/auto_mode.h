@@ -29,6 +29,8 @@ enum class MarkLook {
 };
 // "AUTO" and, left of it, "SKIP" at the top right of the screen.
 void DrawPlayMarks(MarkLook autoMark, MarkLook skipMark);
+// Deletes the marks' font, as play ends.
+void ReleasePlayMarks();
 
 // A fresh run's state: auto mode off.
 void ResetAutoMode();
