@@ -33,8 +33,24 @@ constexpr std::array<const char*, 4> kBalloonFiles = {
 };
 constexpr const char* kCursorFile = "カーソル.bmp";
 
+std::string WindowPicturePath(const char* file) {
+    return Utf8ToCp932(std::string(".\\graphic\\会話\\") + file);
+}
+
 int LoadWindowPicture(const char* file) {
-    return LoadGraph(Utf8ToCp932(std::string(".\\graphic\\会話\\") + file).c_str());
+    return LoadGraph(WindowPicturePath(file).c_str());
+}
+
+// The window's picture is the first file the game loads. Without it the folder lacks
+// its pictures (a zip unpacked by a tool that changed the names in it, say): the player
+// is told which file is missing instead of being shown an empty window.
+void CheckFirstPicture() {
+    if (talkPlayer.windowTile == -1 &&
+        !ContentFileExists(WindowPicturePath(kWindowTileFile).c_str())) {
+        TellPlayer(std::string("karunera: graphic/会話/") + kWindowTileFile +
+                   " is missing: the game's folder is incomplete, or was unpacked by a tool "
+                   "that changed the names of its files");
+    }
 }
 
 bool CharactersRemain() {
@@ -190,6 +206,7 @@ void TalkInit() {
     p.active = false;
     p.hidden = false;
     p.windowTile = LoadWindowPicture(kWindowTileFile);
+    CheckFirstPicture();
     for (size_t kind = 1; kind < kBalloonFiles.size(); ++kind) {
         p.balloons[kind] = LoadWindowPicture(kBalloonFiles[kind]);
     }

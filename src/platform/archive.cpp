@@ -10,7 +10,6 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <filesystem>
@@ -107,8 +106,7 @@ void OpenZip(const std::string& hostPath, int fd, OpenArchive* archive) {
     }
     if (archive->zip == nullptr) {
         const std::string name = hostPath.substr(hostPath.rfind('/') + 1);
-        std::fprintf(stderr, "karunera: %s cannot be read: %s\n", name.c_str(),
-                     archive->reason.c_str());
+        TellPlayer("karunera: " + name + " cannot be read: " + archive->reason);
     }
 }
 

@@ -24,10 +24,10 @@ struct Run {
 
 Run run;
 
-// Why the program cannot start, in one line on standard error: no window exists yet to
-// say it in.
+// Why the program cannot start, in one line: no window exists yet to say it in, so on
+// standard error and, for a program with no console, in a message box (TellPlayer).
 void ReportStartFailure(const std::string& why) {
-    std::fprintf(stderr, "cannot start: %s\n", why.c_str());
+    TellPlayer("cannot start: " + why);
 }
 
 } // namespace
@@ -253,4 +253,33 @@ int ProcessMessage() {
         return -1;
     }
     return 0;
+}
+
+namespace platform {
+namespace {
+
+// Whether the program has asked for a message box, and whether one has been shown: a
+// player told once why the game is wrong does not want a box for each thing that follows.
+struct MessageBoxState {
+    bool wanted = false;
+    bool shown = false;
+};
+
+MessageBoxState messageBox;
+
+} // namespace
+
+void UseMessageBox() {
+    messageBox.wanted = true;
+}
+
+} // namespace platform
+
+void TellPlayer(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    using platform::messageBox;
+    if (messageBox.wanted && !messageBox.shown && run.backend != &platform::kHeadlessBackend) {
+        messageBox.shown = true;
+        platform::ShowMessageBox("カルネラ", line);
+    }
 }

@@ -76,6 +76,11 @@ bool CopyPresentedScreen(std::vector<uint32_t>* pixels);
 // How many bytes of the content file open under handle (FileRead_open) have been read;
 // -1 when no such file is open.
 long long FileReadPosition(int handle);
+// For a program with no console to write to (the game on Windows): the first line that
+// TellPlayer says is also shown in a message box, once for the whole process. Never in a
+// headless run.
+void UseMessageBox();
+
 // The program's arguments after its name, in UTF-8 (on Windows read from the system's
 // wide command line, so that a name in any script arrives whole).
 std::vector<std::string> ProgramArguments(int argc, char** argv);

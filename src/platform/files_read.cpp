@@ -99,6 +99,11 @@ bool ReadContentFile(const char* path, std::vector<unsigned char>* bytes) {
     return platform::ReadLocatedFile(file, false, bytes);
 }
 
+bool ContentFileExists(const char* path) {
+    platform::ContentFile file;
+    return platform::LocateContentFile(path, &file);
+}
+
 bool ContentArchiveUnreadable(const char* path, std::string* archive, std::string* reason) {
     std::vector<std::string> parts;
     if (!platform::SplitContentPath(path, &parts) || parts.size() < 2 ||

@@ -70,4 +70,9 @@ bool RemoveHostFile(const std::string& hostPath);
 bool LockSaveFolder(const std::string& folder);
 void UnlockSaveFolder();
 
+// Shows text (UTF-8) in the system's message box under the title and waits until the
+// player closes it. POSIX systems have none to show: a program there is started from a
+// terminal or a desktop that keeps its standard error.
+void ShowMessageBox(const std::string& title, const std::string& text);
+
 } // namespace platform

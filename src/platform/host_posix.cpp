@@ -160,6 +160,8 @@ void UnlockSaveFolder() {
     }
 }
 
+void ShowMessageBox(const std::string& /*title*/, const std::string& /*text*/) {}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + std::min(argc, 1), argv + std::max(argc, 0));
 }

@@ -305,6 +305,11 @@ void UnlockSaveFolder() {
     }
 }
 
+void ShowMessageBox(const std::string& title, const std::string& text) {
+    MessageBoxW(nullptr, Wide(text).c_str(), Wide(title).c_str(),
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST | MB_TASKMODAL);
+}
+
 std::vector<std::string> ProgramArguments(int, char**) {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);

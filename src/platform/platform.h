@@ -99,7 +99,7 @@ int SetOutApplicationLogValidFlag(int flag);                 // FALSE: write no 
 int SetUseArchiveFlag(int flag);                // TRUE: top folders may come as archives
 int SetArchiveKeyString(const char* key);       // password of the archives
 int SetArchiveExtension(const char* extension); // file extension of the archives
-int CheckDisplay();                             // -1, said on stderr, with nowhere to show
+int CheckDisplay();                             // -1, said (TellPlayer) with nowhere to show
 int PlatformInit();                             // opens everything; -1 on failure
 int PlatformEnd();                              // closes everything
 int SetWaitVSyncFlag(int flag);                 // FALSE: presenting does not wait
@@ -215,6 +215,8 @@ std::string_view FileRead_rest(int handle);
 
 // Reads a whole content file (loose or from an archive); false when it cannot.
 bool ReadContentFile(const char* path, std::vector<unsigned char>* bytes);
+// True when a content file is there (loose or in an archive that can be read).
+bool ContentFileExists(const char* path);
 // True when the path's top folder is an archive that is there but cannot be read (damaged,
 // made with another key, two entries of one name); archive gets its file name (UTF-8) and
 // reason why.
@@ -243,6 +245,11 @@ bool MoveFileAside(const char* path, std::string* asidePath);
 // either is missing; at most size - 1 bytes are copied. Returns the bytes copied.
 int GetPrivateProfileStringA(const char* section, const char* key, const char* fallback, char* out,
                              int size, const char* path);
+// Says a line (UTF-8, no line end) to the player on standard error: why the game cannot
+// start, or what it lacks to be seen or heard. A program with no console (UseMessageBox)
+// also shows the first such line in a message box.
+void TellPlayer(const std::string& line);
+
 namespace platform {
 // The lines of a settings text without their line ends (LF or CR LF); a last line without
 // a line end counts, an empty text has none.

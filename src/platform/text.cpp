@@ -99,10 +99,8 @@ void CheckJapanese(FT_Face face) {
         return;
     }
     text.toldNoJapanese = true;
-    std::fprintf(stderr,
-                 "karunera: no font with Japanese characters is installed (looked for %s and "
-                 "%s); the game's text will not show\n",
-                 kGothicFamily, kMinchoFamily);
+    TellPlayer(std::string("karunera: no font with Japanese characters is installed (looked for ") +
+               kGothicFamily + " and " + kMinchoFamily + "); the game's text will not show");
 }
 
 // FreeType reads a font through a C stream opened here rather than by its file name, so
