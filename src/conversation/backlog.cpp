@@ -1,5 +1,5 @@
-// The backlog: a ring of the last 32 pages read, opened with the wheel, scrolled with
-// it, closed with a right click.
+// The backlog: a ring of the last 32 pages read, opened with the wheel, Page Up or (in a
+// conversation) Up, scrolled with them and Page Down or Down, closed with a right click.
 #include "conversation/backlog.h"
 
 #include "conversation/name_table.h"
@@ -17,10 +17,24 @@ constexpr int kPageHeight = 100;  // pixels between two pages
 constexpr int kBottomPageY = 500; // where the newest page shown is drawn
 constexpr int kBacklogFontSize = 18;
 constexpr int kShadeAlpha = 192;
+// Deeper over a conversation's window, whose text would show through between the pages.
+constexpr int kShadeOverTalkAlpha = 232;
 
 // An index brought into the ring, 0..31.
 int Wrap(int index) {
     return (index % kBacklogPages + kBacklogPages) % kBacklogPages;
+}
+
+// The wheel turned forward, Page Up and Up go back to older pages; the wheel turned
+// back, Page Down and Down come back towards the newest.
+bool OlderAsked(const InputState& in) {
+    return in.wheelForward == KeyState::Pressed || in.pageUp == KeyState::Pressed ||
+           in.up == KeyState::Pressed;
+}
+
+bool NewerAsked(const InputState& in) {
+    return in.wheelBack == KeyState::Pressed || in.pageDown == KeyState::Pressed ||
+           in.down == KeyState::Pressed;
 }
 
 void OpenBacklog() {
@@ -84,16 +98,18 @@ bool BacklogUpdate() {
             CloseBacklog();
             return false;
         }
-        if (in.wheelForward == KeyState::Pressed &&
-            backlog.scroll < backlog.count - kVisiblePages) {
+        if (OlderAsked(in) && backlog.scroll < backlog.count - kVisiblePages) {
             ++backlog.scroll;
         }
-        if (in.wheelBack == KeyState::Pressed && backlog.scroll > 0) {
+        if (NewerAsked(in) && backlog.scroll > 0) {
             --backlog.scroll;
         }
         return true;
     }
-    if (backlog.count >= 1 && in.wheelForward == KeyState::Pressed) {
+    // Up walks a character outside conversations, so it opens the backlog only in one.
+    const bool opened = in.wheelForward == KeyState::Pressed || in.pageUp == KeyState::Pressed ||
+                        (talkPlayer.active && in.up == KeyState::Pressed);
+    if (backlog.count >= 1 && opened) {
         OpenBacklog();
         return true;
     }
@@ -104,7 +120,8 @@ void BacklogDraw() {
     if (!backlog.open) {
         return;
     }
-    SetDrawBlendMode(kBlendAlpha, kShadeAlpha);
+    const bool windowShows = talkPlayer.active && !talkPlayer.hidden;
+    SetDrawBlendMode(kBlendAlpha, windowShows ? kShadeOverTalkAlpha : kShadeAlpha);
     DrawBox(0, 0, 800, 600, GetColor(0, 0, 0), TRUE);
     SetDrawBlendMode(kBlendNone, 0);
     // Newest at the bottom, older pages above; with fewer than six pages the stack moves

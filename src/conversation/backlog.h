@@ -28,8 +28,9 @@ extern Backlog backlog;
 void BacklogReset();
 // Copies the talk player's revealed page into the ring; when the player moves past it.
 void BacklogAdd();
-// One tick: opens on a forward wheel turn, scrolls, closes on a right click. True while
-// open; the in-game scene then holds the rest of the story for the tick.
+// One tick: opens on a forward wheel turn, Page Up or (in a conversation) Up, scrolls,
+// closes on a right click. True while open; the in-game scene then holds the rest of the
+// story for the tick.
 bool BacklogUpdate();
 // Draws the open backlog over everything of the story.
 void BacklogDraw();

@@ -50,6 +50,7 @@ PadBits ReadPad() {
         {kKeyEnter, kPadEnter},    {kKeyPadEnter, kPadEnter},
         {kKeySpace, kPadEnter},    {kKeyLeftCtrl, kPadCtrl},
         {kKeyRightCtrl, kPadCtrl}, {kKeyBackspace, kPadMouseRight},
+        {kKeyPageUp, kPadPageUp},  {kKeyPageDown, kPadPageDown},
     };
     // A controller: A chooses as Enter, B cancels as the right button, the d-pad is the
     // arrows and a shoulder button is Ctrl.
@@ -100,6 +101,8 @@ void UpdateInput(InputState& record, PadBits bits) {
     record.mouseRight = NextPlain(record.mouseRight, (bits & kPadMouseRight) != 0);
     record.wheelForward = NextPlain(record.wheelForward, (bits & kPadWheelForward) != 0);
     record.wheelBack = NextPlain(record.wheelBack, (bits & kPadWheelBack) != 0);
+    record.pageUp = NextPlain(record.pageUp, (bits & kPadPageUp) != 0);
+    record.pageDown = NextPlain(record.pageDown, (bits & kPadPageDown) != 0);
 }
 
 bool SkipHeld() {

@@ -20,6 +20,8 @@ inline constexpr PadBits kPadLeft = 0x0004;
 inline constexpr PadBits kPadRight = 0x0008;
 inline constexpr PadBits kPadEnter = 0x0010;
 inline constexpr PadBits kPadCtrl = 0x0040;
+inline constexpr PadBits kPadPageUp = 0x0080;
+inline constexpr PadBits kPadPageDown = 0x0100;
 inline constexpr PadBits kPadMouseLeft = 0x0400;
 inline constexpr PadBits kPadMouseRight = 0x0800;
 inline constexpr PadBits kPadWheelForward = 0x1000;
@@ -37,6 +39,8 @@ struct InputState {
     KeyState mouseRight = KeyState::Up;
     KeyState wheelForward = KeyState::Up;
     KeyState wheelBack = KeyState::Up;
+    KeyState pageUp = KeyState::Up;
+    KeyState pageDown = KeyState::Up;
     int rightRepeat = 0; // ticks the arrow has been held before this update
     int leftRepeat = 0;
     int upRepeat = 0;

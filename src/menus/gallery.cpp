@@ -1,5 +1,6 @@
-// The recollection gallery of the title: the registered scenes in two columns with the
-// back item at the bottom right, and the start of a replay of the chosen scene.
+// The recollection gallery of the title: every scene in two columns, the registered ones
+// to choose and the others as "？？？" in grey, the back item at the bottom right, and the
+// start of a replay of the chosen scene.
 #include <string>
 
 #include "actscript/recollection.h"
@@ -54,12 +55,23 @@ std::string GalleryTitle(int j) {
     return title;
 }
 
-// The centre and top of the title at list position k; the back item sits at the bottom
-// right.
-void TitlePlace(int k, int* cx, int* y) {
-    const bool last = k == static_cast<int>(titleScene.gallery.size()) - 1;
-    *cx = last ? 580 : 220 + 360 * (k % 2);
-    *y = last ? 508 : 108 + 48 * (k / 2);
+// Every entry keeps its own place, found or not, so the player sees how many there are
+// and which are still to find: entry j in row (j - 1) / 2, column (j - 1) % 2, and the
+// back item (0) at the bottom right. The box's top left.
+void BoxPlace(int j, int* x, int* y) {
+    const int k = j - 1;
+    *x = j == 0 ? 430 : 70 + 360 * (k % 2);
+    *y = j == 0 ? 505 : 105 + 48 * (k / 2);
+}
+
+// An entry not yet found: its box and "？？？" in grey, not in the menu.
+void DrawLockedEntry(int j, int font) {
+    int x = 0;
+    int y = 0;
+    BoxPlace(j, &x, &y);
+    DrawBox(x, y - 1, x + 300, y + 31, kMenuBlack, TRUE);
+    DrawBox(x, y - 1, x + 300, y + 31, kMenuGrey, FALSE);
+    DrawCentredText(Utf8ToCp932("？？？"), x + 150, y + 3, kMenuGrey, font);
 }
 
 } // namespace
@@ -77,13 +89,11 @@ void BuildGallery() {
 
 std::vector<MenuBox> GalleryBoxes() {
     std::vector<MenuBox> boxes;
-    const int count = static_cast<int>(titleScene.gallery.size());
-    for (int k = 0; k < count; ++k) {
-        if (k == count - 1) {
-            boxes.push_back({505, 430, 300, 30});
-        } else {
-            boxes.push_back({105 + 48 * (k / 2), 70 + 360 * (k % 2), 300, 30});
-        }
+    for (int j : titleScene.gallery) {
+        int x = 0;
+        int y = 0;
+        BoxPlace(j, &x, &y);
+        boxes.push_back({y, x, 300, 30});
     }
     return boxes;
 }
@@ -108,12 +118,18 @@ void UpdateGallery(int index) {
 void DrawGallery() {
     const TitleScene& t = titleScene;
     DrawMenuBand(50, Utf8ToCp932("回想を選んで下さい。"), t.smallFont);
+    for (int j = 1; j <= kEntryCount; ++j) {
+        if (globalRecord.recollectionUnlocked[j] != 1) {
+            DrawLockedEntry(j, t.largeFont);
+        }
+    }
+    // The menu's items: the found entries and the back item.
     const int count = static_cast<int>(t.gallery.size());
     for (int k = 0; k < count; ++k) {
-        int cx = 0;
+        const int j = t.gallery[static_cast<size_t>(k)];
+        int x = 0;
         int y = 0;
-        TitlePlace(k, &cx, &y);
-        DrawMenuItem(k, cx - 150, y - 4, cx + 150, y + 28,
-                     GalleryTitle(t.gallery[static_cast<size_t>(k)]), cx, y, t.largeFont);
+        BoxPlace(j, &x, &y);
+        DrawMenuItem(k, x, y - 1, x + 300, y + 31, GalleryTitle(j), x + 150, y + 3, t.largeFont);
     }
 }

@@ -45,17 +45,22 @@ inline constexpr int kKeyLeftCtrl = 29;
 inline constexpr int kKeyA = 30;
 inline constexpr int kKeyS = 31;
 inline constexpr int kKeyH = 35;
+inline constexpr int kKeyL = 38;
 inline constexpr int kKeyC = 46;
 inline constexpr int kKeyLeftAlt = 56;
 inline constexpr int kKeySpace = 57;
+inline constexpr int kKeyF5 = 63;
+inline constexpr int kKeyF9 = 67;
 inline constexpr int kKeyF11 = 87;
 inline constexpr int kKeyPadEnter = 156;
 inline constexpr int kKeyRightCtrl = 157;
 inline constexpr int kKeyRightAlt = 184;
 inline constexpr int kKeyUp = 200;
+inline constexpr int kKeyPageUp = 201;
 inline constexpr int kKeyLeft = 203;
 inline constexpr int kKeyRight = 205;
 inline constexpr int kKeyDown = 208;
+inline constexpr int kKeyPageDown = 209;
 
 // GetMouseInput bits.
 inline constexpr int kMouseLeft = 1;

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "conversation/name_table.h"
+#include "conversation/talk_player.h"
 #include "core/input.h"
 #include "core/scene.h"
 #include "effects/cutin.h"
@@ -14,6 +15,7 @@
 #include "persistence/game_state.h"
 #include "platform/platform.h"
 #include "story/captions.h"
+#include "story/in_game_scene.h"
 #include "story/story_flow.h"
 #include "ui/choice_menu.h"
 #include "ui/config_screen.h"
@@ -23,6 +25,8 @@ namespace {
 
 constexpr float kAlphaStep = 0.05f;
 constexpr int kDimAlpha = 144;
+// Deeper over a conversation's window, whose text would show around the panels.
+constexpr int kDimOverTalkAlpha = 224;
 constexpr size_t kMaxLines = 50;
 
 std::array<Overlay, kOverlayCount> overlays;
@@ -179,6 +183,26 @@ void DrawChoices(const Overlay& overlay) {
     }
 }
 
+std::vector<std::string> Cp932Lines(const std::vector<const char*>& lines) {
+    std::vector<std::string> texts;
+    for (const char* line : lines) {
+        texts.push_back(Utf8ToCp932(line));
+    }
+    return texts;
+}
+
+// The arrows and the page keys turn the help between its two pages.
+void TurnHelpPage(Overlay& overlay) {
+    const InputState& in = InGameInput();
+    const bool next = in.right == KeyState::Pressed || in.pageDown == KeyState::Pressed;
+    const bool back = in.left == KeyState::Pressed || in.pageUp == KeyState::Pressed;
+    const int page = next ? 1 : (back ? 0 : overlay.page);
+    if (page != overlay.page) {
+        overlay.page = page;
+        overlay.lines = page == 1 ? HelpSecondPageLines() : HelpLines();
+    }
+}
+
 // The status and the rules belong to the game rounds of a play-through.
 bool InPlayedRounds() {
     return !ReplayActive && gameState.chapter >= 2 && gameState.chapter <= 19;
@@ -208,11 +232,26 @@ std::vector<std::string> HelpLines() {
     lines.push_back("［Ｓ］…セーブします。");
     lines.push_back("［Ｅ］…タイトルメニューに戻ります。");
     lines.push_back("［Ｃｔｒｌ］…押している状態で、スキップします。");
-    std::vector<std::string> texts;
-    for (const char* line : lines) {
-        texts.push_back(Utf8ToCp932(line));
-    }
-    return texts;
+    lines.push_back("［→］…操作説明の続きを表示します。");
+    return Cp932Lines(lines);
+}
+
+std::vector<std::string> HelpSecondPageLines() {
+    return Cp932Lines({
+        "［スペース］…Ｅｎｔｅｒと同じく、決定します。会話を進めます。",
+        "［ＢａｃｋＳｐａｃｅ］…右クリックと同じく、キャンセルします。",
+        "［↑↓←→］…メニューの項目を選びます。場面によっては歩きます。",
+        "［↑］［ＰａｇｅＵｐ］…会話の履歴を表示します。",
+        "　　　　　　履歴の中では［↓］［ＰａｇｅＤｏｗｎ］で新しい方へ戻ります。",
+        "［Ａ］…オートモードを開始、終了します。",
+        "［Ｐ］…キャラクターの状態を表示します（解放されてから）。",
+        "［Ｒ］…開示されているルールを表示します（解放されてから）。",
+        "［Ａｌｔ＋Ｅｎｔｅｒ］［Ｆ１１］…全画面表示を切り替えます。",
+        "［Ｅｓｃ］…すぐにゲームを終了します。確認もセーブもしません。",
+        "［コントローラー］…十字キーで選び、Ａで決定、Ｂでキャンセルします。",
+        "　　　　　　スタートでコンフィグ、ＬＢ／ＲＢを押している間スキップします。",
+        "［←］…前のページに戻ります。",
+    });
 }
 
 std::vector<std::string> RuleLines() {
@@ -234,6 +273,7 @@ void OpenOverlay(OverlayKind kind) {
     overlay.alpha = 0.0f;
     overlay.open = true;
     overlay.answer = kAnswerNone;
+    overlay.page = 0;
     overlay.lines.clear();
     if (kind == OverlayKind::Help) {
         overlay.lines = HelpLines();
@@ -250,6 +290,9 @@ bool UpdateOverlay(OverlayKind kind) {
         return false;
     }
     if (choiceMenu.open) {
+        if (kind == OverlayKind::Help) {
+            TurnHelpPage(overlay);
+        }
         overlay.alpha += kAlphaStep;
         if (overlay.alpha > 1.0f) {
             overlay.alpha = 1.0f;
@@ -288,7 +331,9 @@ void DrawOverlay(OverlayKind kind) {
     if (!overlay.open) {
         return;
     }
-    SetDrawBlendMode(kBlendAlpha, static_cast<int>(overlay.alpha * kDimAlpha));
+    const bool overTalk = !IsConfirmation(kind) && talkPlayer.active && !talkPlayer.hidden;
+    const int dim = overTalk ? kDimOverTalkAlpha : kDimAlpha;
+    SetDrawBlendMode(kBlendAlpha, static_cast<int>(overlay.alpha * static_cast<float>(dim)));
     DrawBox(0, 0, 800, 600, kMenuBlack, TRUE);
     SetDrawBlendMode(kBlendNone, 0);
     // The contents show only while fully faded in, never while fading.

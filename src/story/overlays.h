@@ -30,6 +30,7 @@ struct Overlay {
     int headingFont = -1;           // the band's heading (help and rules: every line)
     int bodyFont = -1;              // status list or confirmation choices; -1 for help, rules
     std::vector<std::string> lines; // help or rule lines, code page 932, at most 50
+    int page = 0;                   // help: 0 the first page of controls, 1 the rest
 };
 
 // The overlay of a kind, for reading.
@@ -47,8 +48,11 @@ void DrawOverlay(OverlayKind kind);
 // Closes every open overlay, as the in-game scene's entry does.
 void CloseAllOverlays();
 
-// The help overlay's control lines for the live play-through, code page 932.
+// The help overlay's control lines for the live play-through, code page 932, and the
+// lines of its second page: every other control. The right arrow or Page Down turns to
+// the second page, the left arrow or Page Up back.
 std::vector<std::string> HelpLines();
+std::vector<std::string> HelpSecondPageLines();
 // The rules overlay's lines for the live play-through: the revealed rules, a later rule
 // replacing the one it amends.
 std::vector<std::string> RuleLines();

@@ -138,3 +138,43 @@ TEST_F(ConversationBacklog, RightClickClosesWithoutHidingTheMessageWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// Page Up opens and goes back, Page Down and Down come forward, Up goes back; Up opens the
+// backlog only while a conversation plays, as it walks a character otherwise.
+TEST_F(ConversationTest, PageKeysAndArrowsOpenAndScrollTheBacklog) {
+    struct Case {
+        const char* keys;
+        bool conversation;
+        bool open;
+        int scroll;
+    };
+    const Case cases[] = {
+        {"2 key 201\n", false, true, 0},
+        {"2 key 201\n4 key 201\n6 key 201\n", false, true, 2},
+        {"2 key 201\n4 key 201\n6 key 201\n8 key 209\n", false, true, 1},
+        {"2 key 201\n4 key 200\n6 key 200\n8 key 208\n", false, true, 1},
+        {"2 key 200\n", false, false, 0},
+        {"2 key 200\n4 key 200\n", true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        StartPlatform(c.keys);
+        for (int page = 0; page < 10; ++page) {
+            BacklogAdd();
+        }
+        talkPlayer.active = c.conversation;
+        for (int frame = 0; frame < 12; ++frame) {
+            ScreenFlip();
+            BacklogUpdate();
+        }
+        EXPECT_EQ(backlog.open, c.open);
+        EXPECT_EQ(backlog.scroll, c.scroll);
+        talkPlayer.active = false;
+        BacklogReset();
+        TearDown();
+    }
+}
+
+} // namespace

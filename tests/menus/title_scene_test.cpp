@@ -314,14 +314,16 @@ TEST(MenusTitle, BookmarksOfAnyContentListAsPlayThroughsOrAsEmpty) {
     EXPECT_EQ(run.Read("save/bookmark06.sav"), BookmarkBytes(3, 1, 4));
 }
 
-TEST(MenusTitleGallery, ListsTheRegisteredScenesInTwoColumnsWithBackAtTheBottomRight) {
+TEST(MenusTitleGallery, ListsTheRegisteredScenesInTheirOwnPlacesWithBackAtTheBottomRight) {
+    // The menu holds the registered scenes, each in its entry's place of the two columns;
+    // the places of the others show "？？？".
     struct Case {
         std::vector<int> registered;
         std::vector<MenuBox> boxes;
     };
     const Case cases[] = {
         {{}, {{505, 430, 300, 30}}},
-        {{2, 5}, {{105, 70, 300, 30}, {105, 430, 300, 30}, {505, 430, 300, 30}}},
+        {{2, 5}, {{105, 430, 300, 30}, {201, 70, 300, 30}, {505, 430, 300, 30}}},
         {{1, 2, 3},
          {{105, 70, 300, 30}, {105, 430, 300, 30}, {153, 70, 300, 30}, {505, 430, 300, 30}}},
     };
@@ -378,14 +380,22 @@ TEST(MenusTitleGallery, TitlesCarryTheNamesOfTheNameFile) {
             titles.push_back(call["a"][2]);
         }
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"放課後（カニ×センパイ）",
-                                                "放課後（ヒーロー×コウハイ）", "戻る"}));
+    // The fourteen scenes still to find come first, in grey, then the menu's items.
+    std::vector<std::string> expected(14, "？？？");
+    expected.insert(expected.end(),
+                    {"放課後（カニ×センパイ）", "放課後（ヒーロー×コウハイ）", "戻る"});
+    EXPECT_EQ(titles, expected);
+    for (const auto& call : run.TraceOf("DrawStringToHandle")) {
+        if (call["f"] == 119 && call["a"][2] == "？？？") {
+            EXPECT_EQ(call["a"][3], 0x808080);
+        }
+    }
 }
 
 TEST(MenusTitleGallery, AReplayPlaysItsActAndComesBackToTheGallery) {
-    // Entry 5 is the only one listed; the replayed act has no script here, so the
-    // in-game scene ends it at once and hands back to the title.
-    HeadlessRun run(menu_test::ClickScript({{30, kMainX, MainItemY(1)}, {130, 220, 120}}));
+    // Entry 5 is the only one found (third row, left); the replayed act has no script
+    // here, so the in-game scene ends it at once and hands back to the title.
+    HeadlessRun run(menu_test::ClickScript({{30, kMainX, MainItemY(1)}, {130, 220, 216}}));
     Bytes global = {0, 0, 1, 1, 1, 1};
     global.resize(23, 0);
     global[6 + 5] = 1;

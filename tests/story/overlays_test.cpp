@@ -137,7 +137,8 @@ TEST(StoryOverlaysText, HelpListsPAndROnlyOnceUnlocked) {
         expected.insert(expected.end(), c.extra.begin(), c.extra.end());
         expected.insert(expected.end(),
                         {"［Ｓ］…セーブします。", "［Ｅ］…タイトルメニューに戻ります。",
-                         "［Ｃｔｒｌ］…押している状態で、スキップします。"});
+                         "［Ｃｔｒｌ］…押している状態で、スキップします。",
+                         "［→］…操作説明の続きを表示します。"});
         std::vector<std::string> lines;
         for (const std::string& line : HelpLines()) {
             lines.push_back(Cp932ToUtf8(line));
@@ -308,6 +309,22 @@ TEST_F(StoryOverlaysPlay, ClicksInTheFirst16TicksDoNotCloseTheHelp) {
     RunTo(49);
     EXPECT_EQ(OpenOne(), "help");
     RunTo(50);
+    EXPECT_EQ(OpenOne(), "");
+}
+
+TEST_F(StoryOverlaysPlay, TheHelpTurnsToItsSecondPageAndBack) {
+    // Right and Page Down turn to the second page, left and Page Up back; a click closes
+    // it from either page.
+    Start("5 key 35\n30 key 205\n40 key 203\n50 key 209\n60 key 201\n70 key 209\n80 click left\n");
+    const std::string second = Cp932ToUtf8(HelpSecondPageLines().front());
+    const std::pair<int, int> pages[] = {{29, 0}, {30, 1}, {40, 0}, {50, 1}, {60, 0}, {70, 1}};
+    for (const auto& [frame, page] : pages) {
+        RunTo(frame);
+        EXPECT_EQ(GetOverlay(OverlayKind::Help).page, page) << frame;
+        EXPECT_EQ(Cp932ToUtf8(GetOverlay(OverlayKind::Help).lines.front()),
+                  page == 1 ? second : "［左クリック］…決定します。会話を進めます。");
+    }
+    RunTo(101);
     EXPECT_EQ(OpenOne(), "");
 }
 
