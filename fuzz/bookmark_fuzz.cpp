@@ -6,6 +6,7 @@
 #include "story/scenario_table.h"
 
 #include <algorithm>
+#include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFuzzFile("save/bookmark00.sav", FuzzBytes(data, size));
     GameState record{};
     if (ReadBookmark(record, 0)) {
+        FuzzCheck(HoldsSavedGame(record), "a bookmark taken holds a saved game");
         ActExists(record.chapter, record.turn, record.act);
         ScenarioAt(record.chapter, record.turn, record.act);
         ChapterCaptionWord(record.chapter);
@@ -30,5 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GameStateToBytes(again, twice);
         FuzzCheck(std::equal(bytes, bytes + kGameStateSize, twice), "a bookmark round-trips");
     }
+    // A damaged file was kept aside; one name is enough for the next input.
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(FuzzRoot()) / "save/bookmark00.sav.bad", ignored);
     return 0;
 }

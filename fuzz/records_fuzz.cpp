@@ -5,6 +5,8 @@
 #include "audio/bgm.h"
 #include "persistence/records.h"
 
+#include <filesystem>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         FuzzRoot();
@@ -16,7 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFuzzFile("save/global.sav", FuzzBytes(data, size));
     ClearRecords();
     LoadGlobal();
-    FuzzCheck(LoadConfig(), "the written configuration is read");
+    if (!LoadConfig()) {
+        SetConfigDefaults();
+    }
+    FuzzCheck(configRecord.bgmVolume >= 0 && configRecord.bgmVolume <= kVolumeLevelMax &&
+                  configRecord.seVolume >= 0 && configRecord.seVolume <= kVolumeLevelMax,
+              "the levels in use are 0..10");
+    // Damaged files were kept aside; one name each is enough for the next input.
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(FuzzRoot()) / "save/config.sav.bad", ignored);
+    std::filesystem::remove(std::filesystem::path(FuzzRoot()) / "save/global.sav.bad", ignored);
     bgmPlayer.handle = 1; // any handle: the volume is worked out before it is applied
     ApplyBgmVolume();
     bgmPlayer.handle = -1;

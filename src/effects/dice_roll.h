@@ -3,6 +3,8 @@
 // is written into the play-through.
 #pragma once
 
+#include "persistence/game_state.h" // kDiceCandidates
+
 struct InputState;
 
 // How the candidate is decided.
@@ -21,7 +23,6 @@ inline constexpr int kDicePhaseRolling = 500;
 inline constexpr int kDiceResultFromTick = 200;
 inline constexpr int kDiceResultShownTick = kDiceResultFromTick + 128;
 
-inline constexpr int kDiceCandidates = 3;
 inline constexpr int kDiceRollPictures = 4;
 
 // The one dice roll.

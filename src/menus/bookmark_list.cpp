@@ -15,6 +15,11 @@ bool SlotHoldsPlay(int slot) {
     return titleScene.bookmarks[static_cast<size_t>(slot)].chapter != 0;
 }
 
+// What the list shows for a slot without a play-through.
+std::string NoPlayLabel(int slot) {
+    return Utf8ToCp932(BookmarkDamaged(slot) ? "壊れたデータ" : "データなし");
+}
+
 } // namespace
 
 std::vector<MenuBox> SlotListBoxes() {
@@ -35,6 +40,10 @@ void UpdateSlotList(int index) {
     t.slot = index;
     if (SlotHoldsPlay(index)) {
         SetTitleState(TitleState::HowToStart);
+    } else if (BookmarkDamaged(index)) {
+        // The damaged file is kept aside, but the player is still asked before the slot
+        // is written.
+        SetTitleState(TitleState::Overwrite);
     } else {
         t.startMode = kStartNew;
         SetTitleState(TitleState::DiceOption);
@@ -74,7 +83,7 @@ void UpdateOverwrite(int index) {
         break;
     default:
         // A right click steps back one question, as in every other sub-menu.
-        SetTitleState(TitleState::HowToStart);
+        SetTitleState(BookmarkDamaged(t.slot) ? TitleState::SlotList : TitleState::HowToStart);
         break;
     }
     OpenStateMenu();
@@ -90,8 +99,8 @@ void DrawSlotList() {
         const unsigned colour = choiceMenu.index == i ? kMenuWhite : kMenuGrey;
         DrawStringToHandle(150, y + 13, Utf8ToCp932(kSlotLabels[i]).c_str(), colour, t.largeFont);
         const GameState& bookmark = t.bookmarks[static_cast<size_t>(i)];
-        const std::string label = SlotHoldsPlay(i) ? CaptionText(bookmark.chapter, bookmark.turn)
-                                                   : Utf8ToCp932("データなし");
+        const std::string label =
+            SlotHoldsPlay(i) ? CaptionText(bookmark.chapter, bookmark.turn) : NoPlayLabel(i);
         DrawCentredText(label, 400, y + 13, colour, t.largeFont);
     }
 }

@@ -30,8 +30,9 @@ std::vector<MenuBox> MainMenuBoxes() {
     return boxes;
 }
 
-// A slot whose file is missing, unreadable or names no story position shows as empty, as
-// does one whose position the story's act table does not list (its file is left alone).
+// A slot whose file is missing or damaged holds no play-through (the bookmark list tells
+// the two apart), nor does one whose position the story's act table does not list (its
+// file is left alone).
 void ReadBookmarks() {
     for (int slot = 0; slot < kBookmarkSlotCount; ++slot) {
         GameState& copy = titleScene.bookmarks[static_cast<size_t>(slot)];

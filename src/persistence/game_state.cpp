@@ -2,8 +2,10 @@
 // field by field in little-endian order.
 #include "persistence/game_state.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -16,6 +18,8 @@ GameState gameState;
 GameState ActSnapshot;
 
 namespace {
+
+bool damagedSlots[kBookmarkSlotCount]; // found damaged in this run, not written since
 
 // Walks the record's fields in file order, handing each to a visitor that either
 // stores or loads it; one list of fields serves both directions.
@@ -60,10 +64,20 @@ bool ValidSlot(int slot) {
     return slot >= 0 && slot < kBookmarkSlotCount;
 }
 
-// A story position that the scenario table can look up.
-bool CursorInTable(const GameState& record) {
-    return record.chapter >= 0 && record.chapter < kChapterCount && record.turn >= 0 &&
-           record.turn < kTurnCount && record.act >= 0 && record.act < kActCount;
+// A damaged bookmark is moved out of the slot's way, so that nothing written there later
+// destroys what it held, and said once a run.
+void KeepDamagedBookmark(int slot, const char* path) {
+    if (damagedSlots[slot]) {
+        return;
+    }
+    damagedSlots[slot] = true;
+    std::string aside;
+    if (MoveFileAside(path, &aside)) {
+        std::fprintf(stderr, "karunera: %s is damaged; kept as %s, not resumed\n", path,
+                     aside.c_str());
+    } else {
+        std::fprintf(stderr, "karunera: %s is damaged; not resumed\n", path);
+    }
 }
 
 } // namespace
@@ -97,6 +111,34 @@ void GameStateFromBytes(const uint8_t* bytes, size_t size, GameState& record) {
     });
 }
 
+bool HoldsSavedGame(const GameState& record) {
+    // Chapter 0 is no position: the game never saves it.
+    const bool inStory = record.chapter > kChapterNone && record.chapter < kChapterCount &&
+                         record.turn >= 0 && record.turn < kTurnCount && record.act >= 0 &&
+                         record.act < kActCount;
+    const auto isChoice = [](int32_t choice) { return choice >= 0 && choice < kDiceCandidates; };
+    const auto isCount = [](int32_t count) { return count >= 0; };
+    const auto isDiceRow = [&](const int32_t(&row)[kDiceTurns]) {
+        return std::all_of(std::begin(row), std::end(row),
+                           [&](int32_t choice) { return choice == -1 || isChoice(choice); });
+    };
+    const bool dice =
+        std::all_of(std::begin(record.diceRecord), std::end(record.diceRecord), isDiceRow) &&
+        isChoice(record.lastDiceChoice);
+    const bool counts =
+        isCount(record.cardsTorn) &&
+        std::all_of(std::begin(record.score), std::end(record.score), isCount) &&
+        std::all_of(std::begin(record.whiteCards), std::end(record.whiteCards), isCount);
+    const bool interlude = record.interlude == 0 || (record.interlude >= kChapterInterludeA &&
+                                                     record.interlude < kChapterEpilogueA);
+    const bool flags =
+        IsSavedFlag(record.scoreScreenUnlocked) && IsSavedFlag(record.rulesUnlocked) &&
+        std::all_of(std::begin(record.ruleRevealed), std::end(record.ruleRevealed), IsSavedFlag) &&
+        IsSavedFlag(record.diceOption) && IsSavedFlag(record.viewpointOption) &&
+        IsSavedFlag(record.autosaveOption);
+    return inStory && dice && counts && interlude && flags;
+}
+
 void InitGameState(GameState& record, int viewpointOption, int diceOption, int autosaveOption,
                    int skipPrologue) {
     record.chapter = skipPrologue == 1 ? 2 : 1;
@@ -126,7 +168,11 @@ bool WriteBookmark(const GameState& record, int slot) {
     BookmarkPath(slot, path);
     uint8_t bytes[kGameStateSize];
     GameStateToBytes(record, bytes);
-    return WriteRecordFile(path, bytes, sizeof bytes);
+    if (!WriteRecordFile(path, bytes, sizeof bytes)) {
+        return false;
+    }
+    damagedSlots[slot] = false;
+    return true;
 }
 
 void RemoveLeftoverBookmarkTemporaries() {
@@ -144,21 +190,31 @@ bool ReadBookmark(GameState& record, int slot) {
     char path[260];
     BookmarkPath(slot, path);
     std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(path, &bytes)) {
+    const bool read = ReadWholeFile(path, &bytes);
+    if (!read && LooseFileSize(path) < 0) {
+        return false; // no file: an empty slot, or one whose damaged file went aside
+    }
+    GameState saved = record;
+    if (read && bytes.size() == kGameStateSize) {
+        GameStateFromBytes(bytes.data(), bytes.size(), saved);
+    }
+    // A file cut short or grown, or one holding what the game never saves, would resume
+    // a play-through that never was.
+    if (!read || bytes.size() != kGameStateSize || !HoldsSavedGame(saved)) {
+        KeepDamagedBookmark(slot, path);
         return false;
     }
-    GameState read = record;
-    GameStateFromBytes(bytes.data(), bytes.size(), read);
-    // The story position indexes the scenario table; a position outside it is no
-    // play-through that can be resumed.
-    if (!CursorInTable(read)) {
-        return false;
-    }
-    record = read;
+    damagedSlots[slot] = false;
+    record = saved;
     return true;
+}
+
+bool BookmarkDamaged(int slot) {
+    return ValidSlot(slot) && damagedSlots[slot];
 }
 
 void ResetGameState() {
     gameState = GameState{};
     ActSnapshot = GameState{};
+    std::fill(std::begin(damagedSlots), std::end(damagedSlots), false);
 }

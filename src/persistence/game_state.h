@@ -10,6 +10,7 @@ inline constexpr int kDiceRounds = 10; // diceRecord rows (rounds 0..9)
 inline constexpr int kDiceTurns = 8;   // diceRecord columns (turns 0..7)
 inline constexpr int kRuleLineCount = 23;
 inline constexpr int kBookmarkSlotCount = 8;
+inline constexpr int kDiceCandidates = 3;     // a roll offers up to three ways of throwing
 inline constexpr size_t kGameStateSize = 444; // bytes of a bookmark file
 
 // One play-through. On disk these fields are stored in this order, little-endian, with
@@ -66,10 +67,14 @@ void InitGameState(GameState& record, int viewpointOption, int diceOption, int a
 // Writes record to the slot's file (0..7); false when it cannot be written. The old file
 // stays whole on failure.
 bool WriteBookmark(const GameState& record, int slot);
-// Reads the slot's file into record. A short file fills
-// only its length. False, record untouched, when the file cannot be read or its story
-// position lies outside the scenario table.
+// Reads the slot's file into record. False, record untouched, when there is no file or it
+// is damaged: unreadable, not 444 bytes long, or holding what no saved game can (see
+// BookmarkDamaged).
 bool ReadBookmark(GameState& record, int slot);
+// True when ReadBookmark found the slot's file damaged in this run and no bookmark has been
+// written there since. The file was kept aside (bookmarkNN.sav.bad) with a line on standard
+// error, once; the slot is never resumed, and a new game there asks before writing.
+bool BookmarkDamaged(int slot);
 // Removes the temporary files that bookmark saves cut short by a kill left in the save
 // folder; the bookmarks themselves are never touched.
 void RemoveLeftoverBookmarkTemporaries();
@@ -78,6 +83,10 @@ void RemoveLeftoverBookmarkTemporaries();
 void GameStateToBytes(const GameState& record, uint8_t bytes[kGameStateSize]);
 // The first size bytes (at most 444) replace the same bytes of record.
 void GameStateFromBytes(const uint8_t* bytes, size_t size, GameState& record);
+// True when every field holds what a play-through saved by the game can: a story
+// position, dice choices of -1..2, counts of 0 or more, no interlude or one of the four,
+// and flags of 0 or 1. The reserved byte and the padding may hold anything.
+bool HoldsSavedGame(const GameState& record);
 
-// A fresh run's state: the live record and the act snapshot all zero.
+// A fresh run's state: the live record and the act snapshot all zero, no slot damaged.
 void ResetGameState();

@@ -18,13 +18,13 @@ namespace {
 
 int failedSaves = 0;
 
-// A record file that is there but cannot be read is moved out of the way before the
+// A record file that is there but cannot be used is moved out of the way before the
 // defaults are written in its place, so that whatever it held can still be recovered.
-// Should it not move, writing the defaults fails the same way and it stays as it is.
-void KeepUnreadableFile(const char* path) {
+// An unreadable file that does not move usually cannot be written over either.
+void KeepUnusableFile(const char* path, const char* why) {
     std::string aside;
     if (MoveFileAside(path, &aside)) {
-        std::fprintf(stderr, "karunera: %s cannot be read; kept as %s, defaults used\n", path,
+        std::fprintf(stderr, "karunera: %s %s; kept as %s, defaults used\n", path, why,
                      aside.c_str());
     }
 }
@@ -32,18 +32,43 @@ void KeepUnreadableFile(const char* path) {
 constexpr const char* kConfigPath = ".\\save\\config.sav";
 constexpr const char* kGlobalPath = ".\\save\\global.sav";
 
-// Both records are byte arrays on disk in field order; the first size bytes of the file
-// (or fewer) replace the record's first bytes.
+bool IsLevel(int8_t level) {
+    return level >= 0 && level <= kVolumeLevelMax;
+}
+
+// What the game saves: levels of 0..10 and flags of 0 or 1; the reserved bytes may hold
+// anything.
+bool HoldsSavedRecord(const ConfigRecord& config) {
+    return IsLevel(config.bgmVolume) && IsLevel(config.seVolume) &&
+           IsSavedFlag(static_cast<uint8_t>(config.instantText));
+}
+
+bool HoldsSavedRecord(const GlobalRecord& global) {
+    return IsSavedFlag(global.noticeSeen) && IsSavedFlag(global.askPrologueSkip) &&
+           IsSavedFlag(global.askSaveMethod) &&
+           std::all_of(std::begin(global.recollectionUnlocked),
+                       std::end(global.recollectionUnlocked), IsSavedFlag);
+}
+
+// Both records are byte arrays on disk in field order, the file exactly one record long.
+// A file of another length or with a field the game never saves is damaged: it is kept
+// aside and the record is left as it was.
 template <typename Record> bool LoadRecord(const char* path, Record& record) {
     static_assert(std::is_trivially_copyable_v<Record>);
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(path, &bytes)) {
-        KeepUnreadableFile(path);
+        KeepUnusableFile(path, "cannot be read");
         return false;
     }
-    if (!bytes.empty()) {
-        std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
+    Record read;
+    if (bytes.size() == sizeof read) {
+        std::memcpy(&read, bytes.data(), sizeof read);
     }
+    if (bytes.size() != sizeof read || !HoldsSavedRecord(read)) {
+        KeepUnusableFile(path, "is damaged");
+        return false;
+    }
+    record = read;
     return true;
 }
 

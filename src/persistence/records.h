@@ -36,17 +36,18 @@ static_assert(sizeof(GlobalRecord) == 23);
 extern ConfigRecord configRecord;
 extern GlobalRecord globalRecord;
 
-// Reads config.sav (up to 7 bytes) over configRecord; false, record unchanged, when the
-// file cannot be read. A file that is there but cannot be read is first renamed
-// config.sav.bad, so that the defaults written later destroy nothing.
+// Reads config.sav over configRecord; false, record unchanged, when the file is missing,
+// cannot be read or is damaged (not 7 bytes, a level outside 0..10, a flag not 0 or 1).
+// A file that is there but cannot be used is first renamed config.sav.bad, so that the
+// defaults written later destroy nothing.
 bool LoadConfig();
 // Sets the configuration defaults: 0, 1, 1, byte 3 untouched, 7, 7, 0.
 void SetConfigDefaults();
 // Writes config.sav; a failure leaves the old file whole.
 void SaveConfig();
-// Reads global.sav (up to 23 bytes) over globalRecord; when it cannot be read, sets the
-// defaults and writes them at once (a file that is there but cannot be read is first
-// renamed global.sav.bad).
+// Reads global.sav over globalRecord; when it is missing, cannot be read or is damaged
+// (not 23 bytes, a flag not 0 or 1), sets the defaults and writes them at once (a file
+// that is there but cannot be used is first renamed global.sav.bad).
 void LoadGlobal();
 // Writes global.sav; false when it cannot be written (the old file then stays whole).
 bool SaveGlobal();
@@ -55,6 +56,11 @@ bool SaveGlobal();
 void RemoveLeftoverRecordTemporaries();
 // Both records back to all zero and no failed save counted, as at program start.
 void ClearRecords();
+
+// A flag as the game saves it in any record: 0 or 1.
+inline bool IsSavedFlag(uint8_t value) {
+    return value <= 1;
+}
 
 // Writes a record file (a bookmark, config.sav or global.sav) whole or not at all; false
 // when it cannot be written, which the platform says on standard error and which is

@@ -80,11 +80,12 @@ TEST_F(AppGameRun, FirstStartWritesBothRecordsAndEscapeQuitsWithoutSaving) {
     }
 }
 
-TEST_F(AppGameRun, ClosingTheWindowQuitsAndAnOddConfigIsRewrittenAtStart) {
+TEST_F(AppGameRun, ClosingTheWindowQuitsAndAnEmptyConfigIsKeptAsideAtStart) {
     fs::create_directories(root_ / "save");
     std::ofstream(root_ / "save/config.sav", std::ios::binary) << "";
     EXPECT_EQ(Run("3 close\n", ""), 0);
-    EXPECT_EQ(Read("save/config.sav"), Bytes(7, 0));
+    EXPECT_EQ(Read("save/config.sav"), (Bytes{0, 1, 1, 0, 7, 7, 0}));
+    EXPECT_TRUE(fs::exists(root_ / "save/config.sav.bad"));
 }
 
 TEST_F(AppGameRun, SetUpAndEveryFrameFollowTheirOrder) {

@@ -4,6 +4,8 @@
 #include "menus/title_scene.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,18 @@ TEST(MenusTitle, EachCancelStepsBackOneMenu) {
           {0, kRight}},
          {S::MainMenu, S::ToSlotList, S::SlotList, S::DiceOption, S::AltViewOption, S::SaveOption,
           S::PrologueOption, S::SaveOption, S::AltViewOption, S::DiceOption, S::SlotList}},
+        {"a damaged slot asks the overwrite question at once: a right click and \"いいえ\" "
+         "return to the list",
+         1,
+         1,
+         {{MainItemY(0), kLeft},
+          {SlotY(5), kLeft},
+          {0, kRight},
+          {SlotY(5), kLeft},
+          {ChoiceY(1), kLeft},
+          {0, kRight}},
+         {S::MainMenu, S::ToSlotList, S::SlotList, S::Overwrite, S::SlotList, S::Overwrite,
+          S::SlotList, S::BackToMain, S::MainMenu}},
         {"the main menu cannot be cancelled",
          1,
          1,
@@ -117,6 +131,7 @@ TEST(MenusTitle, EachCancelStepsBackOneMenu) {
     for (const Case& c : cases) {
         HeadlessRun run(menu_test::ClickScript(Spaced(c.clicks)));
         run.Write("save/bookmark03.sav", BookmarkBytes(3, 1, 2));
+        run.Write("save/bookmark05.sav", {3, 0, 0, 0}); // cut short: damaged
         Bytes global = {0,
                         0,
                         1,
@@ -130,6 +145,8 @@ TEST(MenusTitle, EachCancelStepsBackOneMenu) {
                   c.states)
             << c.name;
         EXPECT_EQ(run.Read("save/bookmark03.sav"), BookmarkBytes(3, 1, 2)) << c.name;
+        EXPECT_EQ(run.Read("save/bookmark05.sav.bad"), (Bytes{3, 0, 0, 0})) << c.name;
+        EXPECT_TRUE(run.Read("save/bookmark05.sav").empty()) << c.name;
         if (c.askSave == 0) {
             // Unasked questions keep their defaults: manual saving, prologue played.
             const Bytes written = run.Read("save/bookmark00.sav");
@@ -146,15 +163,19 @@ TEST(MenusTitle, EachCancelStepsBackOneMenu) {
 
 TEST(MenusTitle, NewGameWritesItsSlotWithTheOptionsBeforeTheGameBegins) {
     // Dice chosen, other viewpoints on, automatic saving, prologue skipped; in an empty
-    // slot, and in one whose old play-through "はじめから" replaces.
-    for (const bool occupied : {false, true}) {
+    // slot, in one whose old play-through "はじめから" replaces, and in a damaged one.
+    for (const std::string slotHolds : {"nothing", "a play-through", "a damaged file"}) {
+        SCOPED_TRACE(slotHolds);
         std::vector<std::pair<int, bool>> clicks = {{MainItemY(0), kLeft}, {SlotY(2), kLeft}};
         std::vector<S> expected = {S::MainMenu, S::ToSlotList, S::SlotList};
-        if (occupied) {
+        if (slotHolds == "a play-through") {
             // "はじめから", then "はい" to the overwrite question.
             clicks.push_back({ChoiceY(0), kLeft});
+            expected.push_back(S::HowToStart);
+        }
+        if (slotHolds != "nothing") {
             clicks.push_back({ChoiceY(0), kLeft});
-            expected.insert(expected.end(), {S::HowToStart, S::Overwrite});
+            expected.push_back(S::Overwrite);
         }
         for (int answer : {1, 1, 0, 1}) {
             clicks.push_back({ChoiceY(answer), kLeft});
@@ -162,8 +183,10 @@ TEST(MenusTitle, NewGameWritesItsSlotWithTheOptionsBeforeTheGameBegins) {
         expected.insert(expected.end(), {S::DiceOption, S::AltViewOption, S::SaveOption,
                                          S::PrologueOption, S::Leaving});
         HeadlessRun run(menu_test::ClickScript(Spaced(clicks)));
-        if (occupied) {
+        if (slotHolds == "a play-through") {
             run.Write("save/bookmark02.sav", BookmarkBytes(9, 4, 1));
+        } else if (slotHolds == "a damaged file") {
+            run.Write("save/bookmark02.sav", BookmarkBytes(30, 4, 1));
         }
         menu_test::PrepareScenes(kSceneTitle);
         ReplayQueue.push_back({3, 1, 5});
@@ -280,7 +303,7 @@ TEST(MenusTitle, QuitDarkensOver80TicksAndEndsTheProgram) {
     EXPECT_FALSE(RunFrame());
 }
 
-TEST(MenusTitle, BookmarksOfAnyContentListAsPlayThroughsOrAsEmpty) {
+TEST(MenusTitle, BookmarksOfAnyContentListAsPlayThroughsEmptyOrDamaged) {
     HeadlessRun run(menu_test::ClickScript({{30, kMainX, MainItemY(0)}}), true);
     run.Write("save/bookmark00.sav", BookmarkBytes(99, 0, 0)); // no such chapter
     run.Write("save/bookmark01.sav", {4, 0});                  // cut short, chapter 4
@@ -295,22 +318,32 @@ TEST(MenusTitle, BookmarksOfAnyContentListAsPlayThroughsOrAsEmpty) {
     menu_test::PrepareScenes(kSceneTitle);
     menu_test::RunFrames(120);
     ASSERT_EQ(titleScene.state, S::SlotList);
-    const int chapters[] = {0, 4, 0, 3, 0, 20, 0, 0};
+    const int chapters[] = {0, 0, 0, 3, 0, 0, 0, 0};
     for (int slot = 0; slot < kBookmarkSlotCount; ++slot) {
         EXPECT_EQ(titleScene.bookmarks[static_cast<size_t>(slot)].chapter, chapters[slot]) << slot;
     }
-    // Frame 119 draws each slot's label and text: "データなし" for the five empty ones.
-    const std::string noData = Utf8ToCp932("データなし");
-    int noDataRows = 0;
-    int rows = 0;
+    // Frame 119 draws each slot's label and text: "壊れたデータ" for the five damaged
+    // files, which went aside, "データなし" for the other two without a play-through.
+    std::vector<std::string> texts;
     for (const auto& call : run.TraceOf("DrawStringToHandle")) {
         if (call["f"] == 119 && call["a"][1].get<int>() > 60) {
-            rows += 1;
-            noDataRows += call["a"][2] == Cp932ToUtf8(noData) ? 1 : 0;
+            texts.push_back(call["a"][2]);
         }
     }
-    EXPECT_EQ(rows, 16);
-    EXPECT_EQ(noDataRows, 5);
+    ASSERT_EQ(texts.size(), 16u);
+    const char* const damaged = "壊れたデータ";
+    const char* const empty = "データなし";
+    const char* const expected[] = {damaged, damaged, damaged, nullptr,
+                                    damaged, damaged, empty,   empty};
+    for (int slot = 0; slot < kBookmarkSlotCount; ++slot) {
+        if (expected[slot] != nullptr) {
+            EXPECT_EQ(texts[static_cast<size_t>(2 * slot + 1)], expected[slot]) << slot;
+        }
+        const std::string file = "save/bookmark0" + std::to_string(slot) + ".sav";
+        EXPECT_EQ(std::filesystem::exists(run.Folder() / (file + ".bad")),
+                  expected[slot] == damaged)
+            << slot;
+    }
     EXPECT_EQ(run.Read("save/bookmark06.sav"), BookmarkBytes(3, 1, 4));
 }
 

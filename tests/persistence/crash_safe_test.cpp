@@ -39,12 +39,38 @@ struct Saver {
     std::function<bool(uint8_t fill)> loadsAs;
 };
 
+// Records the game could have saved, told apart by fill.
 GameState Bookmark(uint8_t fill) {
     GameState record;
     std::memset(&record, fill, sizeof record);
+    InitGameState(record, 0, 1, 1, 0);
     record.chapter = 3;
     record.turn = 2;
     record.act = fill % 10;
+    record.lastDiceChoice = fill % 3;
+    for (int i = 0; i < kPlayerCount; ++i) {
+        record.score[i] = fill + i;
+    }
+    return record;
+}
+
+GlobalRecord Global(uint8_t fill) {
+    GlobalRecord record{};
+    record.reserved0 = fill;
+    record.reserved2 = fill;
+    for (int k = 0; k < kRecollectionCount; ++k) {
+        record.recollectionUnlocked[k] = (fill >> (k % 8)) & 1;
+    }
+    return record;
+}
+
+ConfigRecord Config(uint8_t fill) {
+    ConfigRecord record{};
+    record.reserved0 = static_cast<int8_t>(fill);
+    record.reserved3 = static_cast<int8_t>(fill);
+    record.bgmVolume = static_cast<int8_t>(fill % 11);
+    record.seVolume = static_cast<int8_t>(fill % 7);
+    record.instantText = static_cast<int8_t>(fill & 1);
     return record;
 }
 
@@ -64,25 +90,22 @@ std::vector<Saver> Savers() {
              return ReadBookmark(read, kSlot) && SameBytes(&read, &expected, sizeof read);
          }},
         {"global record", "save/global.sav", sizeof(GlobalRecord),
-         [](uint8_t fill) { std::memset(&globalRecord, fill, sizeof globalRecord); },
-         [] { return SaveGlobal(); },
+         [](uint8_t fill) { globalRecord = Global(fill); }, [] { return SaveGlobal(); },
          [](uint8_t fill) {
              ClearRecords();
              LoadGlobal();
-             GlobalRecord expected;
-             std::memset(&expected, fill, sizeof expected);
+             const GlobalRecord expected = Global(fill);
              return SameBytes(&globalRecord, &expected, sizeof expected);
          }},
         {"configuration", "save/config.sav", sizeof(ConfigRecord),
-         [](uint8_t fill) { std::memset(&configRecord, fill, sizeof configRecord); },
+         [](uint8_t fill) { configRecord = Config(fill); },
          [] {
              SaveConfig();
              return true; // the game does not hear of a failed configuration save
          },
          [](uint8_t fill) {
              ClearRecords();
-             ConfigRecord expected;
-             std::memset(&expected, fill, sizeof expected);
+             const ConfigRecord expected = Config(fill);
              return LoadConfig() && SameBytes(&configRecord, &expected, sizeof expected);
          }},
     };
@@ -318,17 +341,6 @@ TEST(PersistenceCrashSafe, AnUnreadableRecordIsKeptAsideBeforeTheDefaultsReplace
         EXPECT_EQ(run.Read("save/global.sav").size(), sizeof(GlobalRecord));
         EXPECT_EQ(run.Read("save/config.sav"), (Bytes{0, 1, 1, 0, 7, 7, 0}));
     }
-}
-
-TEST(PersistenceCrashSafe, AShortOrEmptyRecordIsReadAndNothingIsSetAside) {
-    HeadlessRun run;
-    run.Write("save/global.sav", {0, 1, 1, 1, 0, 1, 0, 1});
-    run.Write("save/config.sav", {});
-    LoadRecordsAtStartUp();
-    EXPECT_EQ(globalRecord.recollectionUnlocked[1], 1);
-    EXPECT_EQ(run.Read("save/global.sav"), (Bytes{0, 1, 1, 1, 0, 1, 0, 1}));
-    EXPECT_FALSE(fs::exists(run.Folder() / "save/global.sav.bad"));
-    EXPECT_FALSE(fs::exists(run.Folder() / "save/config.sav.bad"));
 }
 
 } // namespace

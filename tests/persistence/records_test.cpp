@@ -1,4 +1,4 @@
-// The global and configuration records: first start, short and odd files, and writes
+// The global and configuration records: first start, damaged and odd files, and writes
 // that fail without harming what is on disk.
 #include "persistence/records.h"
 
@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "../app/headless_run.h"
 #include "persistence/game_state.h"
@@ -29,30 +30,71 @@ void LoadAtStartUp() {
     SaveConfig();
 }
 
+Bytes DefaultGlobal() {
+    Bytes global = {0, 0, 1, 1, 1, 1};
+    global.resize(23, 0);
+    return global;
+}
+
 TEST(PersistenceRecords, FirstStartWritesBothFilesWithTheirDefaults) {
     HeadlessRun run;
     LoadAtStartUp();
-    Bytes global = {0, 0, 1, 1, 1, 1};
-    global.resize(23, 0);
-    EXPECT_EQ(run.Read("save/global.sav"), global);
+    EXPECT_EQ(run.Read("save/global.sav"), DefaultGlobal());
     EXPECT_EQ(run.Read("save/config.sav"), (Bytes{0, 1, 1, 0, 7, 7, 0}));
 }
 
-TEST(PersistenceRecords, ShortConfigFillsOnlyItsLengthOverZeros) {
+// A record file of another length, or with a level or flag the game never saves, is kept
+// aside whole and the defaults are used and written in its place; one that the game could
+// have saved is read as it is.
+TEST(PersistenceRecords, ARecordOfAnotherLengthOrOutsideItsRangesIsKeptAside) {
+    const Bytes defaultConfig = {0, 1, 1, 0, 7, 7, 0};
+    Bytes global(23, 0);
+    global[6 + 16] = 1;
+    Bytes longGlobal = global;
+    longGlobal.push_back(0);
+    auto globalWith = [&](size_t at, uint8_t value) {
+        Bytes changed = global;
+        changed[at] = value;
+        return changed;
+    };
     struct Case {
-        Bytes file;
-        Bytes rewritten;
+        const char* file;
+        Bytes bytes;
+        bool damaged;
     };
     const Case cases[] = {
-        {{}, {0, 0, 0, 0, 0, 0, 0}},
-        {{9, 9, 9, 9, 3}, {9, 9, 9, 9, 3, 0, 0}},
-        {{0, 1, 1, 0, 10, 0, 1, 0xFF, 0xFF}, {0, 1, 1, 0, 10, 0, 1}},
+        {"config.sav", {}, true},
+        {"config.sav", {9, 9, 9, 9, 3}, true},
+        {"config.sav", {0, 1, 1, 0, 10, 0, 1, 0xFF}, true},
+        {"config.sav", {0, 1, 1, 0, 11, 7, 0}, true},
+        {"config.sav", {0, 1, 1, 0, 7, 0xFF, 0}, true},
+        {"config.sav", {0, 1, 1, 0, 7, 7, 2}, true},
+        {"config.sav", {0xFF, 0x80, 9, 9, 10, 0, 1}, false},
+        {"global.sav", {global.begin(), global.begin() + 10}, true},
+        {"global.sav", longGlobal, true},
+        {"global.sav", globalWith(1, 2), true},
+        {"global.sav", globalWith(5, 2), true},
+        {"global.sav", globalWith(6 + 3, 0xFF), true},
+        {"global.sav", globalWith(0, 0xFF), false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.bytes.size()) + " bytes");
         HeadlessRun run;
-        run.Write("save/config.sav", c.file);
+        const std::string path = std::string("save/") + c.file;
+        run.Write(path, c.bytes);
+        testing::internal::CaptureStderr();
         LoadAtStartUp();
-        EXPECT_EQ(run.Read("save/config.sav"), c.rewritten);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const bool config = std::string(c.file) == "config.sav";
+        if (!c.damaged) {
+            EXPECT_EQ(run.Read(path), c.bytes);
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_EQ(run.Read(path + ".bad"), c.bytes);
+        EXPECT_EQ(run.Read(path), config ? defaultConfig : DefaultGlobal());
+        EXPECT_EQ(said, "karunera: .\\save\\" + std::string(c.file) +
+                            " is damaged; kept as .\\save\\" + c.file + ".bad, defaults used\n");
     }
 }
 
@@ -60,18 +102,18 @@ TEST(PersistenceRecords, ExistingGlobalIsReadAndNotRewritten) {
     HeadlessRun run;
     Bytes global(23, 0);
     global[6 + 16] = 1;
-    global[4] = 0;
-    run.Write("save/global.sav", {global.begin(), global.begin() + 10}); // short
+    run.Write("save/global.sav", global);
     LoadAtStartUp();
     EXPECT_EQ(globalRecord.askPrologueSkip, 0);
-    EXPECT_EQ(globalRecord.askSaveMethod, 0); // zeros from program start, not defaults
-    EXPECT_EQ(run.Read("save/global.sav").size(), 10u);
+    EXPECT_EQ(globalRecord.recollectionUnlocked[16], 1);
+    EXPECT_EQ(run.Read("save/global.sav"), global);
 
     // Unlocking a scene saves the whole record, even when it was already unlocked.
     globalRecord.recollectionUnlocked[3] = 1;
     ASSERT_TRUE(SaveGlobal());
     Bytes expected(23, 0);
     expected[6 + 3] = 1;
+    expected[6 + 16] = 1;
     EXPECT_EQ(run.Read("save/global.sav"), expected);
 }
 
@@ -125,6 +167,8 @@ TEST(PersistenceRecords, FifosInPlaceOfSaveFilesAreUnreadableFiles) {
     EXPECT_TRUE(std::filesystem::is_fifo(run.Folder() / "save/config.sav.bad"));
     GameState record{};
     EXPECT_FALSE(ReadBookmark(record, 2));
+    EXPECT_TRUE(BookmarkDamaged(2));
+    EXPECT_TRUE(std::filesystem::is_fifo(run.Folder() / "save/bookmark02.sav.bad"));
     alarm(0);
 }
 #endif
