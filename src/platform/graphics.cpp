@@ -392,6 +392,8 @@ int MakeScreen(int width, int height, int alpha) {
         screen.opaque = !screen.alphaScreen;
         const uint32_t fill = screen.alphaScreen ? 0 : kOpaqueBlack;
         screen.image = Image{width, height, std::vector<uint32_t>(size_t(width) * height, fill)};
+        // The game's own screens, of sizes it chooses, are counted but never refused.
+        screen.held.Add(screen.image.pixels.size() * sizeof(uint32_t));
         handle = AddPicture(std::move(screen));
     }
     if (TraceEnabled("MakeScreen")) {

@@ -2,6 +2,7 @@
 // settings, and the pixel arithmetic that every drawing operation uses.
 #pragma once
 
+#include "platform/held_memory.h"
 #include "platform/internal.h"
 
 #include <cstdint>
@@ -20,6 +21,7 @@ struct TintedCopy {
     uint32_t asked = kNone;                       // the brightness drawn without a copy lately
     uint64_t askedPixels = 0;                     // pixels drawn at asked without a copy
     Image image;
+    HeldMemory held; // the copy's pixels
 };
 
 // Columns [first, end) of a row.
@@ -59,7 +61,12 @@ struct Picture {
     // pixel: a longer run is taken kMaxRun pixels at a time.
     std::vector<int8_t> runs;
     TintedCopy tinted; // never for screens, whose pixels change as they are drawn on
+    HeldMemory held;   // a loaded picture's pixels and runs (kHeldBytesPerPixel), a screen's pixels
 };
+
+// What a loaded picture holds against the budget for each pixel: four bytes of colour and
+// alpha, and one for its runs.
+inline constexpr size_t kHeldBytesPerPixel = 5;
 
 // Sets a picture's opaque, keyMask, shown area and runs from its pixels.
 void ClassifyAlpha(Picture* picture);
@@ -184,6 +191,9 @@ inline constexpr int kMaxPictureSide = 16384;
 // far more than any picture of an 800 x 600 game needs. A file declaring more is refused
 // before anything is decoded, so a tiny file cannot make the decoder allocate gigabytes.
 inline constexpr int64_t kMaxPicturePixels = int64_t{8192} * 8192;
+// The pixels that the header of a BMP or PNG file declares; 0 for anything else, or sides
+// beyond kMaxPictureSide.
+int64_t PicturePixels(const std::vector<unsigned char>& bytes);
 // Whether the bytes are a picture whose header declares more than kMaxPicturePixels.
 bool PictureOverLimit(const std::vector<unsigned char>& bytes);
 

@@ -200,7 +200,9 @@ PIXEL_LOOPS const Image* TintedSource(const Paint& paint, Picture& picture, int6
     }
     copy.askedPixels += uint64_t(drawn);
     const Image& image = picture.image;
-    if (copy.askedPixels < image.pixels.size()) {
+    // With the budget spent, the picture is tinted as it is drawn.
+    if (copy.askedPixels < image.pixels.size() ||
+        (copy.held.Bytes() == 0 && !copy.held.Take(image.pixels.size() * sizeof(uint32_t)))) {
         return nullptr;
     }
     copy.image.width = image.width;

@@ -229,10 +229,14 @@ bool DecodeBmp(const std::vector<unsigned char>& bytes, Image* image) {
 
 } // namespace
 
-bool PictureOverLimit(const std::vector<unsigned char>& bytes) {
+int64_t PicturePixels(const std::vector<unsigned char>& bytes) {
     int64_t pixels = 0;
     PictureType(bytes, &pixels);
-    return pixels > kMaxPicturePixels;
+    return pixels;
+}
+
+bool PictureOverLimit(const std::vector<unsigned char>& bytes) {
+    return PicturePixels(bytes) > kMaxPicturePixels;
 }
 
 bool DecodePicture(const std::vector<unsigned char>& bytes, uint32_t key, Picture* picture) {
@@ -281,11 +285,15 @@ int LoadGraph(const char* path) {
     std::vector<unsigned char> bytes;
     platform::Picture picture;
     if (path != nullptr && ReadContentFile(path, &bytes)) {
-        if (platform::PictureOverLimit(bytes)) {
-            platform::ReportOverLimit(platform::TracePath(path),
-                                      std::to_string(platform::kMaxPicturePixels) +
-                                          " pixels in a picture");
-        } else if (platform::DecodePicture(bytes, platform::TransColor(), &picture)) {
+        const std::string shownPath = platform::TracePath(path);
+        const int64_t pixels = platform::PicturePixels(bytes);
+        // The budget is asked before anything is decoded.
+        if (pixels > platform::kMaxPicturePixels) {
+            platform::ReportOverLimit(shownPath, std::to_string(platform::kMaxPicturePixels) +
+                                                     " pixels in a picture");
+        } else if (platform::TakeForFile(
+                       &picture.held, size_t(pixels) * platform::kHeldBytesPerPixel, shownPath) &&
+                   platform::DecodePicture(bytes, platform::TransColor(), &picture)) {
             handle = platform::AddPicture(std::move(picture));
         }
     }

@@ -105,9 +105,9 @@ void KeepEffect(const std::string& path, std::shared_ptr<const std::vector<unsig
 }
 
 // An opened sound file as a sound: an effect decoded whole, anything longer the stream.
-// Nothing when there is no stream (the file is no sound, or damaged), or it is damaged or
-// over the limit of a sound held whole (said on standard error, naming the file as
-// shownPath).
+// Nothing when there is no stream (the file is no sound, or damaged), or it is damaged, over
+// the limit of a sound held whole or beyond the memory budget (said on standard error,
+// naming the file as shownPath).
 LoadedSound OpenSound(std::unique_ptr<SoundStream> stream, const std::string& shownPath) {
     LoadedSound sound;
     if (stream == nullptr || !HeldWhole(*stream)) {
@@ -115,7 +115,11 @@ LoadedSound OpenSound(std::unique_ptr<SoundStream> stream, const std::string& sh
         return sound;
     }
     bool overLimit = false;
-    sound.pcm = DecodeWhole(*stream, &overLimit);
+    std::shared_ptr<Pcm> pcm = DecodeWhole(*stream, &overLimit);
+    if (pcm != nullptr &&
+        TakeForFile(&pcm->held, pcm->samples.size() * sizeof(int16_t), shownPath)) {
+        sound.pcm = std::move(pcm);
+    }
     if (overLimit) {
         ReportOverLimit(shownPath,
                         std::to_string(kMaxHeldSamples) + " samples in a sound decoded whole");

@@ -239,7 +239,7 @@ bool HeldWhole(const SoundStream& stream) {
     return stream.Frames() < 0 || stream.Frames() <= kMaxHeldSamples / stream.Channels();
 }
 
-std::shared_ptr<const Pcm> DecodeWhole(SoundStream& stream, bool* overLimit) {
+std::shared_ptr<Pcm> DecodeWhole(SoundStream& stream, bool* overLimit) {
     *overLimit = false;
     auto pcm = std::make_shared<Pcm>();
     pcm->rate = stream.Rate();

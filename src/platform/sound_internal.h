@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/held_memory.h"
+
 namespace platform {
 
 struct ContentFile;
@@ -29,6 +31,7 @@ struct Pcm {
     int rate = 0;
     int channels = 0;
     std::vector<int16_t> samples;
+    HeldMemory held; // the samples, against the budget
 
     int64_t Frames() const { return channels == 0 ? 0 : samples.size() / channels; }
 };
@@ -89,7 +92,7 @@ class SoundStream {
 bool HeldWhole(const SoundStream& stream);
 // Decodes the whole stream; null when it is damaged or holds no frame. overLimit is set
 // when it was refused for decoding to more than kMaxHeldSamples.
-std::shared_ptr<const Pcm> DecodeWhole(SoundStream& stream, bool* overLimit);
+std::shared_ptr<Pcm> DecodeWhole(SoundStream& stream, bool* overLimit);
 
 // A sound ready to play: decoded whole (an effect) or a stream; neither when its file
 // could not be read, is no sound, or is damaged.

@@ -3,6 +3,7 @@
 // FindFontFile), FreeType renders
 // the glyphs once into coverage masks. A string's edge is composed into one mask, so that
 // overlapping glyph edges blend only once; the glyphs' bodies are drawn over it.
+#include "platform/held_memory.h"
 #include "platform/host.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -48,6 +49,10 @@ struct Font {
     int ascent = 0;  // from the top of the line to the baseline
     int hinting = 0; // the FT_LOAD_TARGET_ mode glyphs are rendered with
     std::unordered_map<char16_t, Glyph> glyphs;
+    // The glyphs' masks: counted against the budget but never refused, as text drawn
+    // halfway cannot be, and a font holds kilobytes (its face is the system's font file,
+    // read as glyphs are made).
+    HeldMemory held;
 };
 
 struct Text {
@@ -221,6 +226,7 @@ const Glyph& GetGlyph(Font& font, char16_t c) {
     if (font.edge) {
         glyph.edge = Dilate(glyph.body, glyph.width, glyph.height);
     }
+    font.held.Add(glyph.body.size() + glyph.edge.size());
     return glyph;
 }
 

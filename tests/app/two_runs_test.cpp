@@ -9,6 +9,7 @@
 #include "../content/demo_copy.h"
 #include "app/app.h"
 #include "platform/backend.h"
+#include "platform/held_memory.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ std::string Play(const DemoCopy& demo, const StartOptions& start, int frames) {
     options.seed = 7;
     std::string error;
     EXPECT_TRUE(platform::ConfigureBackend(options, &error)) << error;
+    // Every picture, sound and font of the run before has given back what it held.
+    EXPECT_EQ(platform::HeldMemoryTotal(), 0u);
     EXPECT_TRUE(platform::QueueInput(Clicks(frames), &error)) << error;
     GameMain(start);
     platform::FinishRun();
