@@ -153,6 +153,7 @@ bool StartUp() {
     if (PlatformInit() == -1) {
         return false;
     }
+    ReportMissingStoryFolders();
     TalkInit();
     LoadScenarioTable();
     SetWaitVSyncFlag(FALSE);

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 NameTable nameTable;
@@ -63,6 +64,14 @@ std::string_view NameKey(int slot) {
 }
 
 void LoadNameTable() {
+    // A file larger than any list of names is read by no lookup: every name shows the
+    // failure text, and this says why, once.
+    if (LooseFileSize(kNameFile) > int64_t(kMaxProfileBytes)) {
+        std::fprintf(stderr,
+                     "karunera: name.ini refused: over the limit of %llu bytes in a "
+                     "profile file\n",
+                     static_cast<unsigned long long>(kMaxProfileBytes));
+    }
     for (int slot = 0; slot < kNameCount; ++slot) {
         const std::string key(kNameKeys[static_cast<size_t>(slot)]);
         char value[kProfileBufferSize] = {};

@@ -114,7 +114,7 @@ void LoadReadMarks() {
     RemoveLeftoverTemporaries(kReadMarksPath);
     ClearReadMarks();
     std::vector<unsigned char> bytes;
-    if (ReadWholeFile(kReadMarksPath, &bytes) && bytes.size() <= kMaxFileSize &&
+    if (ReadWholeFile(kReadMarksPath, &bytes, kMaxFileSize) &&
         ParseReadMarks(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
         return;

@@ -21,9 +21,6 @@
 namespace platform {
 namespace {
 
-// No content or save file comes near this; a larger file is refused rather than read.
-constexpr uintmax_t kMaxFileSize = uintmax_t{1} << 30;
-
 // WriteFileAtomic's temporary file is the target's name and this suffix, whose six X are
 // replaced with letters and digits. The mark is the game's own, so that no copy a player
 // keeps beside a save ("bookmark00.sav.backup", "settings.ini.bad100") is ever taken for
@@ -218,14 +215,15 @@ bool ToHostPath(const char* path, std::string* hostPath) {
     return true;
 }
 
-bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes) {
+bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes,
+                  uint64_t maxBytes) {
     bytes->clear();
     HostFileInfo info;
     const int fd = OpenRegularFile(hostPath, &info);
     if (fd < 0) {
         return false;
     }
-    bool ok = info.size <= kMaxFileSize;
+    bool ok = info.size <= maxBytes;
     if (ok) {
         bytes->resize(static_cast<size_t>(info.size));
         size_t done = 0;
@@ -304,7 +302,7 @@ int CreateDirectoryA(const char* path) {
     return platform::MakeHostFolder(hostPath) ? TRUE : FALSE;
 }
 
-bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
+bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes, uint64_t maxBytes) {
     std::string hostPath;
     if (bytes == nullptr) {
         return false;
@@ -313,7 +311,7 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
         bytes->clear();
         return false;
     }
-    return platform::ReadHostFile(hostPath, bytes);
+    return platform::ReadHostFile(hostPath, bytes, maxBytes);
 }
 
 int64_t LooseFileSize(const char* path) {

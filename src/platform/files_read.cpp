@@ -104,6 +104,16 @@ bool ContentFileExists(const char* path) {
     return platform::LocateContentFile(path, &file);
 }
 
+bool ContentFolderPresent(const char* folder) {
+    std::vector<std::string> parts;
+    if (!platform::SplitContentPath(folder, &parts) || parts.size() != 1) {
+        return false;
+    }
+    const std::string path = platform::WorkingFolder() + "/";
+    return platform::IsHostFolder(path + parts[0]) ||
+           platform::IsHostFile(path + platform::ArchiveFileName(parts[0]));
+}
+
 bool ContentArchiveUnreadable(const char* path, std::string* archive, std::string* reason) {
     std::vector<std::string> parts;
     if (!platform::SplitContentPath(path, &parts) || parts.size() < 2 ||
@@ -122,10 +132,17 @@ long long platform::FileReadPosition(int handle) {
 
 int FileRead_open(const char* path, int /*async*/) {
     platform::OpenFile file;
+    platform::ContentFile located;
     int handle = 0;
-    if (ReadContentFile(path, &file.bytes)) {
-        handle = platform::fileTable.nextHandle++;
-        platform::fileTable.files.emplace(handle, std::move(file));
+    if (platform::LocateContentFile(path, &located)) {
+        if (located.size > kMaxTextFileBytes) {
+            platform::ReportOverLimit(located.shownPath,
+                                      std::to_string(kMaxTextFileBytes) + " bytes in a text file");
+        } else if (platform::ReadLocatedFile(located, false, &file.bytes) &&
+                   file.bytes.size() <= kMaxTextFileBytes) { // it may have grown since
+            handle = platform::fileTable.nextHandle++;
+            platform::fileTable.files.emplace(handle, std::move(file));
+        }
     }
     platform::TraceCall("FileRead_open", {platform::TracePath(path)}, handle);
     return handle;

@@ -210,6 +210,10 @@ int DeleteSoundMem(int handle);                   // stops and frees
 // Content files, read through the archive layer. Handles are 0 for none.
 // ---------------------------------------------------------------------------------------
 
+// The largest text file FileRead_open reads (an act script, a map): a story's longest are
+// tens of kilobytes. A larger one is refused with one line on standard error, not read.
+inline constexpr uint64_t kMaxTextFileBytes = uint64_t{16} << 20;
+
 int FileRead_open(const char* path, int async = FALSE);  // 0 on failure
 int FileRead_gets(char* buffer, int size, int handle);   // one line without CR LF; -1 at end
 int FileRead_scanf(int handle, const char* format, ...); // C formatted input; EOF at end
@@ -218,6 +222,9 @@ int FileRead_close(int handle);
 // until the file is closed. Empty for no file and at the end.
 std::string_view FileRead_rest(int handle);
 
+// Whether a top folder of the content is there, loose or as its archive (whether or not
+// the archive can be read).
+bool ContentFolderPresent(const char* folder);
 // Reads a whole content file (loose or from an archive); false when it cannot.
 bool ReadContentFile(const char* path, std::vector<unsigned char>* bytes);
 // True when a content file is there (loose or in an archive that can be read).
@@ -235,7 +242,12 @@ bool ContentArchiveUnreadable(const char* path, std::string* archive, std::strin
 int GetModuleFileNameA(char* buffer, int size); // the program's path ('\' separated)
 int SetCurrentDirectoryA(const char* path);     // non-zero on success
 int CreateDirectoryA(const char* path);         // non-zero when it was created
-bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes); // a loose file
+// The largest loose file read whole unless a reader sets its own limit: save files, the
+// settings and the read marks hold kilobytes.
+inline constexpr uint64_t kMaxWholeFileBytes = uint64_t{16} << 20;
+// Reads a loose file whole; false when it cannot, or it is larger than maxBytes.
+bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes,
+                   uint64_t maxBytes = kMaxWholeFileBytes);
 // The size in bytes of what lies at a loose path (a folder gives its own size); -1 when
 // nothing is there.
 int64_t LooseFileSize(const char* path);
@@ -246,8 +258,11 @@ bool WriteFileAtomic(const char* path, const void* bytes, size_t size);
 // is taken), so that a file then written in its place destroys nothing. False when nothing
 // is there or it cannot be renamed; asidePath (may be null) gets the new path.
 bool MoveFileAside(const char* path, std::string* asidePath);
+// The largest profile file read: the name file holds a few dozen short lines.
+inline constexpr uint64_t kMaxProfileBytes = uint64_t{1} << 20;
 // Profile reading: the value of key in [section] of the file, or the default when
-// either is missing; at most size - 1 bytes are copied. Returns the bytes copied.
+// either is missing or the file is larger than kMaxProfileBytes; at most size - 1 bytes
+// are copied. Returns the bytes copied.
 int GetPrivateProfileStringA(const char* section, const char* key, const char* fallback, char* out,
                              int size, const char* path);
 // Says a line (UTF-8, no line end) to the player on standard error: why the game cannot

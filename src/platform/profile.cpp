@@ -1,7 +1,7 @@
 // Profile (INI) files read the Windows way: [section] and key=value lines, names matched
 // without regard to letter case, blanks around names and values trimmed, quotes around a
 // value removed, and lines that are neither ignored. The file is read whole on each call;
-// the game reads one small file once at start-up.
+// the game reads one small file once at start-up, and none larger than kMaxProfileBytes.
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -105,7 +105,7 @@ int GetPrivateProfileStringA(const char* section, const char* key, const char* f
     }
     std::string_view value = fallback == nullptr ? "" : fallback;
     std::vector<unsigned char> bytes;
-    if (section != nullptr && key != nullptr && ReadWholeFile(path, &bytes)) {
+    if (section != nullptr && key != nullptr && ReadWholeFile(path, &bytes, kMaxProfileBytes)) {
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         platform::FindValue(text, section, key, &value);
     }

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -250,7 +251,7 @@ bool ReadActTableFile(std::vector<ActTableLine>* lines, std::vector<LintProblem>
                              "the file is " + std::to_string(size) +
                                  " bytes; an act table holds at most " +
                                  std::to_string(kMaxActTableBytes)});
-    } else if (!ReadWholeFile(kActTableFile, &bytes)) {
+    } else if (!ReadWholeFile(kActTableFile, &bytes, kMaxActTableBytes)) {
         problems->push_back({kActTableFile, 0, LintSeverity::Error, "the file cannot be read"});
     } else {
         *lines = ReadActTable(bytes, problems);
@@ -302,4 +303,18 @@ void LoadScenarioTable() {
                                  : " (and " + std::to_string(errors - 1) + " more mistakes)";
     std::fprintf(stderr, "karunera: %s:%d: %s%s; the built-in act table is used\n",
                  first.path.c_str(), first.line, first.message.c_str(), more.c_str());
+}
+
+void ReportMissingStoryFolders() {
+    // Without them a story shows black and plays no act, which nothing else would explain.
+    const std::pair<const char*, const char*> folders[] = {
+        {"map", "maps"}, {"graphic", "pictures"}, {"script", "act scripts"}};
+    for (const auto& [folder, what] : folders) {
+        if (!ContentFolderPresent(folder)) {
+            std::fprintf(stderr,
+                         "karunera: the content folder has no %s/ (nor %s.arc): the story's %s are "
+                         "missing\n",
+                         folder, folder, what);
+        }
+    }
 }

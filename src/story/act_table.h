@@ -38,3 +38,7 @@ std::string ActTableText(const std::vector<ScenarioAct>& acts);
 // one, else the built-in story. A table with a mistake leaves the built-in story in
 // place and says so in one line on standard error.
 void LoadScenarioTable();
+
+// Says on standard error, one line for each, which of the folders every story has (its
+// maps, pictures and act scripts) the content folder lacks, loose or as an archive.
+void ReportMissingStoryFolders();

@@ -109,6 +109,17 @@ TEST_F(ConversationNames, MissingFileOrKeyShowsFailure) {
     EXPECT_EQ(nameTable.names[19].size(), 254u);
 }
 
+TEST_F(ConversationNames, ANameFileLargerThanAnyIsNotReadAndSaidOnce) {
+    WriteText("name.ini", "[NAME]\nHERO_N=晴臣\n" + std::string(kMaxProfileBytes, ';'));
+    testing::internal::CaptureStderr();
+    LoadNameTable();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "karunera: name.ini refused: over the limit of 1048576 bytes in a profile file\n");
+    for (const std::string& name : nameTable.names) {
+        EXPECT_EQ(Cp932ToUtf8(name), "失敗");
+    }
+}
+
 TEST_F(ConversationNames, ShippedNameFileGivesEveryKey) {
     const std::filesystem::path shipped =
         std::filesystem::path(KARUNERA_FIXTURES).parent_path().parent_path() / "content" / "demo" /

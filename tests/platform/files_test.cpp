@@ -1,5 +1,5 @@
 // Paths confined to the working folder, the program's folder, the line and scan readers
-// of content files, and save files.
+// of content files, the limits of files read whole, and save files.
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "temp_root.h"
@@ -209,6 +209,35 @@ TEST(PlatformFiles, HandlesThatAreNoneOrClosedDoNothing) {
     const int second = FileRead_open("a.txt");
     EXPECT_NE(second, first); // a stale handle never reaches a newer file
     FileRead_close(second);
+}
+
+// Text files are read whole, each kind up to its limit: one byte more and the file is not
+// read at all (a content text file with a line naming it).
+TEST(PlatformFiles, FilesReadWholeStopAtTheirLimits) {
+    TempRoot root;
+    const std::string line = "[NAME]\r\nHERO_N=x\r\n";
+    for (const uint64_t extra : {0, 1}) {
+        SCOPED_TRACE(extra);
+        root.Write("script/a.txt",
+                   line + std::string(kMaxTextFileBytes + extra - line.size(), ';'));
+        root.Write("name.ini", line + std::string(kMaxProfileBytes + extra - line.size(), ';'));
+        root.Write("save/a.sav", std::string(10 + extra, 's'));
+
+        testing::internal::CaptureStderr();
+        const int handle = FileRead_open("script\\a.txt");
+        EXPECT_EQ(handle != 0, extra == 0);
+        FileRead_close(handle);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  extra == 0 ? ""
+                             : "karunera: script/a.txt refused: over the limit of 16777216 bytes "
+                               "in a text file\n");
+        char name[8];
+        GetPrivateProfileStringA("NAME", "HERO_N", "none", name, sizeof name, ".\\name.ini");
+        EXPECT_STREQ(name, extra == 0 ? "x" : "none");
+        std::vector<unsigned char> bytes;
+        EXPECT_EQ(ReadWholeFile("save\\a.sav", &bytes, 10), extra == 0);
+        EXPECT_EQ(bytes.size(), extra == 0 ? 10u : 0u);
+    }
 }
 
 TEST(PlatformFiles, SaveFilesAreReplacedWhole) {

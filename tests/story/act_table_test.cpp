@@ -1,6 +1,7 @@
 // The act table file: the built-in story written and read back, the demo's file against
 // the built-in table, every mistake a line can hold, the choice made at start between
-// the file and the built-in story, and lint's checks of the files each line names.
+// the file and the built-in story, lint's checks of the files each line names, and the
+// line said at start for each folder every story has that the content folder lacks.
 #include "story/act_table.h"
 
 #include "../actscript/act_fixture.h"
@@ -291,6 +292,27 @@ TEST_F(StoryActTableAtStart, DamagedFileFallsBackToTheBuiltInStoryWithOneLine) {
     EXPECT_EQ(Load(),
               "karunera: acts.txt:0: the file cannot be read; the built-in act table is used\n");
     ExpectBuiltIn();
+}
+
+// The folders every story has: each one missing is named in a line of its own, and an
+// archive of its name stands for it.
+TEST_F(StoryActTableAtStart, EachMissingStoryFolderIsSaidInOneLine) {
+    const auto missing = [] {
+        testing::internal::CaptureStderr();
+        ReportMissingStoryFolders();
+        return testing::internal::GetCapturedStderr();
+    };
+    EXPECT_EQ(missing(), "karunera: the content folder has no map/ (nor map.arc): the story's "
+                         "maps are missing\n"
+                         "karunera: the content folder has no graphic/ (nor graphic.arc): the "
+                         "story's pictures are missing\n");
+    std::filesystem::create_directory(root_ / "map");
+    WriteBytes("graphic.arc", "not read here");
+    EXPECT_EQ(missing(), "");
+    std::filesystem::remove_all(root_ / "script");
+    WriteBytes("script", "a file, not a folder");
+    EXPECT_EQ(missing(), "karunera: the content folder has no script/ (nor script.arc): the "
+                         "story's act scripts are missing\n");
 }
 
 // Lint's checks beyond the lines' form: the files each line names and the caption texts.
