@@ -146,8 +146,11 @@ bool LockSaveFolder(const std::string& folder) {
         return true; // nothing to lock on; let the program start
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // Only a lock held elsewhere refuses the start; a file system that keeps no locks
+        // (some network ones) leaves nothing to guard with.
+        const bool held = errno == EWOULDBLOCK;
         close(fd);
-        return false;
+        return !held;
     }
     lockFd = fd;
     return true;
