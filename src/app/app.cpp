@@ -234,8 +234,6 @@ int GameMain(const StartOptions& options) {
     if (!StartGame(options)) {
         return -1;
     }
-    while (RunFrame()) {
-    }
-    EndGame();
+    RunFrameLoop(RunFrame, EndGame);
     return 0;
 }

@@ -127,5 +127,5 @@ bool WriteRecordFile(const char* path, const void* bytes, size_t size) {
 }
 
 int FailedSaveCount() {
-    return failedSaves;
+    return failedSaves + StorageFailureCount();
 }

@@ -66,5 +66,6 @@ inline bool IsSavedFlag(uint8_t value) {
 // when it cannot be written, which the platform says on standard error and which is
 // counted, so that the player can be told.
 bool WriteRecordFile(const char* path, const void* bytes, size_t size);
-// The record writes that have failed since the program started.
+// The record writes that have failed since the program started, with the saves that the
+// system's storage refused after they were written (a browser's).
 int FailedSaveCount();

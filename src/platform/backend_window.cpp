@@ -19,6 +19,8 @@
 namespace platform {
 namespace {
 
+// A finger held this long without a second one is the right button.
+constexpr Uint32 kLongPressMs = 500;
 // The resource id the game asks for its own icon with.
 constexpr int kGameIconId = 101;
 constexpr int kIconSize = 32;
@@ -59,6 +61,16 @@ struct Window {
 };
 
 Window sdl;
+
+// Touch as the mouse: a tap is a left click (given when the finger is lifted), a second
+// finger or a long press the right button. The pointer follows the first finger.
+struct Touch {
+    int fingers = 0;
+    Uint32 downTicks = 0;
+    bool decided = false; // the right button was given for this touch
+};
+
+Touch touch;
 
 // SDL scan codes (USB usage ids) to the keyboard scan codes the game uses.
 int GameKeyCode(SDL_Scancode scancode) {
@@ -218,6 +230,41 @@ void SetMouseFromWindow(int x, int y) {
     }
     SetMousePosition(static_cast<int>(static_cast<int64_t>(x) * pixelWidth / windowWidth),
                      static_cast<int>(static_cast<int64_t>(y) * pixelHeight / windowHeight));
+}
+
+void SetMouseFromFinger(float x, float y) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(sdl.window, &width, &height);
+    SetMouseFromWindow(static_cast<int>(x * width), static_cast<int>(y * height));
+}
+
+void HandleFinger(const SDL_TouchFingerEvent& finger, Uint32 type) {
+    SetMouseFromFinger(finger.x, finger.y);
+    if (type == SDL_FINGERDOWN) {
+        if (touch.fingers++ == 0) {
+            touch.downTicks = SDL_GetTicks();
+            touch.decided = false;
+        } else if (!touch.decided) {
+            touch.decided = true;
+            SetMouseButton(kMouseRight, true);
+        }
+    } else if (type == SDL_FINGERUP && touch.fingers > 0 && --touch.fingers == 0) {
+        if (touch.decided) {
+            SetMouseButton(kMouseRight, false);
+        } else {
+            // Down and up at once still reads as down in this frame.
+            SetMouseButton(kMouseLeft, true);
+            SetMouseButton(kMouseLeft, false);
+        }
+    }
+}
+
+void CheckLongPress() {
+    if (touch.fingers == 1 && !touch.decided && SDL_GetTicks() - touch.downTicks >= kLongPressMs) {
+        touch.decided = true;
+        SetMouseButton(kMouseRight, true);
+    }
 }
 
 // The window's first place and size: the one kept from the last run when it still lies on
@@ -390,6 +437,8 @@ bool WindowHasDisplay(std::string* error) {
 }
 
 bool OpenWindow(const WindowSettings& settings, std::string* error) {
+    // Touches come as finger events only, made into mouse buttons here (HandleFinger).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (!StartVideo(error)) {
         return false;
     }
@@ -453,6 +502,7 @@ void CloseWindow() {
     // connection SDL opened on the way.
     SDL_Quit();
     sdl = Window{};
+    touch = Touch{};
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -488,6 +538,11 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
         SetMouseFromWindow(event.motion.x, event.motion.y);
         break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+        HandleFinger(event.tfinger, event.type);
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         SetMouseFromWindow(event.button.x, event.button.y);
@@ -518,6 +573,7 @@ void PumpWindow() {
     while (SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
     }
+    CheckLongPress();
     ApplyFullscreen();
     // A program that should not run in the background sleeps until it is active again.
     while (!Settings().alwaysRun && GetActiveFlag() == FALSE && !CloseRequested() &&
@@ -667,7 +723,12 @@ int WindowNow() {
 }
 
 void WindowSleep(int ms) {
+#if defined(__EMSCRIPTEN__)
+    // A page cannot sleep; the tab's frames pace the game there (RunFrameLoop).
+    static_cast<void>(ms);
+#else
     SDL_Delay(static_cast<Uint32>(ms));
+#endif
 }
 
 void SetWindowTitle(const std::string& title) {

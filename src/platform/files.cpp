@@ -44,6 +44,7 @@ struct Folders {
 
 Folders folders;
 WriteFaultHook writeFault;
+int storageFailures = 0; // never reset: the save notice counts from what it saw last
 
 // karunera/save in the player's data folder; empty when there is none.
 std::string UserSaveFolder() {
@@ -138,6 +139,10 @@ void ReportWriteFailure(const char* path, int error) {
 }
 
 } // namespace
+
+void NoteStorageFailure() {
+    ++storageFailures;
+}
 
 void SetWriteFaultHook(WriteFaultHook hook) {
     writeFault = std::move(hook);
@@ -253,6 +258,10 @@ bool WriteHostFile(const std::string& hostPath, std::string_view bytes) {
 }
 
 } // namespace platform
+
+int StorageFailureCount() {
+    return platform::storageFailures;
+}
 
 int GetModuleFileNameA(char* buffer, int size) {
     if (buffer == nullptr || size <= 0) {

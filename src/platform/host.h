@@ -61,6 +61,8 @@ bool ReplaceHostFile(const std::string& from, const std::string& to);
 // Renames from to to, where nothing is yet; false on failure.
 bool MoveHostFile(const std::string& from, const std::string& to);
 bool RemoveHostFile(const std::string& hostPath);
+// Counts a save that the system's storage refused after it was written (files.cpp).
+void NoteStorageFailure();
 
 // Held on the save folder itself while this copy of the program runs, so that a second
 // copy using the same folder, by whatever path or link it reaches it, is told apart; the

@@ -1,9 +1,14 @@
-// The operating system's side of the platform on POSIX systems (Linux).
+// The operating system's side of the platform on POSIX systems (Linux, and the browser's
+// file system under emscripten).
 #include "platform/backend.h"
 #include "platform/host.h"
 #include "platform/internal.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -127,6 +132,14 @@ bool ReplaceHostFile(const std::string& from, const std::string& to) {
         fsync(folderFd);
         close(folderFd);
     }
+#if defined(__EMSCRIPTEN__)
+    // The browser's files live in memory: the page copies the save folder into the
+    // browser's storage now, and tells StorageFailed when that is refused.
+    EM_ASM({
+        if (Module.persistSaves)
+            Module.persistSaves();
+    });
+#endif
     return true;
 }
 
@@ -169,6 +182,17 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + std::min(argc, 1), argv + std::max(argc, 0));
 }
 
+#if defined(__EMSCRIPTEN__)
+// The browser has no fonts of its own for us: the game carries its fonts.
+std::string FindFontFile(const std::string& /*family*/) {
+    return {};
+}
+
+// Called by the page when the browser's storage refused the save folder's last changes.
+extern "C" EMSCRIPTEN_KEEPALIVE void karunera_storage_failed() {
+    NoteStorageFailure();
+}
+#else
 std::string FindFontFile(const std::string& family) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (pattern == nullptr) {
@@ -189,5 +213,6 @@ std::string FindFontFile(const std::string& family) {
     FcPatternDestroy(pattern);
     return file;
 }
+#endif
 
 } // namespace platform

@@ -120,6 +120,10 @@ int SetScaleMode(int mode);      // kScaleSmooth or kScaleInteger
 int GetScaleMode();              // kScaleSmooth or kScaleInteger
 int ProcessMessage();            // pumps events; non-zero once closed
 int GetActiveFlag();             // non-zero while the window is active
+// Calls frame until it returns false, then end. In a browser tab the page must not be held:
+// there the tab's frames call it (one every 16 ms at most) and this returns at once; when
+// the game ends, its last frame stays dimmed under a line that says so.
+void RunFrameLoop(bool (*frame)(), void (*end)());
 
 // ---------------------------------------------------------------------------------------
 // Time and chance
@@ -254,6 +258,9 @@ int64_t LooseFileSize(const char* path);
 // Replaces the file with the bytes: written to a temporary file beside it, flushed and
 // renamed over it, so a failure leaves the old file whole.
 bool WriteFileAtomic(const char* path, const void* bytes, size_t size);
+// Saves written whole that the system's storage refused afterwards (a browser whose
+// storage is full or refused keeps its files in memory until then); 0 elsewhere.
+int StorageFailureCount();
 // Renames the file or folder at path to path + ".bad" (".bad2", ".bad3", ... when that name
 // is taken), so that a file then written in its place destroys nothing. False when nothing
 // is there or it cannot be renamed; asidePath (may be null) gets the new path.

@@ -15,6 +15,14 @@
 #include <mutex>
 #include <thread>
 
+// The browser build has no threads (they need a server that isolates the page, which a
+// plain static server does not): there a long file is read and opened when it is asked for.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define KARUNERA_LOADING_THREAD 0
+#else
+#define KARUNERA_LOADING_THREAD 1
+#endif
+
 namespace platform {
 namespace {
 
@@ -55,8 +63,10 @@ struct Mixer {
     std::deque<Load> loads;
     uint64_t loadsStarted = 0; // never reset, so a load outlives no run's voices
     std::condition_variable_any loadWaiting;
+#if KARUNERA_LOADING_THREAD
     // Started with the first load; last, so that it is stopped and joined first.
     std::jthread loader;
+#endif
 };
 
 Mixer mixer;
@@ -192,6 +202,7 @@ void Arrive(Voice* waiting, Voice loaded, bool ok) {
     *waiting = std::move(loaded);
 }
 
+#if KARUNERA_LOADING_THREAD
 // The loading thread: runs the loads in turn and hands each voice to the one waiting for
 // it, if it is still there.
 void RunLoads(std::stop_token stop) {
@@ -214,6 +225,7 @@ void RunLoads(std::stop_token stop) {
         }
     }
 }
+#endif
 
 } // namespace
 
@@ -265,11 +277,17 @@ void MixerAddLoading(int handle, std::function<LoadedSound()> load) {
     Voice& voice = mixer.voices[handle];
     voice = Voice{};
     voice.loading = ++mixer.loadsStarted;
+#if KARUNERA_LOADING_THREAD
     mixer.loads.push_back({voice.loading, handle, std::move(load)});
     if (!mixer.loader.joinable()) {
         mixer.loader = std::jthread(RunLoads);
     }
     mixer.loadWaiting.notify_one();
+#else
+    Voice loaded;
+    const bool ok = MakeVoice(load(), &loaded);
+    Arrive(&voice, std::move(loaded), ok);
+#endif
 }
 
 bool MixerHasDevice() {
@@ -349,10 +367,12 @@ void MixerClear() {
     // A load under way ends with the run: nothing of it may go on reading an archive once
     // the run's files and the libraries' own state are let go of (at exit, that would be
     // after the crypto library has torn itself down).
+#if KARUNERA_LOADING_THREAD
     if (mixer.loader.joinable()) {
         mixer.loader.request_stop();
         mixer.loader.join();
     }
+#endif
 }
 
 } // namespace platform
