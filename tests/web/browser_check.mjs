@@ -138,8 +138,12 @@ const audioState = () => page.evaluate(() => {
   return context ? context.state : 'none';
 });
 
+// The full-screen button sits over the picture; it is hidden while pictures are compared.
+const hideButton = () => page.addStyleTag({ content: '#fullscreen { visibility: hidden; }' });
+
 console.log('The page from ' + address);
 await page.goto(address);
+await hideButton();
 let share = await waitForPicture('notice.png', 0, 30);
 const beforeNotice = sent.reduce((sum, s) => sum + s.bytes, 0);
 check(share === 0, `the notice drawn as on Linux (${(share * 100).toFixed(2)}% of pixels differ)`);
@@ -196,6 +200,7 @@ await page.evaluate(() => new Promise((done) => Module.whenSaved(done)));
 
 // After a reload the bookmark list shows slot I taken.
 await page.reload();
+await hideButton();
 await waitForPicture('notice.png', 0, 30);
 await page.mouse.click(400, 300);
 await waitForPicture('title.png', 0, 30);
@@ -208,8 +213,15 @@ await page.waitForTimeout(500);
 await page.screenshot({ path: path.join(outFolder, 'browser-ended.png') });
 check(await page.locator('#ended').isVisible(), 'Escape ends the game, its last frame kept dimmed');
 await page.locator('#ended').click();
+await page.waitForEvent('load');
+await hideButton();
 share = await waitForPicture('notice.png', 0, 30);
 check(share === 0, 'a click on the ended game starts it again');
+// The button takes the page to full screen.
+await page.evaluate(() => { document.getElementById('fullscreen').style.visibility = 'visible'; });
+await page.locator('#fullscreen').click();
+await page.waitForTimeout(300);
+check(await page.evaluate(() => document.fullscreenElement !== null), 'the button goes full screen');
 const total = sent.reduce((sum, s) => sum + s.bytes, 0);
 console.log(`    fetched in all: ${(total / 1e6).toFixed(2)} MB in ${sent.length} requests`);
 fs.writeFileSync(path.join(outFolder, 'console.txt'), consoleLines.join('\n') + '\n');
