@@ -1,6 +1,6 @@
 // The page's side of the game in a browser tab: the content folder served beside the page
 // and fetched file by file when the game first opens it, the save folder kept in the
-// browser's storage (IndexedDB) and written through at each save, and the end of the game.
+// browser's storage (IndexedDB) and written through at each save.
 (function () {
   'use strict';
   var gameFolder = '/game';
@@ -25,23 +25,56 @@
 
   // Fetched when first opened, whole, before open() returns: the game reads files as a
   // program reads its disk, so the page waits for one file at a time as each act asks.
-  function fetchNow(node) {
-    if (!node.lazy) return;
+  function fetchBytes(url, range) {
     var request = new XMLHttpRequest();
-    request.open('GET', node.lazy.url, false);
+    request.open('GET', url, false);
+    if (range) request.setRequestHeader('Range', 'bytes=' + range[0] + '-' + (range[1] - 1));
     request.overrideMimeType('text/plain; charset=x-user-defined');
     request.send(null);
-    if (request.status < 200 || request.status >= 300) {
-      console.error('karunera: cannot fetch ' + node.lazy.url + ': ' + request.status);
+    if (request.status !== 200 && request.status !== 206) {
+      console.error('karunera: cannot fetch ' + url + ': ' + request.status);
       throw new FS.ErrnoError(EIO);
     }
     var text = request.responseText;
     var bytes = new Uint8Array(text.length);
     for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+    return { bytes: bytes, part: request.status === 206 };
+  }
+
+  function holdWhole(node, bytes) {
     node.contents = bytes;
     node.usedBytes = bytes.length;
-    Module.fetchedFiles = (Module.fetchedFiles || 0) + 1;
     delete node.lazy;
+  }
+
+  function fetchNow(node) {
+    if (node.lazy && !node.lazy.pieces) holdWhole(node, fetchBytes(node.lazy.url).bytes);
+  }
+
+  // A font is large and the game draws few of its characters at a time: it is read a piece
+  // at a time, each piece fetched the first time a read reaches it (whole, from a server
+  // that sends no pieces).
+  var kPiece = 1 << 18;
+  function readPieces(node, buffer, offset, length, position) {
+    var lazy = node.lazy;
+    var end = Math.min(lazy.size, position + length);
+    for (var at = position; at < end && node.lazy; at = (Math.floor(at / kPiece) + 1) * kPiece) {
+      var index = Math.floor(at / kPiece);
+      if (lazy.pieces[index]) continue;
+      var range = [index * kPiece, Math.min(lazy.size, (index + 1) * kPiece)];
+      var got = fetchBytes(lazy.url, range);
+      if (got.part) lazy.pieces[index] = got.bytes;
+      else holdWhole(node, got.bytes);
+    }
+    if (!node.lazy) return -1;
+    for (var from = position; from < end;) {
+      var piece = lazy.pieces[Math.floor(from / kPiece)];
+      var start = from % kPiece;
+      var count = Math.min(end - from, piece.length - start);
+      buffer.set(piece.subarray(start, start + count), offset + (from - position));
+      from += count;
+    }
+    return Math.max(0, end - position);
   }
 
   function lazyFile(path, url, size) {
@@ -49,7 +82,7 @@
     var folder = gameFolder + (slash < 0 ? '' : '/' + path.slice(0, slash));
     makeFolders(folder);
     var node = FS.createFile(folder, path.slice(slash + 1), null, true, false);
-    node.lazy = { url: url, size: size };
+    node.lazy = { url: url, size: size, pieces: /\.ttf$/i.test(path) ? [] : null };
     var nodeOps = node.node_ops;
     node.node_ops = Object.assign({}, nodeOps, {
       getattr: function (n) {
@@ -58,9 +91,22 @@
         return attributes;
       },
     });
-    node.stream_ops = Object.assign({}, node.stream_ops, {
+    var streamOps = node.stream_ops;
+    node.stream_ops = Object.assign({}, streamOps, {
       open: function (stream) {
         fetchNow(stream.node);
+      },
+      read: function (stream, buffer, offset, length, position) {
+        if (stream.node.lazy) {
+          var read = readPieces(stream.node, buffer, offset, length, position);
+          if (read >= 0) return read;
+        }
+        return streamOps.read(stream, buffer, offset, length, position);
+      },
+      llseek: function (stream, offset, whence) {
+        var node = stream.node;
+        if (node.lazy && whence === 2) return Math.max(0, node.lazy.size + offset);
+        return streamOps.llseek(stream, offset, whence);
       },
     });
   }

@@ -39,7 +39,16 @@ const server = http.createServer((request, response) => {
     if (error) return response.writeHead(404).end();
     const extension = path.extname(file).toLowerCase();
     const headers = { 'Content-Type': types[extension] || 'application/octet-stream',
-      'Cache-Control': 'no-cache' };
+      'Cache-Control': 'no-cache', 'Accept-Ranges': 'bytes' };
+    const range = /^bytes=(\d+)-(\d+)$/.exec(request.headers.range || '');
+    if (range) {
+      const first = Number(range[1]);
+      const last = Math.min(Number(range[2]), bytes.length - 1);
+      const part = bytes.subarray(first, last + 1);
+      headers['Content-Range'] = `bytes ${first}-${last}/${bytes.length}`;
+      sent.push({ url: url.pathname + ` (bytes ${first}-${last})`, bytes: part.length });
+      return response.writeHead(206, headers).end(part);
+    }
     if (compressed.has(extension) && /gzip/.test(request.headers['accept-encoding'] || '')) {
       bytes = zlib.gzipSync(bytes, { level: 9 });
       headers['Content-Encoding'] = 'gzip';
