@@ -183,9 +183,14 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }
 
 #if defined(__EMSCRIPTEN__)
-// The browser has no fonts of its own for us: the game carries its fonts.
-std::string FindFontFile(const std::string& /*family*/) {
-    return {};
+// The browser has no fonts of its own for us: the game carries its fonts. Under Node (the
+// tests) the machine's own files are seen, and IPAex is where Debian puts it.
+std::string FindFontFile(const std::string& family) {
+    const std::string file = family == "IPAexMincho"
+                                 ? "/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf"
+                                 : "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf";
+    HostFileInfo info;
+    return StatHostPath(file, &info) && info.regular ? file : std::string();
 }
 
 // Called by the page when the browser's storage refused the save folder's last changes.
