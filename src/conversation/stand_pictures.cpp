@@ -5,6 +5,7 @@
 #include "conversation/talk_player.h"
 #include "platform/platform.h"
 #include "stage/screen_effect.h"
+#include "stage/stage_draw.h"
 
 #include <algorithm>
 #include <climits>
@@ -74,8 +75,12 @@ void DrawStands(bool tint) {
         SetDrawBright(255, 255, 255);
     }
     const bool fading = p.fade < 1.0f;
+    // The pictures stand in the map window: their feet are cut at its bottom edge, so
+    // none shows in the black below when the message window is hidden. A new draw
+    // target starts with its whole self as the draw area, hence the area after each.
     if (fading) {
         SetDrawScreen(p.oldScreen);
+        SetDrawArea(0, 0, kScreenWidth, kMapWindowBottom);
         for (const StandEntry& stand : p.stands) {
             if (stand.act != StandAct::Appear) {
                 DrawStand(stand, shake);
@@ -83,6 +88,7 @@ void DrawStands(bool tint) {
         }
     }
     SetDrawScreen(p.newScreen);
+    SetDrawArea(0, 0, kScreenWidth, kMapWindowBottom);
     for (const StandEntry& stand : p.stands) {
         if (stand.act != StandAct::Leave) {
             DrawStand(stand, shake);

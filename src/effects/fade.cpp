@@ -29,6 +29,11 @@ const Fade& CurrentFade() {
     return fade;
 }
 
+bool FadeMoving() {
+    return fade.active && !fade.done && fade.step > 0.0f &&
+           (fade.kind == kFadeKindClosing || fade.kind == kFadeKindOpening);
+}
+
 void StartFade(int type) {
     fade.active = true;
     fade.level = 0.0f;

@@ -33,6 +33,8 @@ const Fade& CurrentFade();
 void StartFade(int type);
 // Advances the curtain by one tick; called by the frame loop after the scene's tick.
 void StepFade();
+// True while the curtain is closing or opening (not while it holds the screen black).
+bool FadeMoving();
 // Draws the curtain over the whole screen.
 void DrawFade();
 

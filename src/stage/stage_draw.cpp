@@ -13,11 +13,6 @@
 
 namespace {
 
-// The map window on the screen.
-constexpr int kWindowLeft = 80;
-constexpr int kWindowTop = 60;
-constexpr int kWindowRight = 720;
-constexpr int kWindowBottom = 540;
 // Tile numbers and tile rows or columns beyond these lie far outside any tileset (the
 // largest picture loaded, 8192 x 8192 pixels, holds 65 536 tiles); cells and pieces that
 // name them draw nothing, so their pixel arithmetic cannot overflow.
@@ -199,10 +194,10 @@ void DrawLighting(const StageMap& stage, int lighting, int shadePicture, int day
     const auto inWindow = [](long long value, int low, int high) {
         return static_cast<int>(std::clamp<long long>(value, low, high));
     };
-    const int x1 = inWindow(left, kWindowLeft, kWindowRight);
-    const int y1 = inWindow(top, kWindowTop, kWindowBottom);
-    const int x2 = inWindow(left + 1LL * stage.width * kCellSize, kWindowLeft, kWindowRight);
-    const int y2 = inWindow(top + 1LL * stage.height * kCellSize, kWindowTop, kWindowBottom);
+    const int x1 = inWindow(left, kMapWindowLeft, kMapWindowRight);
+    const int y1 = inWindow(top, kMapWindowTop, kMapWindowBottom);
+    const int x2 = inWindow(left + 1LL * stage.width * kCellSize, kMapWindowLeft, kMapWindowRight);
+    const int y2 = inWindow(top + 1LL * stage.height * kCellSize, kMapWindowTop, kMapWindowBottom);
     if (x1 >= x2 || y1 >= y2) {
         return;
     }
@@ -222,7 +217,7 @@ void DrawLighting(const StageMap& stage, int lighting, int shadePicture, int day
         DrawGraph(0, 0, daylightPicture, TRUE);
         break;
     }
-    SetDrawArea(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
+    SetDrawArea(kMapWindowLeft, kMapWindowTop, kMapWindowRight, kMapWindowBottom);
 }
 
 } // namespace
@@ -231,7 +226,7 @@ void DrawStage(int lighting, int shadePicture, int daylightPicture) {
     const StageMap& stage = CurrentStage();
     const bool warm = lighting == kLightingEvening || lighting == kLightingSunset;
     SetBright(warm ? kWarmMap : kUntinted);
-    SetDrawArea(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
+    SetDrawArea(kMapWindowLeft, kMapWindowTop, kMapWindowRight, kMapWindowBottom);
     DrawBox(0, 0, 800, 600, GetColor(32, 32, 32), TRUE);
     DrawLayer(stage, stage.layers[0]);
     DrawLayer(stage, stage.layers[1]);

@@ -8,6 +8,13 @@ inline constexpr int kLightingDaylight = 1;
 inline constexpr int kLightingEvening = 2;
 inline constexpr int kLightingSunset = 3;
 
+// The map window on the screen: the picture area the stage is seen through, whose bottom
+// edge also cuts the standing pictures.
+inline constexpr int kMapWindowLeft = 80;
+inline constexpr int kMapWindowTop = 60;
+inline constexpr int kMapWindowRight = 720;
+inline constexpr int kMapWindowBottom = 540;
+
 // Draws the map, its build pieces, actors, items, balloons, the lighting overlay (the
 // shade or daylight picture the in-game scene holds) and the screen effects.
 void DrawStage(int lighting, int shadePicture, int daylightPicture);

@@ -81,12 +81,23 @@ void DrawInGame() {
     // Warm light falls on the standing pictures too.
     TalkDraw(lighting == 2 || lighting == 3);
     DrawOnomatopoeia();
+    // While the curtain moves, a cut-in, a caption or an announcement drawn over it would
+    // stand out of the picture fading under it: they fade with the picture then. Over a
+    // screen held black (a title before the act opens) they show above the curtain.
+    const bool underCurtain = FadeMoving();
+    if (underCurtain) {
+        DrawCutIn();
+        DrawCaption();
+        DrawAnnouncement();
+    }
     DrawFade();
     DrawDiceRoll();
     DrawRoulette();
-    DrawCutIn();
-    DrawCaption();
-    DrawAnnouncement();
+    if (!underCurtain) {
+        DrawCutIn();
+        DrawCaption();
+        DrawAnnouncement();
+    }
     BacklogDraw();
     ConfigDraw();
     DrawInGameOverlays();

@@ -81,6 +81,9 @@ def room(grid, left, top, right, bottom, doors_top=(), door_bottom=None, windows
     grid.fill(1, left + 1, base + 1, right - 1, base + 1, T.SHADOW)
     for x in windows:
         grid.put(2, x, face, T.WINDOW)
+        # the window's light on the floor in front of it, over what stands there
+        grid.put(3, x, base + 1, T.SUN_NEAR)
+        grid.put(3, x, base + 2, T.SUN_FAR)
     for x in doors_top:
         grid.put(2, x, face, T.DOOR_UPPER)
         grid.put(2, x, base, T.DOOR, False)
@@ -107,6 +110,7 @@ def lab(seats, board=False, wrecked=False):
     grid.fill(1, 8, 6, 16, 11, T.RUG)
     grid.fill(2, 10, 7, 14, 8, T.TABLE, True)
     grid.fill(2, 10, 9, 14, 9, T.TABLE_EDGE, True)
+    grid.fill(3, 10, 7, 14, 9, -1)  # no window light over the table: the board stays in sight
     for x, y, tile in seats:
         grid.put(2, x, y, T.CHAIR_FALLEN if wrecked and (x + y) % 3 == 0 else tile, True)
     # the computers along the left wall, the sofa on the right, shelves and lockers

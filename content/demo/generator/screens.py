@@ -212,12 +212,11 @@ def make_shade():
 
 
 def make_daylight():
-    """Sun through a window: pale streaks falling from the upper left."""
-    y, x = np.mgrid[0:600, 0:800]
-    along = (x + y * 0.8)
-    band = (np.sin(along / 46.0) > 0.55) & (x < 520 - y * 0.4)
-    weight = np.where(band, np.clip(0.32 - y / 2400.0, 0, 0.32), 0.0)
-    return _dither_overlay(weight, (255, 250, 226))
+    """The daylight overlay is all colour key: daylight lies in the maps themselves, as the
+    light of their windows on their floors, so nothing is drawn at a fixed place of the
+    screen; the warm lightings still tint the map and the standing pictures."""
+    image, _ = canvas(800, 600)
+    return image
 
 
 # --- title -----------------------------------------------------------------------------

@@ -39,6 +39,8 @@ WATER = 28
 COUNTER = 29         # canteen counter
 TRAY_TABLE = 30      # canteen table with trays
 WALL_DARK = 31       # the dark outside of a building
+SUN_NEAR = 32        # overhead: sunlight through a window, on the floor just below it
+SUN_FAR = 33         # overhead: the same light a row further on, fainter
 
 # Build pieces: (first column, last column) in rows 6..7 of the tileset.
 PIECE_TOP, PIECE_BOTTOM = 6, 7

@@ -139,6 +139,18 @@ def _paint_common(image, draw, theme, seed):
     draw.rectangle((x0, y0, x1, y1), fill=KEY)
     draw.rectangle((x0, y0 + 18, x1, y1), fill=theme["top"])
     draw.line((x0, y1, x1, y1), fill=shade(theme["top"], 1.5))
+    # Sunlight from a window, drawn over the floor and whoever stands in it: a slanting
+    # pane of dithered light on the key, denser near the window. It lies on the map, so it
+    # moves with the camera and falls only where a room has windows.
+    for number, density, shift in ((T.SUN_NEAR, 0.42, 0), (T.SUN_FAR, 0.22, 8)):
+        x0, y0, x1, y1 = _tile_box(number)
+        draw.rectangle((x0, y0, x1, y1), fill=KEY)
+        bayer = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
+        for py in range(32):
+            left = 3 + shift + py // 4
+            for px in range(max(0, left), min(32, left + 22)):
+                if bayer[py % 4][px % 4] / 16.0 < density:
+                    draw.point((x0 + px, y0 + py), fill=(255, 250, 226))
     # Floor with the shadow of the wall above it; papers on the floor.
     x0, y0, x1, y1 = _tile_box(T.SHADOW)
     _floor(image, draw, T.SHADOW, theme["floor"], seed + 3)

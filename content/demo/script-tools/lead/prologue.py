@@ -17,14 +17,15 @@ def enter(p, x, y, face=0, control="自動"):
     return appear(chip(p), uid(p), x, y, face=face, control=control)
 
 
-# The hero walks into the lab, the camera with him, up to the table.
+# The hero walks into the lab up to the table. The camera shows the room's lower part,
+# down to the wall with the door, so all three stand inside the map window.
 write_act(OUT, "PRLG_ACT01.txt", [
     caption("プロローグ", title=True, time=180),
     bgm("lab_days.ogg", "ループ"),
     enter(SENIOR, 9, 10, face=0),
     enter(JUNIOR, 15, 12, face=1),
     enter(HERO, 15, 19, face=2),
-    camera("追跡", uid=uid(HERO)),
+    camera("セット", pos=(0, 96)),
     fade_out_of_black(),
     caption("四月　月曜日　朝", time=150),
     talk([
