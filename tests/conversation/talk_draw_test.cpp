@@ -196,6 +196,35 @@ TEST_F(ConversationDraw, HiddenWindowDrawsNothingButThePictures) {
     EXPECT_EQ(DrawsOf(frame, talkPlayer.cursor).size(), 0u);
 }
 
+// The pictures stand in the map window: whatever the window shows, their feet are cut at
+// its bottom edge (y 540), while the composition itself covers the whole screen.
+TEST_F(ConversationDraw, PicturesAreCutAtTheMapWindowsBottomEdge) {
+    Play("<SET>\n<STAND>\nuid\t= 10\nact\t= 登場\nfile\t= a.bmp\n</STAND>\n<TEXT>\ntext\t= あ\n" +
+             kTextEnd + "<SET>\n</SET>\n</TALK>\n",
+         "3 click right\n");
+    for (int i = 0; i < 5; ++i) {
+        TickAndDraw();
+    }
+    const int picture = Loaded().at("graphic/立ち絵/a.bmp");
+    for (int frame : {1, 4}) { // cross-fading in, then shown with the window hidden
+        json area;
+        int draws = 0;
+        for (const json& call : FrameCalls(frame)) {
+            if (call["op"] == "SetDrawScreen") {
+                area = json::array({0, 0, 800, 600});
+            } else if (call["op"] == "SetDrawArea") {
+                area = call["a"];
+            } else if (call["op"] == "DrawGraph" && call["a"][2] == picture) {
+                ++draws;
+                EXPECT_EQ(area, json::array({0, 0, 800, 540})) << "frame " << frame;
+            } else if (call["op"] == "DrawGraph") {
+                EXPECT_EQ(area, json::array({0, 0, 800, 600})) << "a composition, frame " << frame;
+            }
+        }
+        EXPECT_GT(draws, 0) << "frame " << frame;
+    }
+}
+
 // The alpha of the blend with which the new composition is drawn, one per frame.
 std::vector<int> NewCompositionAlphas(const std::vector<json>& trace, int newScreen) {
     std::vector<int> alphas;

@@ -18,13 +18,13 @@ MINCHO = "/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf"
 # One entry per character: key, player colour, hair colour, hair style, second colour.
 # The player colour is what tells the characters apart on the map and in the cut-ins.
 CAST = [
-    ("senior", (236, 132, 40), (70, 46, 34), "short", (255, 236, 210)),
+    ("senior", (236, 132, 40), (70, 46, 34), "long", (255, 236, 210)),
     ("frivolous", (140, 72, 178), (214, 170, 90), "spiky", (40, 30, 60)),
     ("girlfriend", (236, 204, 48), (120, 62, 40), "long", (255, 255, 240)),
     ("pal", (148, 206, 64), (40, 36, 40), "short", (250, 250, 250)),
     ("sister", (40, 52, 122), (30, 26, 40), "bob", (230, 230, 240)),
     ("crab", (22, 104, 64), (150, 60, 44), "spiky", (220, 200, 160)),
-    ("junior", (44, 44, 50), (96, 70, 60), "bob", (200, 60, 70)),
+    ("junior", (44, 44, 50), (96, 70, 60), "short", (200, 60, 70)),
     ("hero", (240, 240, 236), (52, 40, 36), "short", (60, 90, 150)),
     ("boss", (108, 92, 80), (176, 176, 180), "bald", (200, 196, 186)),
 ]
