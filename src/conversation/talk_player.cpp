@@ -199,6 +199,18 @@ bool UpdateTransition() {
     return p.pageIndex >= static_cast<int>(p.pages.size()) - 1;
 }
 
+// Lets a conversation's pictures and font go.
+void ReleaseTalkPictures(TalkPlayer& p) {
+    for (const auto& [file, handle] : p.pictureCache) {
+        DeleteGraph(handle);
+    }
+    p.pictureCache.clear();
+    if (p.font != -1) {
+        DeleteFontToHandle(p.font);
+        p.font = -1;
+    }
+}
+
 } // namespace
 
 void TalkInit() {
@@ -223,6 +235,9 @@ int CreateTalkFont() {
 
 bool TalkStart(int file) {
     TalkPlayer& p = talkPlayer;
+    // A conversation started over one still playing replaces it: the pictures and the
+    // font of the one replaced would otherwise never be freed.
+    ReleaseTalkPictures(p);
     p.fade = 0.0f;
     p.ticks = 0;
     p.pageIndex = 0;
@@ -230,7 +245,6 @@ bool TalkStart(int file) {
     p.hidden = false;
     p.state = TalkState::Idle;
     p.stateFrames = 0;
-    p.pictureCache.clear();
     p.pages.clear();
     p.lines = {};
     p.stands.clear();
@@ -322,17 +336,12 @@ void TalkEnd() {
         return;
     }
     p.active = false;
-    for (const auto& [file, handle] : p.pictureCache) {
-        DeleteGraph(handle);
-    }
-    p.pictureCache.clear();
+    ReleaseTalkPictures(p);
     p.pages.clear();
     p.lines = {};
     p.stands.clear();
     p.pageText.clear();
     p.textCursor = 0;
-    DeleteFontToHandle(p.font);
-    p.font = -1;
     SaveReadMarks();
     for (int slot = 0; slot < kOnomatopoeiaSlots; ++slot) {
         if (GetOnomatopoeiaSlot(slot).active) {

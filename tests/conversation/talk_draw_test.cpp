@@ -4,6 +4,7 @@
 
 #include "conversation_test_support.h"
 #include "persistence/records.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "stage/screen_effect.h"
 
@@ -223,6 +224,28 @@ TEST_F(ConversationDraw, PicturesAreCutAtTheMapWindowsBottomEdge) {
         }
         EXPECT_GT(draws, 0) << "frame " << frame;
     }
+}
+
+// A conversation started over one still on screen replaces it and lets the pictures and
+// the font of the one replaced go; its end lets its own go.
+TEST_F(ConversationDraw, AConversationStartedOverAnotherFreesWhatTheFirstHeld) {
+    const std::string section = "<SET>\n<STAND>\nuid\t= 10\nact\t= 登場\nfile\t= a.bmp\n"
+                                "</STAND>\n<TEXT>\ntext\t= あ\n" +
+                                kTextEnd + "<SET>\n</SET>\n</TALK>\n";
+    Play(section);
+    TickAndDraw(); // the picture is loaded when it is first drawn
+    const platform::LiveHandles playing = platform::GetLiveHandles();
+    const int again = OpenTalk(section);
+    ASSERT_NE(again, 0);
+    TalkStart(again);
+    FileRead_close(again);
+    TickAndDraw();
+    EXPECT_EQ(platform::GetLiveHandles(), playing);
+    TalkEnd();
+    platform::LiveHandles after = playing;
+    after.pictures -= 1;
+    after.fonts -= 1;
+    EXPECT_EQ(platform::GetLiveHandles(), after);
 }
 
 // The alpha of the blend with which the new composition is drawn, one per frame.
