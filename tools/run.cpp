@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <set>
 
 namespace tool {
 namespace {
@@ -55,6 +56,15 @@ int Run(const RunArguments& arguments) {
     options.traceOps = arguments.traceOps;
     options.frames = arguments.frames;
     options.seed = arguments.seed;
+    // What the story asks for and lacks, once each: the game itself shows nothing for it.
+    auto missing = std::make_shared<std::set<std::string>>();
+    // (An act the table lacks names no file; it is said once on its own.)
+    options.onMissingFile = [missing](const std::string& path) {
+        if (!path.ends_with('/') && missing->insert(path).second) {
+            std::fprintf(stderr, "karunera-tool run: the story asks for %s, which is not there\n",
+                         path.c_str());
+        }
+    };
     for (const std::string& text : arguments.shots) {
         std::pair<int, std::string> shot;
         ParseShot(text, &shot); // already checked while parsing the command line

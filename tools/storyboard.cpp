@@ -30,9 +30,10 @@ struct StoryboardArguments {
     int panelWidth = kDefaultPanelWidth;
 };
 
-// Why the act at cursor ended before the game showed it, in one line: not in the scenario
-// table, its script missing, or the first error lint finds in its script.
-std::string WhyEndedAtOnce(const std::string& root, const StoryCursor& cursor) {
+// Why the act at cursor showed nothing, in one line: not in the scenario table, its script
+// missing, the first error lint finds in its script, or else the fallback.
+std::string WhyNothingShown(const std::string& root, const StoryCursor& cursor,
+                            const std::string& fallback) {
     if (!ActExists(cursor.chapter, cursor.turn, cursor.act)) {
         return "the scenario table has no act there, so the story goes on past it";
     }
@@ -45,7 +46,7 @@ std::string WhyEndedAtOnce(const std::string& root, const StoryCursor& cursor) {
     }
     SetUseArchiveFlag(TRUE);
     SetArchiveKeyString(kArchiveKey);
-    std::string why = "its script ends at once (it has no wait)";
+    std::string why = fallback;
     if (PlatformInit() != -1) {
         LoadNameTable();
         std::vector<LintProblem> problems;
@@ -92,11 +93,20 @@ int Storyboard(const StoryboardArguments& arguments) {
     platform::FinishRun();
 
     if (StoryboardEndedAtOnce()) {
-        std::fprintf(stderr, "karunera-tool storyboard: the act ended before it showed: %s\n",
-                     WhyEndedAtOnce(arguments.root, cursor).c_str());
+        std::fprintf(
+            stderr, "karunera-tool storyboard: the act ended before it showed: %s\n",
+            WhyNothingShown(arguments.root, cursor, "its script ends at once (it has no wait)")
+                .c_str());
         return 1;
     }
     const std::vector<StoryboardPanel>& panels = StoryboardPanels();
+    if (panels.empty()) {
+        std::fprintf(stderr, "karunera-tool storyboard: the act drew no panel: %s\n",
+                     WhyNothingShown(arguments.root, cursor,
+                                     "nothing in it waits for a page, a roll, a roulette, a "
+                                     "cut-in or more than a second")
+                         .c_str());
+    }
     for (size_t i = 0; i < panels.size(); ++i) {
         const StoryboardPanel& panel = panels[i];
         std::printf("%zu: frame %d, %s, %s line %d\n", i + 1, panel.frame,

@@ -355,6 +355,26 @@ std::string ArchiveFileName(const std::string& folder) {
     return folder + "." + archives.extension;
 }
 
+std::vector<std::string> ArchivedFolderNames(const std::vector<std::string>& parts) {
+    std::vector<std::string> names;
+    const OpenArchive* archive =
+        archives.enabled && !parts.empty() ? FindArchive(ArchivePath(parts)) : nullptr;
+    if (archive == nullptr || archive->zip == nullptr) {
+        return names;
+    }
+    const std::string folder = parts.size() > 1 ? JoinParts(parts, 1) + "/" : "";
+    const zip_int64_t count = zip_get_num_entries(archive->zip.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive->zip.get(), static_cast<zip_uint64_t>(i), 0);
+        const std::string entry = name == nullptr ? "" : name;
+        if (entry.size() > folder.size() && entry.starts_with(folder) &&
+            entry.find('/', folder.size()) == std::string::npos) {
+            names.push_back(entry.substr(folder.size()));
+        }
+    }
+    return names;
+}
+
 bool ArchiveUnreadable(const std::vector<std::string>& parts, std::string* reason) {
     if (!archives.enabled || parts.size() < 2) {
         return false;

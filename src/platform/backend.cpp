@@ -17,6 +17,7 @@ struct Run {
     std::vector<std::pair<int, std::string>> shots;
     int frames = -1;
     std::function<void(int)> onFrame;
+    std::function<void(const std::string&)> onMissingFile;
     const Image* presented = nullptr; // the back screen while onFrame runs
     bool stoppedByFrameLimit = false;
     bool initialized = false;
@@ -51,6 +52,7 @@ bool ConfigureBackend(const RunOptions& options, std::string* error) {
     run.shots = options.shots;
     run.frames = options.frames;
     run.onFrame = options.onFrame;
+    run.onMissingFile = options.onMissingFile;
     if (!options.programFolder.empty()) {
         SetProgramFolder(options.programFolder);
     }
@@ -88,6 +90,12 @@ bool ConfigureBackend(const RunOptions& options, std::string* error) {
     }
     ApplyInputScript(0);
     return true;
+}
+
+void ReportMissingContent(const char* path) {
+    if (run.onMissingFile) {
+        run.onMissingFile(TracePath(path));
+    }
 }
 
 void FinishRun() {

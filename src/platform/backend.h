@@ -29,6 +29,9 @@ struct RunOptions {
     // Called after each frame is presented, with that frame's number: a driver (a test
     // player, a storyboard) reads the game's state there and queues input with QueueInput.
     std::function<void(int frame)> onFrame;
+    // Called with a content path (UTF-8, as the trace writes it) each time the game asks
+    // for a content file that is not there: a writer's run names what its story lacks.
+    std::function<void(const std::string& path)> onMissingFile;
 };
 
 // Chooses the backend and resets every platform state (clock, frame count, input,

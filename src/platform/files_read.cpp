@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 namespace platform {
@@ -59,9 +60,10 @@ int LiveOpenFiles() {
     return int(fileTable.files.size());
 }
 
-} // namespace platform
+namespace {
 
-bool platform::LocateContentFile(const char* path, ContentFile* file) {
+// The file a content path names, loose or in an archive; false when there is none.
+bool FindContentFile(const char* path, ContentFile* file) {
     std::vector<std::string> parts;
     if (!SplitContentPath(path, &parts) || parts.empty()) {
         return false;
@@ -79,6 +81,17 @@ bool platform::LocateContentFile(const char* path, ContentFile* file) {
     }
     *file = {hostPath, "", "", JoinParts(parts, 0), info.size};
     return true;
+}
+
+} // namespace
+} // namespace platform
+
+bool platform::LocateContentFile(const char* path, ContentFile* file) {
+    if (FindContentFile(path, file)) {
+        return true;
+    }
+    ReportMissingContent(path);
+    return false;
 }
 
 bool platform::ReadLocatedFile(const ContentFile& file, bool fresh,
@@ -100,8 +113,9 @@ bool ReadContentFile(const char* path, std::vector<unsigned char>* bytes) {
 }
 
 bool ContentFileExists(const char* path) {
+    // A question, not a request for the file: a writer's run is not told of it.
     platform::ContentFile file;
-    return platform::LocateContentFile(path, &file);
+    return platform::FindContentFile(path, &file);
 }
 
 bool ContentFolderPresent(const char* folder) {
@@ -112,6 +126,29 @@ bool ContentFolderPresent(const char* folder) {
     const std::string path = platform::WorkingFolder() + "/";
     return platform::IsHostFolder(path + parts[0]) ||
            platform::IsHostFile(path + platform::ArchiveFileName(parts[0]));
+}
+
+std::vector<std::string> ListContentFolder(const char* folder) {
+    std::vector<std::string> parts;
+    std::vector<std::string> names;
+    if (!platform::SplitContentPath(folder, &parts) || parts.empty()) {
+        return names;
+    }
+    const std::string hostPath = platform::WorkingFolder() + "/" + platform::JoinParts(parts, 0);
+    if (!platform::IsHostFolder(platform::WorkingFolder() + "/" + parts[0])) {
+        for (const std::string& name : platform::ArchivedFolderNames(parts)) {
+            names.push_back(Utf8ToCp932(name));
+        }
+        return names;
+    }
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::FsPath(hostPath), error)) {
+        if (entry.is_regular_file(error)) {
+            names.push_back(Utf8ToCp932(platform::HostPathOf(entry.path().filename())));
+        }
+    }
+    return names;
 }
 
 bool ContentArchiveUnreadable(const char* path, std::string* archive, std::string* reason) {

@@ -60,6 +60,9 @@ bool SavePng(const Image& image, const std::string& hostPath);
 void DrawCoverage(int x, int y, int width, int height, const uint8_t* coverage, unsigned colour);
 
 // --- backends (backend files) ---
+// Hands a content path the game asked for and did not find to the run's driver, if it
+// asked for them.
+void ReportMissingContent(const char* path);
 // Called by ScreenFlip with the finished back screen: presents it, writes the
 // screenshots asked for this frame, ends the frame and applies the input of the next.
 void PresentFrame(const Image& back);
@@ -133,6 +136,9 @@ bool ReadArchivedFile(const ContentFile& file, bool fresh, std::vector<unsigned 
 // True when the archive that stands for the top folder parts[0] is there but cannot be
 // read; reason says why.
 bool ArchiveUnreadable(const std::vector<std::string>& parts, std::string* reason);
+// The names (UTF-8) of the entries directly in the folder parts[1..] of the archive that
+// stands for the top folder parts[0]; empty when there is no such archive or it cannot be read.
+std::vector<std::string> ArchivedFolderNames(const std::vector<std::string>& parts);
 // The file name of the archive that stands for a top folder.
 std::string ArchiveFileName(const std::string& folder);
 

@@ -184,6 +184,8 @@ int DrawStringToHandle(int x, int y, const char* text, unsigned colour, int font
 int GetDrawStringWidthToHandle(const char* text, int byteLength, int font);   // pixels
 int DrawFormatString(int x, int y, unsigned colour, const char* format, ...); // default font
 int DeleteFontToHandle(int font);
+// The characters of text (UTF-16) that the font has no glyph for and draws as a box.
+std::u16string MissingGlyphsToHandle(const char* text, int font);
 
 // Conversions between code page 932 and UTF-16 (NEC and IBM extensions included),
 // independent of any locale. An invalid or cut-off sequence becomes U+30FB ('・') when
@@ -233,6 +235,9 @@ bool ContentFolderPresent(const char* folder);
 bool ReadContentFile(const char* path, std::vector<unsigned char>* bytes);
 // True when a content file is there (loose or in an archive that can be read).
 bool ContentFileExists(const char* path);
+// The names (code page 932) of the files directly in a content folder (such as "sound"),
+// loose or in the archive that stands for its top folder; in no order.
+std::vector<std::string> ListContentFolder(const char* folder);
 // True when the path's top folder is an archive that is there but cannot be read (damaged,
 // made with another key, two entries of one name); archive gets its file name (UTF-8) and
 // reason why.

@@ -405,6 +405,20 @@ int GetDrawStringWidthToHandle(const char* text, int byteLength, int font) {
     return width;
 }
 
+std::u16string MissingGlyphsToHandle(const char* text, int font) {
+    std::u16string missing;
+    platform::Font* found = platform::FindFont(font);
+    if (found == nullptr || text == nullptr) {
+        return missing;
+    }
+    for (const char16_t c : Cp932ToUtf16(text)) {
+        if (FT_Get_Char_Index(found->face, c) == 0 && missing.find(c) == std::u16string::npos) {
+            missing.push_back(c);
+        }
+    }
+    return missing;
+}
+
 int DrawFormatString(int x, int y, unsigned colour, const char* format, ...) {
     if (format == nullptr) {
         return -1;

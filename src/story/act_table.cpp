@@ -86,9 +86,13 @@ class LineReader {
         const size_t before = problems_->size();
         const std::vector<std::string> fields = SplitFields(text);
         if (fields.size() != kFieldCount) {
-            report_.Error(line, std::to_string(fields.size()) +
-                                    " fields; an act line has 7: "
-                                    "chapter,turn,act,script,map,lighting,caption");
+            // A full-width comma is part of a field, not a split between two.
+            const bool fullWidth = Cp932ToUtf16(text).find(u'\uFF0C') != std::u16string::npos;
+            report_.Error(line, fullWidth ? "a full-width comma ， splits no fields: write the "
+                                            "ASCII comma ,"
+                                          : std::to_string(fields.size()) +
+                                                " fields; an act line has 7: "
+                                                "chapter,turn,act,script,map,lighting,caption");
             return false;
         }
         act->chapter = Number(fields[0], "chapter", kFirstChapter, kChapterCount - 1, line);

@@ -108,12 +108,15 @@ constexpr MainRow kMainTable[] = {
     {16, 19, kAny, kAny, Test::Always, {kNone, kNone, kNone}, {5, 0, 0}},
 };
 
+// True when the row is about the position, whatever its test says.
+bool RowAtPosition(const MainRow& row, const StoryCursor& ended) {
+    return ended.chapter >= row.firstChapter && ended.chapter <= row.lastChapter &&
+           (row.turn == kAny || row.turn == ended.turn) &&
+           (row.actEnded == kAny || row.actEnded == ended.act);
+}
+
 bool RowMatches(const MainRow& row, const StoryCursor& ended) {
-    if (ended.chapter < row.firstChapter || ended.chapter > row.lastChapter) {
-        return false;
-    }
-    if ((row.turn != kAny && row.turn != ended.turn) ||
-        (row.actEnded != kAny && row.actEnded != ended.act)) {
+    if (!RowAtPosition(row, ended)) {
         return false;
     }
     int value = 0;
@@ -194,6 +197,30 @@ bool InEnding(const StoryCursor& at) {
     return false;
 }
 
+bool DefaultNextCursor(StoryCursor* cursor, const std::function<bool(const StoryCursor&)>& listed) {
+    const StoryCursor ended = *cursor;
+    // The next act of the turn, else the next chapter where a round's or the prologue's last
+    // turn hands over, else the next turn.
+    if (listed({ended.chapter, ended.turn, ended.act + 1})) {
+        cursor->act = ended.act + 1;
+        return true;
+    }
+    if (ended.chapter == kChapterPrologue) {
+        *cursor = {2, 0, 0};
+        return true;
+    }
+    if (ended.turn == 7 && (ended.chapter == 2 || ended.chapter == 3)) {
+        *cursor = {ended.chapter + 1, 0, 0};
+        return true;
+    }
+    // Past the last turn there is nowhere to go: the play-through ends.
+    if (ended.turn + 1 >= kTurnCount) {
+        return false;
+    }
+    *cursor = {ended.chapter, ended.turn + 1, 0};
+    return true;
+}
+
 } // namespace
 
 bool NextStoryCursor(StoryCursor* cursor) {
@@ -221,26 +248,45 @@ bool NextStoryCursor(StoryCursor* cursor) {
             return true;
         }
     }
-    // The default rule: the next act of the turn, else the next chapter where a round's
-    // or the prologue's last turn hands over, else the next turn.
-    if (ActExists(ended.chapter, ended.turn, ended.act + 1)) {
-        cursor->act = ended.act + 1;
-        return true;
+    return DefaultNextCursor(
+        cursor, [](const StoryCursor& c) { return ActExists(c.chapter, c.turn, c.act); });
+}
+
+std::vector<StoryCursor>
+PossibleNextCursors(const StoryCursor& ended,
+                    const std::function<bool(const StoryCursor&)>& listed) {
+    std::vector<StoryCursor> next;
+    if (!IsStoryPosition(ended)) {
+        return next;
     }
-    if (ended.chapter == kChapterPrologue) {
-        *cursor = {2, 0, 0};
-        return true;
+    for (const ViewpointRow& row : kViewpointTable) {
+        if (row.chapter == ended.chapter && row.turn == ended.turn && row.actEnded == ended.act) {
+            next.push_back({ended.chapter, ended.turn, row.nextAct});
+        }
     }
-    if (ended.turn == 7 && (ended.chapter == 2 || ended.chapter == 3)) {
-        *cursor = {ended.chapter + 1, 0, 0};
-        return true;
+    // Rows that test the play-through may match or not; the first that always matches ends
+    // the search.
+    for (const MainRow& row : kMainTable) {
+        if (!RowAtPosition(row, ended)) {
+            continue;
+        }
+        if (row.next.chapter == kInterludePick) {
+            for (int interlude = kChapterInterludeA; interlude < kChapterInterludeA + 4;
+                 ++interlude) {
+                next.push_back({interlude, 0, 0});
+            }
+        } else {
+            next.push_back(row.next);
+        }
+        if (row.test == Test::Always) {
+            return next;
+        }
     }
-    // Past the last turn there is nowhere to go: the play-through ends.
-    if (ended.turn + 1 >= kTurnCount) {
-        return false;
+    StoryCursor cursor = ended;
+    if (DefaultNextCursor(&cursor, listed)) {
+        next.push_back(cursor);
     }
-    *cursor = {ended.chapter, ended.turn + 1, 0};
-    return true;
+    return next;
 }
 
 void EnterGame() {
@@ -263,7 +309,10 @@ bool LoadAct() {
     LoadStageMap(entry.mapFile.c_str());
     ClearActorOrders();
     const bool opened = OpenActScript(entry.scriptFile.c_str());
-    if (!opened) {
+    if (!ActExists(gameState.chapter, gameState.turn, gameState.act)) {
+        std::fprintf(stderr, "karunera: the act table has no chapter %d, turn %d, act %d\n",
+                     gameState.chapter, gameState.turn, gameState.act);
+    } else if (!opened) {
         std::fprintf(
             stderr,
             "karunera: the act script script/%s cannot be opened (chapter %d, turn %d, act %d)\n",

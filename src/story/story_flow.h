@@ -3,6 +3,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <vector>
 
 // A story position: chapter, turn (0..7) and act (0..19).
 struct StoryCursor {
@@ -48,6 +50,11 @@ bool IsStoryPosition(const StoryCursor& cursor);
 // position, or none when the play-through is over. Reads the live game state's options,
 // dice results and interlude, and records the interlude it picks.
 bool NextStoryCursor(StoryCursor* cursor);
+// Every position the story may go to after the act at this position has ended, whatever
+// the play-through holds (options, dice, interlude); listed tells which acts the act table
+// has. Empty when the story ends there.
+std::vector<StoryCursor> PossibleNextCursors(const StoryCursor& ended,
+                                             const std::function<bool(const StoryCursor&)>& listed);
 
 // The lighting pictures: the shade (lighting 0) and the daylight (1..3), -1 when not
 // loaded.

@@ -327,10 +327,12 @@ TEST_F(StoryActTableAtStart, LintReportsMissingFilesAndCaptionsAtTheLine) {
     bool fromFile = false;
     const std::vector<ScenarioAct> acts = lint::CheckActTable(&problems, &fromFile);
     EXPECT_TRUE(fromFile);
-    EXPECT_EQ(Listed(problems), "4: error: lighting 7 is outside 0..3\n"
-                                "2: error: act script \"script\\B.txt\" does not exist\n"
-                                "3: error: unknown placeholder &NOBODY_N\n"
-                                "3: error: map \"map\\n.txt\" does not exist\n");
+    EXPECT_EQ(Listed(problems),
+              "4: error: lighting 7 is outside 0..3\n"
+              "2: error: act script \"script\\B.txt\" does not exist (did you mean "
+              "\"A.txt\"?)\n"
+              "3: error: unknown placeholder &NOBODY_N\n"
+              "3: error: map \"map\\n.txt\" does not exist (did you mean \"m.txt\"?)\n");
     // The lines without mistakes are still checked further.
     EXPECT_EQ(acts.size(), 3u);
 

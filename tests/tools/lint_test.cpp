@@ -113,7 +113,8 @@ TEST_F(LintScript, ReportsActBlockProblems) {
         {"<WAIT>\nuid\t= 3\ntype\t= 行動\n</WAIT>\n<EOF>\n",
          "2: error: \"uid\" before the type line"},
         {"<MESSAGE>\ntext\t= 二つの 言葉\n</MESSAGE>\n<EOF>\n",
-         "2: warning: what follows the blank after the value is ignored"},
+         "2: error: a half-width blank ends the text: what follows it never shows (write a "
+         "full-width space \"　\" instead)"},
         // Texts shown to the player.
         {"<MESSAGE>\ntext\t= &NOBODYの番\n</MESSAGE>\n<EOF>\n",
          "2: error: unknown placeholder &NOBODY"},
@@ -127,16 +128,16 @@ TEST_F(LintScript, ReportsActBlockProblems) {
          "3"},
         // Files the blocks name.
         {"<CONTINUE>\nfile\t= gone.txt\n</CONTINUE>\n<EOF>\n",
-         "1: error: script \"script\\gone.txt\" does not exist"},
+         "2: error: script \"script\\gone.txt\" does not exist"},
         {"<BRANCH>\nnum\t= 1\nfile\t= gone.txt\n</BRANCH>\n<EOF>\n",
-         "1: error: branch script \"script\\gone.txt\" does not exist"},
+         "3: error: branch script \"script\\gone.txt\" does not exist"},
         {"<LEAVE>\nuid\t= 1\n</LEAVE>\n<SOUND>\nfile\t= a.wav\n</SOUND>\n<EOF>\n",
-         "4: error: sound \".\\sound\\a.wav\" does not exist"},
+         "5: error: sound \".\\sound\\a.wav\" does not exist"},
         {"<BGM>\nfile\t= a.ogg\n</BGM>\n<EOF>\n",
-         "1: error: music \".\\bgm\\a.ogg\" does not exist"},
+         "2: error: music \".\\bgm\\a.ogg\" does not exist"},
         {"<APPEAR>\nname\t= hero\ntype\t= 操作\nuid\t= 1\nmas_x\t= 1\nmas_y\t= 1\nface\t= 0\n"
          "</APPEAR>\n<EOF>\n",
-         "1: error: chip \".\\graphic\\キャラチップ\\hero.bmp\" does not exist"},
+         "2: error: chip \".\\graphic\\キャラチップ\\hero.bmp\" does not exist"},
         {"<FADE>\ntype\t= 暗転\n</FADE>\n<WAIT>\ntype\t= フェード\n</WAIT>\n<EOF>\n",
          "4: error: waits for the fade of line 1, \"暗転\", which never ends"},
         // A wait without a type keeps the kind of the wait before it.
@@ -190,13 +191,13 @@ TEST_F(LintScript, ReportsWhatTheClosingPageNeverShows) {
         conversation(shown + "<SET>\n<ONOMATO>\nfile\t= don.bmp\n</ONOMATO>\n</SET>\n");
     const std::string only = conversation("<SET>\n<#STAND_CLEAR>\n</SET>\n");
     ExpectFindings({
-        {text.c_str(), "9: warning: the last page closes the conversation: its text is never "
+        {text.c_str(), "9: error: the last page closes the conversation: its text is never "
                        "shown (end the conversation with a page without text)"},
-        {sound.c_str(), "8: warning: the last page closes the conversation: its sound is never "
+        {sound.c_str(), "8: error: the last page closes the conversation: its sound is never "
                         "played"},
-        {onomatopoeia.c_str(), "8: warning: the last page closes the conversation: its "
+        {onomatopoeia.c_str(), "8: error: the last page closes the conversation: its "
                                "onomatopoeia is never shown"},
-        {only.c_str(), "2: warning: the conversation's only page is its closing page"},
+        {only.c_str(), "2: error: the conversation's only page is its closing page"},
     });
     WriteScript("s.txt", conversation(shown + "<SET>\n<#STAND_CLEAR>\n</SET>\n"));
     EXPECT_EQ(Problems(), "");
@@ -215,10 +216,10 @@ TEST_F(LintScript, ReportsActorsNoAppearPlaced) {
     const std::string waitOnly = wait + "<EOF>\n";
     const std::string followOnly = follow + "<EOF>\n";
     ExpectFindings({
-        {orderFirst.c_str(), "1: error: an order for uid 3, which no <APPEAR> before it has "
+        {orderFirst.c_str(), "3: error: an order for uid 3, which no <APPEAR> before it has "
                              "placed: the story stops when it waits for it"},
-        {waitOnly.c_str(), "1: error: waits for uid 3, which no <APPEAR> before it has placed"},
-        {followOnly.c_str(), "1: error: the camera follows uid 3, which no <APPEAR>"},
+        {waitOnly.c_str(), "3: error: waits for uid 3, which no <APPEAR> before it has placed"},
+        {followOnly.c_str(), "3: error: the camera follows uid 3, which no <APPEAR>"},
     });
     WriteScript("next.txt", order + wait + follow + "<EOF>\n");
     WriteScript("s.txt", appear + order + wait + follow +
@@ -293,9 +294,9 @@ TEST_F(LintScript, ReportsBranchEntriesTheRollCannotReach) {
     const std::string taken = withRoll("num\t= 5\nfile\t= s.txt\nidx\t= 1\nfile\t= s.txt\n");
     const std::string reached = withRoll("num\t= 2\nfile\t= s.txt\nidx\t= 1\nfile\t= s.txt\n");
     ExpectFindings({
-        {faceMissing.c_str(), "6: warning: num 3 is never taken (the roll of line 1 gives 2, 5)"},
-        {indexBeyond.c_str(), "6: warning: idx 2 is never taken"},
-        {taken.c_str(), "6: warning: idx 1 is never taken: num 5 takes that throw first"},
+        {faceMissing.c_str(), "6: error: num 3 is never taken (the roll of line 1 gives 2, 5)"},
+        {indexBeyond.c_str(), "6: error: idx 2 is never taken"},
+        {taken.c_str(), "6: error: idx 1 is never taken: num 5 takes that throw first"},
     });
     WriteScript("s.txt", reached);
     EXPECT_EQ(Problems(), "");
@@ -324,10 +325,10 @@ TEST_F(LintScript, ReportsConversationProblems) {
         {page("<TEXT>\ntext\t= "
               "【名】＠あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみ\n"
               "</TEXT>\n"),
-         "4: warning: line 2 of the page is 768 pixels wide and runs past the right edge of the "
+         "4: error: line 2 of the page is 768 pixels wide and runs past the right edge of the "
          "screen (760 fit)"},
         {page("<TEXT>\ntext\t= 一＠二＠三＠四＠五\n</TEXT>\n"),
-         "4: warning: line 5 of the page is below the bottom of the screen (4 lines show)"},
+         "4: error: line 5 of the page is below the bottom of the screen (4 lines show)"},
         {page("<TEXT>\ntext\t= あ\n"), "5: error: </SET> inside <TEXT> of line 3"},
         {page("<TEXTS>\n"), "3: error: unknown tag <TEXTS> in a page"},
         {page(" <TEXT>\n"), "3: error: blanks around <TEXT>"},

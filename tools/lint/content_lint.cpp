@@ -35,10 +35,11 @@ constexpr size_t kMaxLineBytes = kTextCapacity;
 
 namespace {
 
-// Where each placeholder starts: '&' and a capital letter or underscore.
+// Where each placeholder starts: '&' and a letter or underscore. The game knows only the
+// upper-case keys; a placeholder written in lower case shows as it is written.
 bool StartsPlaceholder(const std::string& text, size_t at) {
     return text[at] == '&' && at + 1 < text.size() &&
-           ((text[at + 1] >= 'A' && text[at + 1] <= 'Z') || text[at + 1] == '_');
+           (std::isalpha(static_cast<unsigned char>(text[at + 1])) || text[at + 1] == '_');
 }
 
 bool IsKnownPlaceholder(std::string_view rest, bool isPage) {
@@ -48,6 +49,31 @@ bool IsKnownPlaceholder(std::string_view rest, bool isPage) {
         }
     }
     return isPage && rest.starts_with(kDicePlaceholder);
+}
+
+// Every placeholder the text can hold, for suggestions.
+std::vector<std::string> PlaceholderNames() {
+    std::vector<std::string> names = {std::string(kDicePlaceholder)};
+    for (int slot = 0; slot < kNameCount; ++slot) {
+        names.push_back("&" + std::string(NameKey(slot)));
+    }
+    return names;
+}
+
+// The placeholder at the start of text ('&', letters, digits and underscores) that the game
+// does not replace, with what it shows instead.
+std::string UnknownPlaceholder(const std::string& placeholder, bool isPage) {
+    std::string upper = placeholder;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (upper != placeholder && IsKnownPlaceholder(upper, isPage)) {
+        return "placeholder " + placeholder + " in lower case shows as it is written (write " +
+               upper + ")";
+    }
+    if (placeholder == kDicePlaceholder) {
+        return "unknown placeholder &DICE (only conversation pages replace it)";
+    }
+    return "unknown placeholder " + placeholder + lint::Suggestion(placeholder, PlaceholderNames());
 }
 
 } // namespace
@@ -137,6 +163,28 @@ std::string FullWidthProblem(const std::string& line) {
     return "";
 }
 
+namespace {
+
+// Characters of code page 932 that the shipped fonts cannot draw (rows the fonts leave
+// out, the user-defined area) show as boxes.
+void CheckGlyphs(const std::string& text, int line, Reporter* report) {
+    for (const char16_t c : MissingGlyphsToHandle(text.c_str(), PageFont::Handle())) {
+        const std::string bytes = Utf16ToCp932(std::u16string(1, c));
+        char code[8];
+        std::snprintf(code, sizeof code, "%02X%02X", static_cast<unsigned char>(bytes[0]),
+                      static_cast<unsigned char>(bytes.size() > 1 ? bytes[1] : 0));
+        // The user-defined area holds no character another system could show either.
+        const bool userDefined = c >= u'\uE000' && c <= u'\uF8FF';
+        report->Error(line,
+                      std::string("the fonts the game ships have no glyph for ") +
+                          (userDefined ? "the user-defined character " + std::string(code)
+                                       : "\"" + Cp932ToUtf8(bytes) + "\" (code " + code + ")") +
+                          ": it shows as a box");
+    }
+}
+
+} // namespace
+
 void CheckShownText(const std::string& text, bool isPage, int line, Reporter* report) {
     for (size_t at = 0; at < text.size(); ++at) {
         const auto byte = static_cast<unsigned char>(text[at]);
@@ -149,16 +197,12 @@ void CheckShownText(const std::string& text, bool isPage, int line, Reporter* re
         }
         size_t end = at + 1;
         while (end < text.size() &&
-               (std::isupper(static_cast<unsigned char>(text[end])) ||
-                std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '_')) {
+               (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) {
             ++end;
         }
-        const std::string placeholder = text.substr(at, end - at);
-        report->Error(
-            line,
-            "unknown placeholder " + placeholder +
-                (placeholder == kDicePlaceholder ? " (only conversation pages replace it)" : ""));
+        report->Error(line, UnknownPlaceholder(text.substr(at, end - at), isPage));
     }
+    CheckGlyphs(text, line, report);
     std::string shown = text;
     ReplaceNames(shown, std::numeric_limits<size_t>::max());
     if (shown.size() > kTextCapacity) {
@@ -169,6 +213,9 @@ void CheckShownText(const std::string& text, bool isPage, int line, Reporter* re
         return;
     }
     const std::u16string wide = Cp932ToUtf16(shown);
+    if (wide.find(u'@') != std::u16string::npos) {
+        report->Error(line, "a half-width @ shows as @; the line break is the full-width ＠");
+    }
     const auto breaks = std::count(wide.begin(), wide.end(), kLineBreak);
     if (breaks >= kTalkLineCount) {
         report->Error(line, "the page has " + std::to_string(breaks + 1) +
@@ -185,16 +232,16 @@ void CheckShownText(const std::string& text, bool isPage, int line, Reporter* re
         }
         const std::string which = "line " + std::to_string(index + 1) + " of the page";
         if (index == kPageLinesShown) {
-            report->Warning(line, which + " is below the bottom of the screen (" +
-                                      std::to_string(kPageLinesShown) + " lines show)");
+            report->Error(line, which + " is below the bottom of the screen (" +
+                                    std::to_string(kPageLinesShown) + " lines show)");
         }
         const int width =
             GetDrawStringWidthToHandle(text.c_str(), int(text.size()), PageFont::Handle());
         if (width > kPageLineRoom) {
-            report->Warning(line, which + " is " + std::to_string(width) +
-                                      " pixels wide and runs past the right edge of the "
-                                      "screen (" +
-                                      std::to_string(kPageLineRoom) + " fit)");
+            report->Error(line, which + " is " + std::to_string(width) +
+                                    " pixels wide and runs past the right edge of the "
+                                    "screen (" +
+                                    std::to_string(kPageLineRoom) + " fit)");
         }
     }
 }
@@ -250,7 +297,23 @@ bool ContentFileExists(const std::string& path) {
 }
 
 std::string Missing(const char* what, const std::string& path) {
-    return std::string(what) + " \"" + Cp932ToUtf8(path) + "\" does not exist";
+    // The folder ends at the last separator that is not the trail byte of a double-byte character.
+    size_t nameStart = 0;
+    for (size_t at = 0; at < path.size(); ++at) {
+        if (platform::IsCp932LeadByte(static_cast<unsigned char>(path[at]))) {
+            ++at;
+        } else if (path[at] == '\\' || path[at] == '/') {
+            nameStart = at + 1;
+        }
+    }
+    std::vector<std::string> names;
+    if (nameStart > 0) {
+        for (const std::string& name : ListContentFolder(path.substr(0, nameStart - 1).c_str())) {
+            names.push_back(Cp932ToUtf8(name));
+        }
+    }
+    return std::string(what) + " \"" + Cp932ToUtf8(path) + "\" does not exist" +
+           Suggestion(Cp932ToUtf8(path.substr(nameStart)), names);
 }
 
 bool InUnreadableArchive(const std::string& path, Reporter* report) {
@@ -276,6 +339,28 @@ bool NeedFile(Reporter* report, int line, const char* what, const std::string& p
 
 } // namespace lint
 
+namespace {
+
+// A name file whose section is not [NAME] gives no name at all: said once, at the first
+// other section's line, in place of a line for each key. False when it has no other one.
+bool NoNameSection(const std::vector<unsigned char>& bytes, lint::Reporter* report) {
+    const std::vector<lint::RawLine> lines = lint::SplitLines(bytes);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string trimmed = lint::Trimmed(lines[i].text);
+        if (trimmed.size() > 2 && trimmed.front() == '[' && trimmed.back() == ']') {
+            const std::string section = Cp932ToUtf8(trimmed.substr(1, trimmed.size() - 2));
+            report->Error(static_cast<int>(i) + 1,
+                          "the section is [" + section + "]; the game reads the names from [" +
+                              kNameSection + "] and shows \"失敗\" for every one" +
+                              lint::Suggestion(section, {kNameSection}));
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void LintNameFile(std::vector<LintProblem>* problems) {
     lint::Reporter report("name.ini", problems);
     std::vector<unsigned char> bytes;
@@ -285,15 +370,22 @@ void LintNameFile(std::vector<LintProblem>* problems) {
     }
     // A value no name file holds tells a missing key from an empty one.
     constexpr char kAbsent[] = "\x01";
+    std::vector<std::string> missing;
     for (int slot = 0; slot < kNameCount; ++slot) {
         const std::string key(NameKey(slot));
         char value[kTextCapacity + 1] = {};
         GetPrivateProfileStringA(kNameSection, key.c_str(), kAbsent, value, sizeof value,
                                  kNameFile);
         if (std::strcmp(value, kAbsent) == 0) {
-            report.Error(0, "no key " + key + " in [" + kNameSection +
-                                "]: the game shows \"失敗\" for &" + key);
+            missing.push_back(key);
         }
+    }
+    if (missing.size() == kNameCount && NoNameSection(bytes, &report)) {
+        return;
+    }
+    for (const std::string& key : missing) {
+        report.Error(0, "no key " + key + " in [" + kNameSection +
+                            "]: the game shows \"失敗\" for &" + key);
     }
 }
 

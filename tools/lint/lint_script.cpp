@@ -13,7 +13,9 @@
 #include "stage/camera.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -58,7 +60,8 @@ bool IsActStructureLine(const std::string& line) {
 // blocks, the conversation reader inside "<TALK>".
 class ScriptChecker {
   public:
-    explicit ScriptChecker(Reporter* report) : report_(report) {}
+    ScriptChecker(Reporter* report, std::vector<LintProblem>* problems)
+        : report_(report), problems_(problems) {}
 
     void Check(const std::vector<lint::RawLine>& lines) {
         for (size_t i = 0; i < lines.size() && !ended_; ++i) {
@@ -68,6 +71,10 @@ class ScriptChecker {
             } else {
                 Structure(lines[i].text, number);
             }
+        }
+        if (block_ == ActTag::Talk && runOnLine_ != 0) {
+            RunOnTalk();
+            return;
         }
         if (block_ != ActTag::None) {
             report_->Error(openLine_,
@@ -80,6 +87,19 @@ class ScriptChecker {
 
     // The line of each block in file order, as the reader meets them.
     const std::vector<int>& BlockLines() const { return blockLines_; }
+    // The line of the first key line of block (an index into BlockLines) with that key
+    // and, when value is given, that value; 0 when there is none.
+    int KeyLineOf(size_t block, const std::string& key, const std::string& value = "") const {
+        if (block >= blockKeys_.size()) {
+            return 0;
+        }
+        for (const auto& [k, v, line] : blockKeys_[block]) {
+            if (k == key && (value.empty() || v == value)) {
+                return line;
+            }
+        }
+        return 0;
+    }
     // The line of each conversation's "</TALK>", in file order.
     const std::vector<int>& TalkEndLines() const { return talkEndLines_; }
 
@@ -163,6 +183,7 @@ class ScriptChecker {
         pendingSelector_ = 0;
         pages_ = 0;
         blockLines_.push_back(number);
+        blockKeys_.emplace_back();
     }
 
     void KeyLine(const std::string& line, const std::string& trimmed, int number) {
@@ -171,6 +192,7 @@ class ScriptChecker {
         switch (CheckActKeyLine(block_, line.c_str(), &code)) {
         case ActKeyLine::Read:
             keys_.insert(key);
+            blockKeys_.back().push_back({key, lint::ValueOf(line), number});
             KeptOrDropped(line, key, code, number);
             break;
         case ActKeyLine::UnknownKey:
@@ -221,7 +243,7 @@ class ScriptChecker {
         if (key == "time") {
             WarnNegativeTime(line, number);
         }
-        WarnTextAfterValue(line, number);
+        BlankInValue(line, number);
     }
 
     // A time below zero is taken as no time at all.
@@ -247,6 +269,8 @@ class ScriptChecker {
             report_->Error(pendingSelector_, "the selector is not followed by its file line: the "
                                              "entry is dropped and line " +
                                                  std::to_string(number) + " with it");
+        } else {
+            blockKeys_.back().push_back({"file", lint::ValueOf(line), number});
         }
         pendingSelector_ = 0;
     }
@@ -273,9 +297,26 @@ class ScriptChecker {
         block_ = ActTag::None;
     }
 
+    // A conversation never closed takes every line to the end of the file: what the lines
+    // after the first act block say of themselves does not matter, one error does.
+    void RunOnTalk() {
+        problems_->resize(runOnProblems_);
+        report_->Error(openLine_, std::string(ActTagOpening(ActTag::Talk)) +
+                                      " is not closed: the conversation reads on through " +
+                                      runOnTag_ + " of line " + std::to_string(runOnLine_) +
+                                      " to the end of the file, <EOF> included (put " +
+                                      ActTagClosing(ActTag::Talk) + " before line " +
+                                      std::to_string(runOnLine_) + ")");
+    }
+
     // A conversation section, as the conversation reader takes it.
     void TalkLine(const std::string& line, int number) {
         const std::string trimmed = lint::Trimmed(line);
+        if (runOnLine_ == 0 && IsActStructureLine(trimmed)) {
+            runOnLine_ = number;
+            runOnTag_ = Cp932ToUtf8(trimmed);
+            runOnProblems_ = problems_->size();
+        }
         if (talkBlock_ != TalkBlock::None) {
             InTalkBlock(line, trimmed, number);
         } else if (soundLine_ != 0) {
@@ -291,20 +332,20 @@ class ScriptChecker {
     // conversation ends before its text, sound and onomatopoeia would show.
     void ClosingPage() {
         if (pages_ == 1) {
-            report_->Warning(closing_.set, "the conversation's only page is its closing page: "
-                                           "it ends without showing anything");
+            report_->Error(closing_.set, "the conversation's only page is its closing page: "
+                                         "it ends without showing anything");
             return;
         }
         const std::string closes = "the last page closes the conversation: its ";
         if (closing_.text != 0) {
-            report_->Warning(closing_.text, closes + "text is never shown (end the conversation "
-                                                     "with a page without text)");
+            report_->Error(closing_.text, closes + "text is never shown (end the conversation "
+                                                   "with a page without text)");
         }
         if (closing_.sound != 0) {
-            report_->Warning(closing_.sound, closes + "sound is never played");
+            report_->Error(closing_.sound, closes + "sound is never played");
         }
         if (closing_.onomatopoeia != 0) {
-            report_->Warning(closing_.onomatopoeia, closes + "onomatopoeia is never shown");
+            report_->Error(closing_.onomatopoeia, closes + "onomatopoeia is never shown");
         }
     }
 
@@ -317,6 +358,7 @@ class ScriptChecker {
     void InSection(const std::string& line, const std::string& trimmed, int number) {
         if (line == ActTagClosing(ActTag::Talk)) {
             block_ = ActTag::None;
+            runOnLine_ = 0;
             talkEndLines_.push_back(number);
             ClosingPage();
         } else if (line == kTalkPageOpening) {
@@ -441,7 +483,10 @@ class ScriptChecker {
         case TalkKeyLine::Read:
             break;
         }
-        WarnTextAfterValue(line, number);
+        BlankInValue(line, number);
+        if (key == "pos") {
+            PosWord(value, number);
+        }
         if (talkBlock_ == TalkBlock::Stand) {
             if (key == "uid") {
                 standUid_ = true;
@@ -474,22 +519,50 @@ class ScriptChecker {
         talkBlock_ = TalkBlock::None;
     }
 
+    // "pos" goes left with 左 and right with any other word, so a word meant for the left
+    // that is not 左 puts the picture or the window on the right.
+    void PosWord(const std::string& value, int number) {
+        const std::string word = Cp932ToUtf8(value);
+        if (word == "左" || word == "右") {
+            return;
+        }
+        const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+        const char* meant = first == 'l'   ? " (did you mean \"左\"?)"
+                            : first == 'r' ? " (did you mean \"右\"?)"
+                                           : " (write 左 or 右)";
+        report_->Error(number, "\"" + word +
+                                   "\" is not a word of \"pos\": 左 is the left and "
+                                   "any other word the right" +
+                                   meant);
+    }
+
     static std::string StandPicturePath(const std::string& file) {
         return Utf8ToCp932(".\\graphic\\立ち絵\\") + file;
     }
 
     // The word scan stops at the first blank; a text written with blanks loses the rest.
-    void WarnTextAfterValue(const std::string& line, int number) {
+    void BlankInValue(const std::string& line, int number) {
         const size_t equals = line.find('=');
         const size_t start =
             line.find_first_not_of(" \t", equals == std::string::npos ? line.size() : equals + 1);
         const size_t end = start == std::string::npos ? start : line.find_first_of(" \t", start);
-        if (end != std::string::npos && line.find_first_not_of(" \t", end) != std::string::npos) {
-            report_->Warning(number, "what follows the blank after the value is ignored");
+        if (end == std::string::npos || line.find_first_not_of(" \t", end) == std::string::npos) {
+            return;
+        }
+        if (lint::KeyOf(line) == "text") {
+            report_->Error(number, "a half-width blank ends the text: what follows it never "
+                                   "shows (write a full-width space \"　\" instead)");
+        } else {
+            report_->Error(number, "what follows the blank after the value is ignored");
         }
     }
 
     Reporter* report_;
+    std::vector<LintProblem>* problems_;
+    // The first act block inside the open conversation, and the problems before it.
+    int runOnLine_ = 0;
+    std::string runOnTag_;
+    size_t runOnProblems_ = 0;
     ActTag block_ = ActTag::None;
     int openLine_ = 0;
     bool nestedReported_ = false;
@@ -500,6 +573,11 @@ class ScriptChecker {
     int waitUidLine_ = 0;
     int pendingSelector_ = 0; // line of a "<BRANCH>" selector waiting for its file line
     std::vector<int> blockLines_;
+    struct KeyLineRead {
+        std::string key, value;
+        int line;
+    };
+    std::vector<std::vector<KeyLineRead>> blockKeys_;
     std::vector<int> talkEndLines_;
 
     // The pages of the open conversation, and the lines of the last one's "<SET>", text,
@@ -544,19 +622,19 @@ void CheckBranchReach(const ActCommand& branch, const Roll& roll, int at, Report
     const auto* facesEnd = roll.faces + roll.count;
     for (const BranchEntry& entry : branch.numTable) {
         if (std::find(roll.faces, facesEnd, entry.number) == facesEnd) {
-            report->Warning(at, "num " + std::to_string(entry.number) + " is never taken" + from);
+            report->Error(at, "num " + std::to_string(entry.number) + " is never taken" + from);
         }
     }
     for (const BranchEntry& entry : branch.idxTable) {
         if (entry.number < 0 || entry.number >= roll.count) {
-            report->Warning(at, "idx " + std::to_string(entry.number) + " is never taken" + from);
+            report->Error(at, "idx " + std::to_string(entry.number) + " is never taken" + from);
             continue;
         }
         const int face = roll.faces[entry.number];
         if (std::any_of(branch.numTable.begin(), branch.numTable.end(),
                         [&](const BranchEntry& e) { return e.number == face; })) {
-            report->Warning(at, "idx " + std::to_string(entry.number) + " is never taken: num " +
-                                    std::to_string(face) + " takes that throw first");
+            report->Error(at, "idx " + std::to_string(entry.number) + " is never taken: num " +
+                                  std::to_string(face) + " takes that throw first");
         }
     }
 }
@@ -609,6 +687,9 @@ void CheckBlocks(const std::string& path, const ScriptChecker& checker, std::set
     // jump can lead elsewhere (a jump to another script, or for a branch a new roll that
     // can choose another entry), the act then goes round for ever.
     bool leadsElsewhere = false;
+    // The actors this script places, by uid, with the line of their uid; a second actor
+    // of a uid never moves, since orders go to the first one found.
+    std::map<int, int> appeared;
     auto selfJump = [&](int line, const BranchEntry* entry) {
         if (leadsElsewhere || (entry != nullptr && roll)) {
             return;
@@ -628,6 +709,11 @@ void CheckBlocks(const std::string& path, const ScriptChecker& checker, std::set
             continue;
         }
         const int at = block < blockLines.size() ? blockLines[block] : 0;
+        // The line of a key of this block, or the block's own line.
+        auto keyLine = [&, block](const std::string& key, const std::string& value = "") {
+            const int found = checker.KeyLineOf(block, key, value);
+            return found != 0 ? found : at;
+        };
         ++block;
         if (tag == ActTag::Talk) {
             warnUnwaited("the conversation of line " + std::to_string(at) + " replaces it");
@@ -645,7 +731,7 @@ void CheckBlocks(const std::string& path, const ScriptChecker& checker, std::set
                 unwaitedTalkLine = 0;
             }
             if (wait.kind == kWaitAction && wait.uid != -1) {
-                onStage(at, wait.uid, "waits for");
+                onStage(keyLine("uid"), wait.uid, "waits for");
             }
             if (wait.kind == kWaitFade && heldBlackLine != 0) {
                 report->Error(at, "waits for the fade of line " + std::to_string(heldBlackLine) +
@@ -655,7 +741,7 @@ void CheckBlocks(const std::string& path, const ScriptChecker& checker, std::set
         } else if (tag == ActTag::Fade) {
             heldBlackLine = c.fadeType == kFadeHoldBlack ? at : 0;
         } else if (tag == ActTag::Continue && c.file) {
-            script(at, *c.file, "script");
+            script(keyLine("file"), *c.file, "script");
             if (isSelf(*c.file)) {
                 selfJump(at, nullptr);
             }
@@ -668,7 +754,7 @@ void CheckBlocks(const std::string& path, const ScriptChecker& checker, std::set
             }
             for (const auto* table : {&c.numTable, &c.idxTable}) {
                 for (const BranchEntry& entry : *table) {
-                    script(at, entry.file, "branch script");
+                    script(keyLine("file", entry.file), entry.file, "branch script");
                     if (isSelf(entry.file)) {
                         selfJump(at, &entry);
                     }
@@ -682,18 +768,31 @@ void CheckBlocks(const std::string& path, const ScriptChecker& checker, std::set
         } else if (tag == ActTag::Dice) {
             roll = Roll{at, {c.num1, c.num2, c.num3}, DiceCandidateCount(c.num2, c.num3)};
         } else if (tag == ActTag::Sound && c.file && c.audioAct == kAudioPlay) {
-            need(at, ".\\sound\\" + *c.file, "sound");
+            need(keyLine("file"), ".\\sound\\" + *c.file, "sound");
         } else if (tag == ActTag::Bgm && c.file && c.audioAct == kAudioPlay) {
-            need(at, ".\\bgm\\" + *c.file, "music");
+            need(keyLine("file"), ".\\bgm\\" + *c.file, "music");
         } else if (tag == ActTag::Appear && c.name) {
-            need(at, Utf8ToCp932(".\\graphic\\キャラチップ\\") + *c.name + ".bmp", "chip");
+            need(keyLine("name"), Utf8ToCp932(".\\graphic\\キャラチップ\\") + *c.name + ".bmp",
+                 "chip");
             if (c.uid) {
                 placed.insert(*c.uid);
+                const auto [first, added] = appeared.emplace(*c.uid, keyLine("uid"));
+                if (!added) {
+                    report->Error(keyLine("uid"),
+                                  "uid " + std::to_string(*c.uid) +
+                                      " is already used by the "
+                                      "actor of line " +
+                                      std::to_string(first->second) +
+                                      ", which gets every order for it (use another uid, or "
+                                      "<LEAVE> the first)");
+                }
             }
+        } else if (tag == ActTag::Leave && c.uid) {
+            appeared.erase(*c.uid);
         } else if (tag == ActTag::Act && c.orderKind) {
-            onStage(at, c.orderUid, "an order for");
+            onStage(keyLine("uid"), c.orderUid, "an order for");
         } else if (tag == ActTag::Camera && c.cameraAct == kCameraFollow && c.masX == -1) {
-            onStage(at, c.uid, "the camera follows");
+            onStage(keyLine("uid"), c.uid, "the camera follows");
         }
         if (c.endOfFile) {
             break;
@@ -722,7 +821,7 @@ void LintActScript(const std::string& name, std::vector<LintProblem>* problems,
     if (!lint::CheckLineBytes(lines, &report)) {
         return;
     }
-    ScriptChecker checker(&report);
+    ScriptChecker checker(&report, problems);
     checker.Check(lines);
     lint::CheckLoopingSounds(lines, &report);
     CheckBlocks(path, checker, place.placed, &report, jumps);
