@@ -1,5 +1,6 @@
 // karunera-tool: the companion program for story writers and the test suite.
 #include "tool.h"
+#include "path_checks.h"
 
 #include "platform/backend.h"
 
@@ -28,6 +29,19 @@ int main(int argc, char** argv) {
     pack->add_option("FOLDER", folder, "The folder to pack")->required();
     pack->add_option("OUT", archive, "The archive to write (.arc)")->required();
 
+    std::string convertFrom;
+    std::string convertTo;
+    bool toUtf8 = false;
+    CLI::App* convert = app.add_subcommand(
+        "convert", "Convert a story folder written in UTF-8 into the game's code page 932 with "
+                   "CR LF line ends (acts.txt, name.ini, script/ and map/; the rest is copied)");
+    convert->add_option("FOLDER", convertFrom, "The folder to convert")
+        ->required()
+        ->check(tool::kExistingFolder);
+    convert->add_option("OUT", convertTo, "The folder to write")->required();
+    convert->add_flag("--to-utf8", toUtf8,
+                      "The other way: code page 932 with CR LF into UTF-8 with LF");
+
     std::string actTable;
     CLI::App* acts = app.add_subcommand("acts", "Write the built-in act table as a content file");
     acts->add_option("OUT", actTable, "The file to write (acts.txt)")->required();
@@ -46,6 +60,9 @@ int main(int argc, char** argv) {
     }
     if (app.got_subcommand(pack)) {
         return tool::PackCommand(folder, archive);
+    }
+    if (app.got_subcommand(convert)) {
+        return tool::ConvertCommand(convertFrom, convertTo, toUtf8);
     }
     if (app.got_subcommand(acts)) {
         return tool::ActsCommand(actTable);

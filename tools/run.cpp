@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "platform/backend.h"
+#include "play/runner_line.h"
 #include "story/story_flow.h"
 
 #include <CLI/CLI.hpp>
@@ -30,6 +31,7 @@ struct RunArguments {
     std::vector<int> options; // dice, view, autosave
     int slot = 0;
     bool window = false;
+    std::vector<int> faces; // --dice, in order
 };
 
 // Splits "FRAME:FILE.png"; false when it is not of that form.
@@ -88,6 +90,8 @@ int Run(const RunArguments& arguments) {
         start.autosaveOption = arguments.options[2];
     }
     start.slot = arguments.slot;
+    std::string refused;
+    start.diceChooser = MakeDiceChooser(arguments.faces, &refused);
 
     std::string error;
     if (!platform::ConfigureBackend(options, &error)) {
@@ -96,14 +100,44 @@ int Run(const RunArguments& arguments) {
     }
     const int code = GameMain(start);
     platform::FinishRun();
+    if (!refused.empty()) {
+        std::fprintf(stderr, "karunera-tool run: %s\n", refused.c_str());
+        return 2;
+    }
     return platform::StoppedByFrameLimit() ? 0 : code;
 }
+
+// What --help says of the input file.
+constexpr char kInputHelp[] = R"(
+Input file (--input): one event a line, "F event", taking effect before frame F (from 0)
+polls anything; several may share a frame, in file order; # starts a comment.
+  F mouse X Y            the pointer at window pixel (X, Y)
+  F down|up left|right   a mouse button goes down / up
+  F click left|right     down at F, up at F+1
+  F wheel N              N notches of the wheel, forward positive
+  F keydown|keyup CODE   a key (scan code) goes down / up
+  F key CODE             down at F, up at F+1: 28 Enter, 1 Escape, 29 left Ctrl,
+                         200 Up, 208 Down, 203 Left, 205 Right, 57 Space
+  F focus 0|1            the window loses / gains focus
+  F close                the window is closed
+  F pad down|up|press BUTTON   a controller button (a b x y back start dpup ...)
+  F pad add|remove       a controller is plugged in / pulled out
+  F resize W H           the window's drawable area becomes W x H
+  F fullscreen 0|1       the window leaves / enters full screen
+Example: read a conversation with Enter and click the dice button.
+  # frame event
+  120 key 28
+  180 key 28
+  240 mouse 400 300
+  240 click left
+)";
 
 } // namespace
 
 std::function<int()> AddRunCommand(CLI::App& app) {
     auto arguments = std::make_shared<RunArguments>();
     CLI::App* run = app.add_subcommand("run", "Play a content folder, scripted");
+    run->footer(kInputHelp);
     run->add_option("--root", arguments->root, "The folder that plays the program's folder")
         ->required()
         ->check(kExistingFolder);
@@ -133,6 +167,9 @@ std::function<int()> AddRunCommand(CLI::App& app) {
     run->add_option("--slot", arguments->slot, "Bookmark slot of the warp")
         ->check(CLI::Range(0, 7))
         ->needs(warp);
+    run->add_option("--dice", arguments->faces,
+                    "FACE: the next roll gives this face, whatever its way of deciding (repeat "
+                    "for later rolls)");
     run->add_flag("--window", arguments->window, "Play in a window instead of headless");
     return [arguments] { return Run(*arguments); };
 }

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "story/scenario_table.h"
 #include "story/story_flow.h"
+#include "play/runner_line.h"
 #include "storyboard/storyboard.h"
 
 #include <CLI/CLI.hpp>
@@ -28,6 +29,8 @@ struct StoryboardArguments {
     std::string out;
     int frames = 36000; // ten minutes of play
     int panelWidth = kDefaultPanelWidth;
+    int way = 1;            // the way of throwing, from 1
+    std::vector<int> faces; // --dice, in order
 };
 
 // Why the act at cursor showed nothing, in one line: not in the scenario table, its script
@@ -75,8 +78,10 @@ int Storyboard(const StoryboardArguments& arguments) {
     options.headless = true;
     options.frames = arguments.frames;
     options.onFrame = StoryboardFrame;
-    // The first way of throwing is taken wherever the dice ask for one.
+    // The way asked for is taken wherever the dice ask for one, unless --dice says the face.
+    std::string refused;
     StartOptions start;
+    start.diceChooser = MakeDiceChooser(arguments.faces, &refused);
     start.warp = true;
     start.chapter = cursor.chapter;
     start.turn = cursor.turn;
@@ -88,9 +93,13 @@ int Storyboard(const StoryboardArguments& arguments) {
         std::fprintf(stderr, "karunera-tool storyboard: %s\n", error.c_str());
         return 2;
     }
-    StoryboardStart(cursor.chapter, cursor.turn, cursor.act);
+    StoryboardStart(cursor.chapter, cursor.turn, cursor.act, arguments.way - 1);
     GameMain(start);
     platform::FinishRun();
+    if (!refused.empty()) {
+        std::fprintf(stderr, "karunera-tool storyboard: %s\n", refused.c_str());
+        return 2;
+    }
 
     if (StoryboardEndedAtOnce()) {
         std::fprintf(
@@ -145,6 +154,14 @@ std::function<int()> AddStoryboardCommand(CLI::App& app) {
         ->required();
     storyboard->add_option("--frames", arguments->frames, "Give up after this many frames")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    storyboard
+        ->add_option("--way", arguments->way,
+                     "The way of throwing where the dice ask for one: 1 gently, 2 "
+                     "normally, 3 hard")
+        ->check(CLI::Range(1, 3))
+        ->capture_default_str();
+    storyboard->add_option("--dice", arguments->faces,
+                           "FACE: the next roll gives this face (repeat for later rolls)");
     storyboard->add_option("--panel", arguments->panelWidth, "Width of a panel in pixels")
         ->check(CLI::Range(100, 800))
         ->capture_default_str();

@@ -14,6 +14,13 @@ namespace tool {
 // code and prints what went wrong on standard error.
 int PackCommand(const std::string& folder, const std::string& archive);
 
+// `convert FOLDER OUT`: writes the story folder written in UTF-8 into OUT in code page 932
+// with CR LF, or with toUtf8 the other way: acts.txt, name.ini and the .txt files under
+// script/ and map/ are converted, the rest copied.
+// Returns the exit code; a character that cannot be converted is said at its file and
+// line, and nothing is written then.
+int ConvertCommand(const std::string& folder, const std::string& out, bool toUtf8);
+
 // `acts OUT`: writes the built-in act table to the file OUT; returns the exit code and
 // prints what went wrong on standard error.
 int ActsCommand(const std::string& out);

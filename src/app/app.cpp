@@ -214,6 +214,7 @@ bool StartGame(const StartOptions& options) {
     if (!StartUp()) {
         return false;
     }
+    SetDiceChooser(options.diceChooser);
     if (options.warp) {
         WarpToStory({options.chapter, options.turn, options.act}, options.diceOption,
                     options.viewpointOption, options.autosaveOption, options.slot);

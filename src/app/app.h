@@ -1,6 +1,10 @@
 // The program entry shared by the game and the scripted runner.
 #pragma once
 
+#include <functional>
+
+struct DiceRoll;
+
 // Where the program starts. Without a warp it starts at the opening notice; with one it
 // skips the notice and the title and starts the in-game scene at a story position with
 // a new play-through.
@@ -13,6 +17,9 @@ struct StartOptions {
     int viewpointOption = 0;
     int autosaveOption = 0;
     int slot = 0;
+    // For a writer's run: asked which candidate each roll gives (SetDiceChooser); empty:
+    // the rolls decide as the game does.
+    std::function<int(const DiceRoll& roll)> diceChooser;
 };
 
 // Puts every subsystem back as a fresh process has it; start-up runs it first, so that a

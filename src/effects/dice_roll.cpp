@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +33,8 @@ constexpr int kPictureY = 172;
 constexpr const char* kThrowLabels[kDiceCandidates] = {"弱めに振る", "普通に振る", "強めに振る"};
 
 DiceRoll dice;
+// Asked at the start of each roll in a writer's run; empty otherwise.
+std::function<int(const DiceRoll&)> diceChooser;
 
 void LoadPictures() {
     for (int k = 0; k < kDiceRollPictures; ++k) {
@@ -193,7 +196,11 @@ void StartDiceRoll(int num3, int num2, int mode, int num1) {
     const std::string face = Utf8ToCp932("ＭＳ 明朝");
     dice.largeFont = CreateFontToHandle(face.c_str(), 24, 2, kFontAntialiased);
     dice.smallFont = CreateFontToHandle(face.c_str(), 16, 2, kFontAntialiased);
-    if (mode == kDiceButton || mode == kDiceButtonHidden) {
+    if (const int forced = diceChooser ? diceChooser(dice) : -1;
+        forced >= 0 && forced < dice.count) {
+        dice.phase = kDicePhaseRolling;
+        dice.chosen = forced;
+    } else if (mode == kDiceButton || mode == kDiceButtonHidden) {
         MenuOpen(MenuBoxes(kDicePhaseButton), false);
     } else if (mode == kDiceChoice) {
         dice.phase = kDicePhaseChoice;
@@ -272,6 +279,11 @@ int DiceCandidateCount(int num2, int num3) {
     return num3 == -1 ? 2 : 3;
 }
 
+void SetDiceChooser(std::function<int(const DiceRoll& roll)> chooser) {
+    diceChooser = std::move(chooser);
+}
+
 void ResetDiceRoll() {
     dice = DiceRoll{};
+    diceChooser = nullptr;
 }

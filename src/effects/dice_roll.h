@@ -5,6 +5,8 @@
 
 #include "persistence/game_state.h" // kDiceCandidates
 
+#include <functional>
+
 struct InputState;
 
 // How the candidate is decided.
@@ -60,5 +62,10 @@ bool DiceRollActive();
 // The roll as it stands, for reading.
 const DiceRoll& GetDiceRoll();
 
-// A fresh run's state: no roll running.
+// For a writer's run that wants to see a branch: when set, each roll that starts asks it
+// which candidate (0 to count - 1) comes out, and then rolls that one without a menu
+// whatever its way of deciding; -1 decides as the roll would. Cleared by ResetDiceRoll.
+void SetDiceChooser(std::function<int(const DiceRoll& roll)> chooser);
+
+// A fresh run's state: no roll running, no chooser.
 void ResetDiceRoll();

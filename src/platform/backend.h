@@ -90,6 +90,16 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // True when a path of the host names a folder, or a regular file.
 bool IsHostFolder(const std::string& hostPath);
 bool IsHostFile(const std::string& hostPath);
+// The largest content file read whole: a picture at its pixel limit stored uncompressed.
+inline constexpr uint64_t kMaxContentFileBytes = uint64_t{1} << 30;
+// Reads a whole host file; false when it cannot, or it is larger than maxBytes.
+bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes,
+                  uint64_t maxBytes = kMaxContentFileBytes);
+// The regular files under a host folder and its folders, as paths below it with '/'
+// between names, sorted; false when the folder cannot be read.
+bool ListHostFiles(const std::string& hostFolder, std::vector<std::string>* files);
+// Makes a host folder and any missing folders above it; false when it cannot.
+bool MakeHostFolders(const std::string& hostPath);
 // Writes bytes as the whole of a file at a path of the host (UTF-8); false when it cannot.
 bool WriteHostFile(const std::string& hostPath, std::string_view bytes);
 // Writes pixels (0xAARRGGBB, rows from the top) as an opaque PNG file at a path of the

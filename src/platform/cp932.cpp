@@ -228,6 +228,22 @@ std::string Cp932ToUtf8(std::string_view text) {
     return out;
 }
 
+bool Utf8ToCp932Exactly(std::string_view text, std::string* out, size_t* bad) {
+    out->clear();
+    out->reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t start = i;
+        const char32_t c = platform::NextUtf8(text, &i);
+        if (c != 0 && (c >= 0x10000 || platform::GetTables().encode[c] == 0)) {
+            *bad = start;
+            return false;
+        }
+        platform::AppendCp932(c, out);
+    }
+    return true;
+}
+
 std::string Utf8ToCp932(std::string_view text) {
     std::string out;
     out.reserve(text.size());

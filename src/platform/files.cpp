@@ -248,6 +248,27 @@ bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes
     return ok;
 }
 
+bool ListHostFiles(const std::string& hostFolder, std::vector<std::string>* files) {
+    files->clear();
+    std::error_code error;
+    const std::filesystem::path root = FsPath(hostFolder);
+    for (auto entry = std::filesystem::recursive_directory_iterator(root, error);
+         !error && entry != std::filesystem::recursive_directory_iterator();
+         entry.increment(error)) {
+        if (entry->is_regular_file(error)) {
+            files->push_back(HostPathOf(entry->path().lexically_relative(root)));
+        }
+    }
+    std::sort(files->begin(), files->end());
+    return !error;
+}
+
+bool MakeHostFolders(const std::string& hostPath) {
+    std::error_code error;
+    std::filesystem::create_directories(FsPath(hostPath), error);
+    return IsHostFolder(hostPath);
+}
+
 bool WriteHostFile(const std::string& hostPath, std::string_view bytes) {
     std::FILE* file = OpenHostStream(hostPath, "wb");
     if (file == nullptr) {

@@ -102,11 +102,6 @@ void ResetFiles();
 int LiveOpenFiles();
 // The working folder as a host path.
 const std::string& WorkingFolder();
-// The largest content file read whole: a picture at its pixel limit stored uncompressed.
-inline constexpr uint64_t kMaxContentFileBytes = uint64_t{1} << 30;
-// Reads a whole host file; false when it cannot, or it is larger than maxBytes.
-bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes,
-                  uint64_t maxBytes = kMaxContentFileBytes);
 
 // A content file found but not yet read: a loose host file, or an entry of an archive.
 struct ContentFile {

@@ -194,6 +194,9 @@ std::u16string Cp932ToUtf16(std::string_view text);
 std::string Utf16ToCp932(std::u16string_view text);
 std::string Cp932ToUtf8(std::string_view text);
 std::string Utf8ToCp932(std::string_view text);
+// The same without loss: false when the UTF-8 is malformed or holds a character with no
+// code page 932 form; bad then gets the byte offset of that character.
+bool Utf8ToCp932Exactly(std::string_view text, std::string* out, size_t* bad);
 namespace platform {
 // True for a byte that starts a double-byte character of code page 932.
 bool IsCp932LeadByte(unsigned char byte);

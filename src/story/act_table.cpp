@@ -188,7 +188,8 @@ std::vector<ActTableLine> ReadActTable(const std::vector<unsigned char>& bytes,
     const size_t before = problems->size();
     const std::vector<lint::RawLine> rawLines = lint::SplitLines(bytes);
     if (lint::IsUtf8(rawLines)) {
-        report.Error(1, "the file is UTF-8; the game reads code page 932 (Shift-JIS)");
+        report.Error(1, "the file is UTF-8; the game reads code page 932 (Shift-JIS) with CR LF "
+                        "(karunera-tool convert FOLDER OUT converts a folder written in UTF-8)");
         return {};
     }
     LineReader reader(problems);

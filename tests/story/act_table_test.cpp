@@ -194,7 +194,8 @@ TEST(StoryActTable, WrongEncodingsAndLineEnds) {
     std::vector<LintProblem> problems;
     ReadActTable(Bytes("1,0,0,A.txt,\xe7\xa0\x94\xe7\xa9\xb6\xe5\xae\xa4.txt,1,w\r\n"), &problems);
     EXPECT_EQ(Listed(problems),
-              "1: error: the file is UTF-8; the game reads code page 932 (Shift-JIS)\n");
+              "1: error: the file is UTF-8; the game reads code page 932 (Shift-JIS) with CR LF "
+              "(karunera-tool convert FOLDER OUT converts a folder written in UTF-8)\n");
 
     problems.clear();
     ReadActTable(Bytes(std::string("1,0,0,A.txt,m.txt,1,w\r\n\x01\x02\xff\x81\r\n", 29)),

@@ -377,14 +377,16 @@ TEST_F(LintScript, WrongEncodingOrLineEndsIsOneError) {
                                "text\t= あ\n</TEXT>\n</SET>\n</TALK>\n<EOF>\n";
     WriteBytes("script/s.txt", Utf8ToCp932(script));
     EXPECT_EQ(Problems(), "1: error: 11 lines end in LF, not CR LF: the reader joins them (save "
-                          "the file with CR LF line ends)\n");
+                          "the file with CR LF line ends, or write the story in UTF-8 and run "
+                          "karunera-tool convert FOLDER OUT)\n");
     std::string utf8;
     for (char c : script) {
         utf8 += c == '\n' ? std::string("\r\n") : std::string(1, c);
     }
     WriteBytes("script/s.txt", utf8);
     EXPECT_EQ(Problems(), "1: error: the file is UTF-8; the game reads code page 932 "
-                          "(Shift-JIS)\n");
+                          "(Shift-JIS) with CR LF (karunera-tool convert FOLDER OUT converts a "
+                          "folder written in UTF-8)\n");
 }
 
 // Times below zero, and jumps that bring an act back to the top of its own script for

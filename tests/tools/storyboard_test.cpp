@@ -79,8 +79,8 @@ TEST(ToolStoryboard, SmallActHasOnePanelPerShownMoment) {
     std::string out;
     EXPECT_EQ(RunStoryboard(root, "--out " + sheet, &out), 0) << out;
 
-    // "N: frame F, kind, script line L" per panel, then the count. Pages are read while
-    // the runner waits for the conversation (line 23); the others end at their waits.
+    // "N: frame F, kind, script line L" per panel, then the count. Pages are labelled with
+    // their text's line; the others end at their waits.
     std::vector<std::string> kinds;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
@@ -91,7 +91,7 @@ TEST(ToolStoryboard, SmallActHasOnePanelPerShownMoment) {
         }
     }
     const std::string at = ", " + script + " line ";
-    EXPECT_EQ(kinds, (std::vector<std::string>{"page" + at + "23", "page" + at + "23",
+    EXPECT_EQ(kinds, (std::vector<std::string>{"page" + at + "10", "page" + at + "15",
                                                "wait" + at + "31", "roll" + at + "39",
                                                "cut-in" + at + "45", "roulette" + at + "51"}))
         << out;
@@ -119,7 +119,8 @@ TEST(ToolStoryboard, ActThatEndsAtOnceSaysWhyInOneLine) {
     EXPECT_NE(out.find("karunera-tool storyboard: the act ended before it showed: script/" +
                        script +
                        ":1: error: 5 lines end in LF, not CR LF: the reader joins them (save the "
-                       "file with CR LF line ends)\n"),
+                       "file with CR LF line ends, or write the story in UTF-8 and run "
+                       "karunera-tool convert FOLDER OUT)\n"),
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("panels in"), std::string::npos) << out;

@@ -108,8 +108,10 @@ file	= low.txt
 <EOF>
 )";
 
-const char kBranchEnd[] = "<FADE>\ntype\t= フェードイン（早）\n</FADE>\n<WAIT>\ntype\t= フェード\n"
-                          "</WAIT>\n<EOF>\n";
+// Each branch holds the picture two seconds, so the storyboard shows where the roll went.
+const char kBranchEnd[] =
+    "<WAIT>\ntype\t= 時間\ntime\t= 120\n</WAIT>\n<FADE>\ntype\t= フェードイン（早）\n"
+    "</FADE>\n<WAIT>\ntype\t= フェード\n</WAIT>\n<EOF>\n";
 const char kActs[] = "1,0,0,a.txt,食堂.txt,1,プロローグ\n";
 
 // One mistake: in a file of the story (UTF-8 as the writer means it), the first old text
@@ -196,9 +198,8 @@ void WriteStoryFile(const std::filesystem::path& file, const std::string& utf8) 
     std::ofstream(file, std::ios::binary) << Utf8ToCp932(text);
 }
 
-// Runs karunera-tool with the arguments and returns what it prints.
-std::string ToolOutput(const std::string& arguments) {
-    const std::string command = std::string(KARUNERA_TOOL) + " " + arguments;
+// Runs a shell command and returns what it prints.
+std::string Shell(const std::string& command) {
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[512];
@@ -207,6 +208,11 @@ std::string ToolOutput(const std::string& arguments) {
     }
     pclose(pipe);
     return out;
+}
+
+// Runs karunera-tool with the arguments and returns what it prints.
+std::string ToolOutput(const std::string& arguments) {
+    return Shell(std::string(KARUNERA_TOOL) + " " + arguments);
 }
 
 // The writer's story folder: the demo's pictures, sounds, music and maps, with the
@@ -283,6 +289,40 @@ TEST_F(WriterStory, RunNamesWhatTheStoryLacks) {
               "there\n");
     EXPECT_EQ(ToolOutput(run + "1,0,5 --frames 1 2>&1 >/dev/null | grep karunera | head -1"),
               "karunera: the act table has no chapter 1, turn 0, act 5\n");
+}
+
+// --dice gives each branch of the roll, whatever the way of throwing; --way takes the way
+// where the dice ask for one; a face the roll cannot give is refused at the roll's line.
+TEST_F(WriterStory, DiceAndWaysReachEachBranch) {
+    const std::string storyboard = "storyboard --root '" + story.string() +
+                                   "' --warp 1,0,0 --out '" + (story / "sheet.png").string() + "' ";
+    auto lastPanel = [&](const std::string& options) {
+        const std::string out = ToolOutput(storyboard + options + " 2>&1");
+        const size_t end = out.rfind(" panels in ");
+        const size_t last = out.rfind('\n', out.rfind('\n', end) - 1);
+        return out.substr(last + 1, out.find('\n', last + 1) - last - 1);
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"--dice 6", "wait, six.txt line 4"},         {"--dice 2", "wait, low.txt line 4"},
+        {"--way 2", "wait, six.txt line 4"},          {"--way 1", "wait, low.txt line 4"},
+        {"--way 2 --dice 2", "wait, low.txt line 4"},
+    };
+    for (const auto& [options, panel] : cases) {
+        const std::string last = lastPanel(options);
+        EXPECT_NE(last.find(panel), std::string::npos) << options << ": " << last;
+    }
+    EXPECT_EQ(ToolOutput(storyboard + "--dice 5 2>&1 >/dev/null | grep karunera"),
+              "karunera-tool storyboard: --dice 5: the roll of script/a.txt:78 gives 2, 6\n");
+    // A run reads the conversation with Enter, as a writer would.
+    std::string enter;
+    for (int frame = 100; frame < 1500; frame += 15) {
+        enter += std::to_string(frame) + " key 28\n";
+    }
+    std::ofstream(story / "enter.txt") << enter;
+    EXPECT_EQ(Shell("(" + std::string(KARUNERA_TOOL) + " run --root '" + story.string() +
+                    "' --warp 1,0,0 --frames 3000 --input '" + (story / "enter.txt").string() +
+                    "' --dice 5 2>&1 >/dev/null; echo exit $?) | grep -e karunera -e exit"),
+              "karunera-tool run: --dice 5: the roll of script/a.txt:78 gives 2, 6\nexit 2\n");
 }
 
 } // namespace

@@ -80,7 +80,8 @@ std::string UnknownPlaceholder(const std::string& placeholder, bool isPage) {
 
 bool CheckLineBytes(const std::vector<RawLine>& lines, Reporter* report) {
     if (IsUtf8(lines)) {
-        report->Error(1, "the file is UTF-8; the game reads code page 932 (Shift-JIS)");
+        report->Error(1, "the file is UTF-8; the game reads code page 932 (Shift-JIS) with CR LF "
+                         "(karunera-tool convert FOLDER OUT converts a folder written in UTF-8)");
         return false;
     }
     int firstLf = 0;
@@ -94,7 +95,8 @@ bool CheckLineBytes(const std::vector<RawLine>& lines, Reporter* report) {
     if (lfLines > 0) {
         report->Error(firstLf, std::to_string(lfLines) +
                                    " lines end in LF, not CR LF: the reader joins them "
-                                   "(save the file with CR LF line ends)");
+                                   "(save the file with CR LF line ends, or write the story in "
+                                   "UTF-8 and run karunera-tool convert FOLDER OUT)");
         return false;
     }
     for (size_t i = 0; i < lines.size(); ++i) {

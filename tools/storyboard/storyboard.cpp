@@ -1,5 +1,5 @@
 // The storyboard: watches the game after each frame, moves the act on as a reader would
-// (Enter once a page is whole, the button or the first way of throwing for the dice, Enter
+// (Enter once a page is whole, the button or the chosen way of throwing for the dice, Enter
 // once a roulette or a roll has come to rest) and keeps the pictures worth a panel.
 #include "storyboard/storyboard.h"
 
@@ -12,6 +12,7 @@
 #include "persistence/game_state.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "play/runner_line.h"
 
 #include <algorithm>
 #include <array>
@@ -28,9 +29,11 @@ constexpr int kLongWaitTicks = 60;
 constexpr int kInputGap = 4;
 // A cut-in fades out before it ends; its panel is the picture once it has faded in.
 constexpr int kCutInShownTick = 20;
-// Where to click: the dice button, and the first way of throwing.
+// Where to click: the dice button, and the first way of throwing (the others lie a box's
+// step below it).
 constexpr int kDiceButtonY = 300;
 constexpr int kDiceFirstChoiceY = 240;
+constexpr int kDiceChoiceStep = 60;
 constexpr int kEnterKey = 28;
 
 // Thumbnails three to a row, with a gap around each.
@@ -77,25 +80,19 @@ struct Running {
     int waitTicks = 0; // ticks left of the runner's time wait
 };
 
-// Where the runner is: the script and the last line of it read.
-struct ScriptPoint {
-    std::string script; // UTF-8
-    int line = 0;
-};
-
 struct Storyboard {
     int chapter = 0;
     int turn = 0;
     int act = 0;
+    int way = 0;          // the way of throwing taken where the dice ask for one
     bool started = false; // a frame has been seen
     bool ended = false;
     bool endedAtOnce = false;
     Running last;
     std::vector<uint32_t> previous; // the last frame's picture while something runs
-    ScriptPoint previousPoint;
+    RunnerLine previousPoint;
     std::vector<uint32_t> cutIn; // the running cut-in, fully faded in
-    ScriptPoint cutInPoint;
-    std::map<std::string, std::vector<unsigned char>> scripts; // bytes, to count lines in
+    RunnerLine cutInPoint;
     bool talkActive = false;
     int pageShown = -1; // the page of the running conversation already taken
     int nextInputFrame = 0;
@@ -120,27 +117,7 @@ void Click(int frame, int y) {
     board.nextInputFrame = frame + kInputGap;
 }
 
-// The runner's place: the lines of its script up to where its file has been read.
-ScriptPoint RunnerPoint() {
-    const ActRunner& runner = GetActRunner();
-    if (!runner.open) {
-        return {};
-    }
-    const auto [entry, added] = board.scripts.try_emplace(runner.script);
-    if (added) {
-        ReadContentFile(("script\\" + runner.script).c_str(), &entry->second);
-    }
-    const std::vector<unsigned char>& bytes = entry->second;
-    const auto read = static_cast<size_t>(std::max(platform::FileReadPosition(runner.file), 0LL));
-    const auto end = bytes.begin() + static_cast<long>(std::min(read, bytes.size()));
-    int line = static_cast<int>(std::count(bytes.begin(), end, '\n'));
-    if (end != bytes.begin() && end[-1] != '\n') {
-        ++line; // within a line
-    }
-    return {Cp932ToUtf8(runner.script), line};
-}
-
-void AddPanel(PanelKind kind, int frame, std::vector<uint32_t> pixels, ScriptPoint point) {
+void AddPanel(PanelKind kind, int frame, std::vector<uint32_t> pixels, RunnerLine point) {
     board.panels.push_back({kind, frame, std::move(point.script), point.line, std::move(pixels)});
 }
 
@@ -195,7 +172,7 @@ void FollowTalk(int frame) {
     }
     const bool shown = talk.textCursor >= talk.pageText.size();
     if (shown && board.pageShown != talk.pageIndex) {
-        AddPanel(PanelKind::Page, frame, CurrentPicture(), RunnerPoint());
+        AddPanel(PanelKind::Page, frame, CurrentPicture(), CurrentPageLine(talk.pageIndex));
         board.pageShown = talk.pageIndex;
     }
     // The text reveals itself; Enter only once it is whole, so every page is taken.
@@ -215,7 +192,7 @@ void FollowEffects(int frame) {
     if (dice.active && dice.phase == kDicePhaseButton) {
         Click(frame, kDiceButtonY);
     } else if (dice.active && dice.phase == kDicePhaseChoice) {
-        Click(frame, kDiceFirstChoiceY);
+        Click(frame, kDiceFirstChoiceY + kDiceChoiceStep * std::min(board.way, dice.count - 1));
     } else if (dice.active && dice.counter >= kDiceResultShownTick) {
         Press(frame);
     } else if (roulette.active && roulette.counter >= kRouletteRestTick) {
@@ -225,8 +202,10 @@ void FollowEffects(int frame) {
 
 } // namespace
 
-void StoryboardStart(int chapter, int turn, int act) {
+void StoryboardStart(int chapter, int turn, int act, int way) {
+    ForgetRunnerScripts();
     board = Storyboard{};
+    board.way = way;
     board.chapter = chapter;
     board.turn = turn;
     board.act = act;
@@ -256,14 +235,14 @@ void StoryboardFrame(int frame) {
     board.last = now;
     if (now.cutIn && GetCutIn().counter <= kCutInShownTick) {
         platform::CopyPresentedScreen(&board.cutIn);
-        board.cutInPoint = RunnerPoint();
+        board.cutInPoint = CurrentRunnerLine();
     } else if (!now.cutIn) {
         board.cutIn.clear();
     }
     // Only frames that may be the last of something are kept.
     if (now.roll || now.roulette || now.cutIn || now.longWait) {
         platform::CopyPresentedScreen(&board.previous);
-        board.previousPoint = RunnerPoint();
+        board.previousPoint = CurrentRunnerLine();
     } else {
         board.previous.clear();
     }

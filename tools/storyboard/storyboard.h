@@ -29,8 +29,10 @@ struct SheetImage {
     std::vector<uint32_t> pixels;
 };
 
-// Starts watching for the act at this story position; called before the game runs.
-void StoryboardStart(int chapter, int turn, int act);
+// Starts watching for the act at this story position, taking the way of throwing way (0
+// to 2, the last there is where a roll has fewer) where the dice ask for one; called
+// before the game runs.
+void StoryboardStart(int chapter, int turn, int act, int way = 0);
 // Called after each presented frame: takes the panels, queues the clicks and keys that
 // move the act on (the first choice where a menu asks) and closes the game once the act
 // is over.
