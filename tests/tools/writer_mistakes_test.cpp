@@ -22,11 +22,6 @@ act	= 再生
 file	= lab_days.ogg
 state	= ループ
 </BGM>
-<SOUND>
-act	= 再生
-file	= chime.wav
-loop	= あり
-</SOUND>
 <APPEAR>
 name	= hero
 type	= 自動
@@ -91,6 +86,11 @@ text	= 【&JUNIOR_N】＠どきどきしますね。
 <WAIT>
 type	= 会話
 </WAIT>
+<SOUND>
+act	= 再生
+file	= chime.wav
+loop	= あり
+</SOUND>
 <DICE>
 type	= 操作
 num1	= 2
@@ -126,54 +126,54 @@ struct Mistake {
 const Mistake kMistakes[] = {
     // Text the game loses without a word.
     {"script/a.txt", "さて、始め", "さて、 始め",
-     "script/a.txt:47: error: a half-width blank ends the text: what follows it never shows "
+     "script/a.txt:42: error: a half-width blank ends the text: what follows it never shows "
      "(write a full-width space \"　\" instead)\n"},
     {"script/a.txt", "【&HERO_N】＠さて", "【&HERO_N】@さて",
-     "script/a.txt:47: error: a half-width @ shows as @; the line break is the full-width ＠\n"},
+     "script/a.txt:42: error: a half-width @ shows as @; the line break is the full-width ＠\n"},
     {"script/a.txt", "【&JUNIOR_N】＠はい", "【&junior_n】＠はい",
-     "script/a.txt:58: error: placeholder &junior_n in lower case shows as it is written (write "
+     "script/a.txt:53: error: placeholder &junior_n in lower case shows as it is written (write "
      "&JUNIOR_N)\n"},
     {"script/a.txt", "【&JUNIOR_N】＠はい", "【&JUNOIR_N】＠はい",
-     "script/a.txt:58: error: unknown placeholder &JUNOIR_N (did you mean \"&JUNIOR_N\"?)\n"},
+     "script/a.txt:53: error: unknown placeholder &JUNOIR_N (did you mean \"&JUNIOR_N\"?)\n"},
     {"script/a.txt", "</APPEAR>\n",
      "</APPEAR>\n<APPEAR>\nname\t= junior\ntype\t= 自動\nuid\t= 8\nmas_x\t= 11\nmas_y\t= 8\n"
      "face\t= 1\n</APPEAR>\n",
-     "script/a.txt:25: error: uid 8 is already used by the actor of line 17, which gets every "
+     "script/a.txt:20: error: uid 8 is already used by the actor of line 12, which gets every "
      "order for it (use another uid, or <LEAVE> the first)\n"},
     {"script/a.txt", "pos\t= 左", "pos\t= left",
-     "script/a.txt:44: error: \"left\" is not a word of \"pos\": 左 is the left and any other "
+     "script/a.txt:39: error: \"left\" is not a word of \"pos\": 左 is the left and any other "
      "word the right (did you mean \"左\"?)\n"},
     {"script/a.txt", "<SET>\n<#STAND_CLEAR>\n</SET>\n", "",
-     "script/a.txt:68: error: the last page closes the conversation: its text is never shown "
+     "script/a.txt:63: error: the last page closes the conversation: its text is never shown "
      "(end the conversation with a page without text)\n"},
     {"script/a.txt", "＠まずは一投だ。",
      "＠まずは一投だ。まずは一投だ。まずは一投だ。まずは一投だ。まずは一投だ。",
-     "script/a.txt:63: error: line 2 of the page is 840 pixels wide and runs past the right "
+     "script/a.txt:58: error: line 2 of the page is 840 pixels wide and runs past the right "
      "edge of the screen (760 fit)\n"},
     {"script/a.txt", "＠まずは一投だ。", "＠まずは＠一投＠だ＠。",
-     "script/a.txt:63: error: line 5 of the page is below the bottom of the screen (4 lines "
+     "script/a.txt:58: error: line 5 of the page is below the bottom of the screen (4 lines "
      "show)\n"},
     {"script/a.txt", "num\t= 6", "num\t= 5",
      "script/a.txt:86: error: num 5 is never taken (the roll of line 78 gives 2, 6)\n"},
     {"script/a.txt", "どきどき", "∑どきどき",
-     "script/a.txt:68: error: the fonts the game ships have no glyph for \"∑\" (code 8794): it "
+     "script/a.txt:63: error: the fonts the game ships have no glyph for \"∑\" (code 8794): it "
      "shows as a box\n"},
     {"script/a.txt", "どきどき", "\uE000どきどき",
-     "script/a.txt:68: error: the fonts the game ships have no glyph for the user-defined "
+     "script/a.txt:63: error: the fonts the game ships have no glyph for the user-defined "
      "character F040: it shows as a box\n"},
     // One error for a conversation that is never closed.
     {"script/a.txt", "</TALK>\n", "",
-     "script/a.txt:38: error: <TALK> is not closed: the conversation reads on through <WAIT> of "
-     "line 74 to the end of the file, <EOF> included (put </TALK> before line 74)\n"},
+     "script/a.txt:33: error: <TALK> is not closed: the conversation reads on through <WAIT> of "
+     "line 69 to the end of the file, <EOF> included (put </TALK> before line 69)\n"},
     // Missing files, at the line of their key, with the name meant.
     {"script/a.txt", "chime.wav", "chimes.wav",
-     "script/a.txt:11: error: sound \".\\sound\\chimes.wav\" does not exist (did you mean "
+     "script/a.txt:75: error: sound \".\\sound\\chimes.wav\" does not exist (did you mean "
      "\"chime.wav\"?)\n"},
     {"script/a.txt", "lab_days.ogg", "lab_day.ogg",
      "script/a.txt:6: error: music \".\\bgm\\lab_day.ogg\" does not exist (did you mean "
      "\"lab_days.ogg\"?)\n"},
     {"script/a.txt", "hero_normal.bmp", "hero_nromal.bmp",
-     "script/a.txt:43: error: stand picture \".\\graphic\\立ち絵\\hero_nromal.bmp\" does not "
+     "script/a.txt:38: error: stand picture \".\\graphic\\立ち絵\\hero_nromal.bmp\" does not "
      "exist (did you mean \"hero_normal.bmp\"?)\n"},
     {"script/a.txt", "file\t= low.txt", "file\t= lo.txt",
      "script/a.txt:90: error: branch script \"script\\lo.txt\" does not exist (did you mean "
@@ -279,12 +279,12 @@ TEST_F(WriterStory, EachMistakeGivesItsLine) {
 // table lacks.
 TEST_F(WriterStory, RunNamesWhatTheStoryLacks) {
     std::string act = kAct;
-    act.replace(act.find("chime.wav"), 9, "chimes.wav");
+    act.replace(act.find("lab_days.ogg"), 12, "lab_day.ogg");
     act.replace(act.find("hero_normal.bmp"), 15, "hero.bmp");
     WriteStoryFile(story / "script/a.txt", act);
     const std::string run = "run --root '" + story.string() + "' --warp ";
     EXPECT_EQ(ToolOutput(run + "1,0,0 --frames 600 2>&1 >/dev/null | grep karunera"),
-              "karunera-tool run: the story asks for sound/chimes.wav, which is not there\n"
+              "karunera-tool run: the story asks for bgm/lab_day.ogg, which is not there\n"
               "karunera-tool run: the story asks for graphic/立ち絵/hero.bmp, which is not "
               "there\n");
     EXPECT_EQ(ToolOutput(run + "1,0,5 --frames 1 2>&1 >/dev/null | grep karunera | head -1"),
