@@ -202,6 +202,38 @@ TEST_F(InGameRun, AFadeWithoutAKnownTypeWordEndsAtOnce) {
     }
 }
 
+// While the curtain opens, a caption fades in with the picture under it; over a screen
+// held black it shows above the curtain.
+TEST_F(InGameRun, ACaptionIsUnderTheCurtainWhileItMovesAndAboveItWhileItHoldsBlack) {
+    const nlohmann::json curtain = nlohmann::json::array({0, 0, 800, 600, 0, 1});
+    for (const bool opening : {true, false}) {
+        SCOPED_TRACE(opening ? "opening" : "held black");
+        Write("script/EPLG_A.txt", std::string("<FADE>\ntype\t= ") +
+                                       (opening ? "フェードアウト（遅）" : "暗転") +
+                                       "\n</FADE>\n<MESSAGE>\ntext\t= あ\ntime\t= 200\n</MESSAGE>\n"
+                                       "<WAIT>\ntype\t= 時間\ntime\t= 150\n</WAIT>\n<EOF>\n");
+        ASSERT_EQ(Run("--frames 40 --warp 20,0,0 --trace-ops DrawBox,DrawStringToHandle"), 0);
+        // In frame 30 the curtain is half open (or still black) and the caption shown.
+        int curtainAt = -1;
+        int captionAt = -1;
+        int at = 0;
+        for (const nlohmann::json& call : trace_) {
+            if (call["f"] != 30) {
+                continue;
+            }
+            if (call["op"] == "DrawBox" && call["a"] == curtain) {
+                curtainAt = at;
+            } else if (call["op"] == "DrawStringToHandle" && captionAt == -1) {
+                captionAt = at;
+            }
+            ++at;
+        }
+        ASSERT_NE(curtainAt, -1);
+        ASSERT_NE(captionAt, -1);
+        EXPECT_EQ(captionAt < curtainAt, opening);
+    }
+}
+
 TEST_F(InGameRun, SoundWaitHoldsUntilTheSoundEndsOrCtrlSkipsIt) {
     Write("script/RUT_B1_R7_TURN05.txt", "<SOUND>\nfile\t= long.wav\n</SOUND>\n"
                                          "<WAIT>\ntype\t= 効果音\n</WAIT>\n<EOF>\n");
