@@ -137,17 +137,6 @@ constexpr const char* kRuleLabels[] = {
 // Key lines follow the formatted-input rules: the key from the first byte, then any run
 // of blanks and TABs (or none) around the equals sign, then the value. A word is at most
 // 255 bytes and stops at the first blank.
-// Numbers are scanned wide and saturated, so that no value in a script can overflow what
-// the game does with it.
-bool ScanInt(const char* line, const char* format, int* value) {
-    long long scanned = 0;
-    if (std::sscanf(line, format, &scanned) != 1) {
-        return false;
-    }
-    *value = CheckedNumber(scanned);
-    return true;
-}
-
 bool ScanWord(const char* line, const char* format, char* word) {
     return std::sscanf(line, format, word) == 1;
 }
@@ -391,7 +380,7 @@ const KeySpec* FindKeySpec(ActTag tag, const char* line) {
 bool ReadKeyValue(const KeySpec& spec, const char* line, KeyRead* read) {
     const std::string format = std::string(spec.key) + "\t= ";
     if (spec.value == KeyValue::Number) {
-        return ScanInt(line, (format + "%lld").c_str(), &read->number);
+        return ScanKeyNumber(line, format, &read->number);
     }
     if (!ScanWord(line, (format + "%255s").c_str(), read->word)) {
         return false;

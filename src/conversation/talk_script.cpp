@@ -57,15 +57,6 @@ bool LineIs(const char* line, const char* tag) {
 
 // Key lines: the key, blanks, '=', blanks and the value, as the C scanner matches them.
 // A line can be at most 255 bytes, so a word always fits its 256-byte buffer.
-bool ScanInt(const char* line, const char* format, int32_t& value) {
-    long long scanned = 0;
-    if (std::sscanf(line, format, &scanned) != 1) {
-        return false;
-    }
-    value = CheckedNumber(scanned);
-    return true;
-}
-
 bool ScanWord(const char* line, const char* format, std::string& word) {
     char buffer[kTalkLineSize] = {};
     if (std::sscanf(line, format, buffer) != 1) {
@@ -257,7 +248,7 @@ const TalkKeySpec* FindTalkKeySpec(TalkBlock block, const char* line) {
 bool ScanTalkValue(const TalkKeySpec& spec, const char* line, TalkRead* read) {
     const std::string format = std::string(spec.key) + "\t= ";
     if (spec.value == TalkValue::Number) {
-        return ScanInt(line, (format + "%lld").c_str(), read->number);
+        return ScanKeyNumber(line, format, &read->number);
     }
     if (!ScanWord(line, (format + "%255s").c_str(), read->word)) {
         return false;

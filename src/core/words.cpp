@@ -1,8 +1,11 @@
 // Word tables of the script formats.
 #include "core/words.h"
 
+#include "platform/numbers.h"
 #include "platform/platform.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,4 +24,20 @@ std::optional<int> FindWord(std::span<const Word> table, const char* text) {
 
 std::string_view KeyOfLine(const char* line) {
     return {line, std::strcspn(line, " \t\n\v\f\r=")};
+}
+
+bool ScanKeyNumber(const char* line, const std::string& prefix, int* value) {
+    int consumed = -1;
+    std::sscanf(line, (prefix + " %n").c_str(), &consumed);
+    if (consumed < 0) {
+        return false;
+    }
+    const char* number = line + consumed;
+    char* end = nullptr;
+    const long long scanned = std::strtoll(number, &end, 10); // saturates when out of range
+    if (end == number) {
+        return false;
+    }
+    *value = CheckedNumber(scanned);
+    return true;
 }

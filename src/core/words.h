@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 struct Word {
@@ -21,3 +22,10 @@ bool IsWord(const char* text, const char* utf8);
 // The key a script's key line starts with: from its first byte up to a blank (any white
 // space, as the formatted input reads it) or the equals sign.
 std::string_view KeyOfLine(const char* line);
+
+// The number of a key line: prefix is the line's start as a formatted-input pattern (the
+// key, blanks, '=' and blanks), the number read as "%lld" reads it and held saturated
+// (CheckedNumber). A number too long for any integer saturates too: scanning it with
+// "%lld" would be undefined, and C libraries give different results. False when the line
+// does not start with the prefix or no number follows.
+bool ScanKeyNumber(const char* line, const std::string& prefix, int* value);
