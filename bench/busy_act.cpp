@@ -144,6 +144,49 @@ std::string ScriptText(BusyActKind kind) {
     return script.str();
 }
 
+// The cast, then about 320 KB (times scale) of instant blocks that all take effect in one
+// tick: orders that finish at their first visit (turns, pauses, hops, placings) for the
+// eight actors, balloons and items set and removed.
+std::string LongScriptText(int scale) {
+    static const char* const kCast[8] = {"senior", "frivolous", "girlfriend", "pal",
+                                         "sister", "crab",      "junior",     "hero"};
+    std::ostringstream script;
+    for (int i = 0; i < 8; ++i) {
+        script << "<APPEAR>\nname\t= " << kCast[i] << "\ntype\t= 自動\nuid\t= " << i + 1
+               << "\nmas_x\t= " << 3 + i << "\nmas_y\t= 5\nface\t= 0\n</APPEAR>\n";
+    }
+    const size_t bytes = size_t(scale) * kLongScriptBytes;
+    for (int block = 0; size_t(script.tellp()) < bytes; ++block) {
+        const int uid = block % 8 + 1;
+        switch (block % 6) {
+        case 0:
+            script << "<ACT>\nact\t= 向く\nuid\t= " << uid << "\nface\t= " << block % 4
+                   << "\n</ACT>\n";
+            break;
+        case 1:
+            script << "<ACT>\nact\t= 待機\nuid\t= " << uid << "\ntime\t= 0\n</ACT>\n";
+            break;
+        case 2:
+            script << "<ACT>\nact\t= ジャンプ\nuid\t= " << uid << "\n</ACT>\n";
+            break;
+        case 3:
+            script << "<ACT>\nact\t= 位置\nuid\t= " << uid << "\nmas_x\t= " << 3 + block % 16
+                   << "\nmas_y\t= 5\nface\t= 0\n</ACT>\n";
+            break;
+        case 4:
+            script << "<BALOON>\nuid\t= " << uid << "\ntype\t= 疑問\n</BALOON>\n";
+            break;
+        default:
+            script << "<ITEM>\nact\t= セット\nindex\t= 1\nuid\t= " << uid
+                   << "\nmas_x\t= " << block % 20
+                   << "\nmas_y\t= 9\n</ITEM>\n<ITEM>\nact\t= 削除\nuid\t= " << uid << "\n</ITEM>\n";
+            break;
+        }
+    }
+    script << "<WAIT>\ntype\t= 時間\ntime\t= 3000\n</WAIT>\n<EOF>\n";
+    return script.str();
+}
+
 // The act before the act change: a moment on the same map, then the story moves on.
 std::string ShortActText() {
     return "<WAIT>\ntype\t= 時間\ntime\t= 30\n</WAIT>\n<EOF>\n";
@@ -263,7 +306,7 @@ std::string MakeDemoFolderWithPictures(const std::string& picture) {
     return folder.string();
 }
 
-std::string MakeBusyActFolder(BusyActKind kind, const std::string& longMusic) {
+std::string MakeBusyActFolder(BusyActKind kind, const std::string& longMusic, int scale) {
     const fs::path folder = LinkDemo({"graphic", "sound", "bgm.arc", "name.ini"}, {"map"});
     if (folder.empty()) {
         return {};
@@ -273,7 +316,9 @@ std::string MakeBusyActFolder(BusyActKind kind, const std::string& longMusic) {
     fs::remove(folder / "map" / kMapName, error);
     WriteCp932(folder / "map" / kMapName, MapText());
     const fs::path script = folder / "script";
-    if (kind == BusyActKind::ActChange) {
+    if (kind == BusyActKind::LongScript) {
+        WriteCp932(script / kScriptName, LongScriptText(scale));
+    } else if (kind == BusyActKind::ActChange) {
         // The music is packed into the act's own encrypted archive, as the game ships it,
         // in place of the demo's.
         if (!PackMusic(folder, {kLongMusicName}, longMusic)) {

@@ -4,6 +4,7 @@
 // pictures into three others under an onomatopoeia burst, in warm lighting.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The story position whose act and map the folder replaces (warm lighting).
@@ -29,13 +30,19 @@ enum class BusyActKind {
     // A short act first; the story then changes to the busy act (on the next story
     // position), whose music is a long MP3 packed in the folder's music archive.
     ActChange,
+    // The cast, then a long run of instant blocks (about kLongScriptBytes times a scale),
+    // all of which take effect in the act's first tick.
+    LongScript,
 };
+
+// The length of the long script at scale 1.
+inline constexpr size_t kLongScriptBytes = size_t{320} << 10;
 
 // Makes a scratch game folder for the busy act: the demo's pictures, sounds, music and
 // maps linked, the act script and its map written; for an act change the long music
 // (a host path) packed as the act's music into the folder's bgm.arc. Returns its path, or
 // empty when the demo folder is missing or the music cannot be packed.
-std::string MakeBusyActFolder(BusyActKind kind, const std::string& longMusic = {});
+std::string MakeBusyActFolder(BusyActKind kind, const std::string& longMusic = {}, int scale = 1);
 
 // Makes a scratch game folder with the demo's content linked into it, so that a run's
 // save files stay out of the demo's folder. Empty when the demo folder is missing.

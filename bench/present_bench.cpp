@@ -1,8 +1,9 @@
 // Presenting a frame in the window backend: the back screen shown in an 800 x 600 window,
 // unchanged (the idle title's case: 0), with one pixel changed every frame (1), and with
-// every pixel changed every frame (2, as in a fade). With
-// no display named by DISPLAY, SDL's dummy video driver stands in, whose window is a
-// surface in memory: the figure is then our side of presenting and SDL's copy.
+// every pixel changed every frame (2, as in a fade). With no display named by DISPLAY,
+// SDL's dummy video driver stands in, whose window is a surface in memory: the figure is
+// then our side of presenting and SDL's copy. bench/window-present runs it on a real X11
+// display (Xvfb when there is none); the label names the driver and renderer measured.
 #include "platform/backend.h"
 #include "platform/platform.h"
 
@@ -44,6 +45,7 @@ void BM_WindowPresent(benchmark::State& state) {
         ProcessMessage();
         ScreenFlip();
     }
+    state.SetLabel(platform::WindowDriverName());
     PlatformEnd();
     platform::FinishRun();
 }

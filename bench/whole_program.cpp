@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cmath>
@@ -48,6 +49,21 @@ struct ChildRun {
     double cpuSeconds = 0; // user and system
     double peakMegabytes = 0;
 };
+
+// How often a child's peak memory is read while it runs.
+constexpr useconds_t kPeakPollMicroseconds = 2000;
+
+// The peak resident memory of a running process (its VmHWM), in megabytes; 0 when it
+// cannot be read.
+double PeakMegabytes(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0; // kilobytes
+        }
+    }
+    return 0;
+}
 
 // Runs a program with arguments and extra environment entries ("NAME=value") and waits;
 // its standard output is dropped, and its standard error too when quiet.
@@ -78,11 +94,18 @@ ChildRun RunChild(const std::vector<std::string>& args, const std::vector<std::s
     if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         rusage usage{};
-        if (wait4(child, &status, 0, &usage) == child) {
+        // The peak is the child's own, read while it runs: the resource usage that wait
+        // reports counts the peak of this process too, whose memory a spawned child shares
+        // until it starts its program.
+        pid_t ended = 0;
+        while ((ended = wait4(child, &status, WNOHANG, &usage)) == 0) {
+            run.peakMegabytes = std::max(run.peakMegabytes, PeakMegabytes(child));
+            usleep(kPeakPollMicroseconds);
+        }
+        if (ended == child) {
             run.exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
             run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                              double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-            run.peakMegabytes = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
         }
     }
     run.wallSeconds =
@@ -448,17 +471,19 @@ bool RecordActChange(const std::string& folder, int frames, const std::string& t
 
 // The window backend with its real clock (SDL's dummy video and audio drivers, so that it
 // runs without a display): a short act, then the act change to the busy act whose music is
-// the long MP3 (three or ten minutes, the argument). Each run plays in a child process of its own,
-// so that every run starts from the same state, not from what the run before left loaded. Each
-// frame is timed when it has been presented: the main thread's processor time, and the wall time
-// less the frame pacer's wait (the trace shows the wait), so a frame's work is measured whole
-// however long it took. Reports the longest frame from the act change on, both ways (the
-// act's conversation, which starts about twenty frames later, is among them), the
-// processor time of the act change's own frame and of the conversation's first, the frames whose
-// work took more than the 16 ms a frame has, and the peak memory of the run (with what the parent
-// process held when it forked).
+// the long MP3 (three or ten minutes, the first argument), with a sound device or with none
+// (the second, 1 or 0: without one the tune is opened on the main thread). Each run plays in
+// a child process of its own, so that every run starts from the same state, not from what the
+// run before left loaded. Each frame is timed when it has been presented: the main thread's
+// processor time, and the wall time less the frame pacer's wait (the trace shows the wait), so
+// a frame's work is measured whole however long it took. Reports the longest frame from the
+// act change on, both ways (the act's conversation, which starts about twenty frames later, is
+// among them), the processor time of the act change's own frame and of the conversation's
+// first, the frames whose work took more than the 16 ms a frame has, and the peak memory of
+// the run (with what the parent process held when it forked).
 void BM_ActChangeToLongMusic(benchmark::State& state) {
     const std::string music = LongMusic(MusicMinutes(state));
+    const bool withDevice = state.range(1) != 0;
     if (music.empty()) {
         state.SkipWithError("no long MP3 (is lame installed?)");
         return;
@@ -468,13 +493,16 @@ void BM_ActChangeToLongMusic(benchmark::State& state) {
         state.SkipWithError("the demo folder is not built");
         return;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const int frames = QuickMode() ? 45 : 240;
     const std::string times = folder + "/frames.txt";
     for (auto _ : state) {
         const pid_t child = fork();
         if (child == 0) {
+            // Set in the child alone, so that the benchmarks after this one still find
+            // the display.
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            // With no sound device: a driver SDL does not have, so that none opens.
+            setenv("SDL_AUDIODRIVER", withDevice ? "dummy" : "none", 1);
             _exit(RecordActChange(folder, frames, times) ? 0 : 1);
         }
         int status = 0;
@@ -537,9 +565,10 @@ void BM_ActChangeToLongMusic(benchmark::State& state) {
     RemoveGameFolder(folder);
 }
 BENCHMARK(BM_ActChangeToLongMusic)
-    ->ArgName("minutes")
-    ->Arg(3)
-    ->Arg(10)
+    ->ArgNames({"minutes", "device"})
+    ->Args({3, 1})
+    ->Args({10, 1})
+    ->Args({10, 0})
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

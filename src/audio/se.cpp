@@ -33,15 +33,15 @@ void PlaySe(const char* path, bool loop) {
 }
 
 void SweepSe() {
-    for (auto entry = seList.begin(); entry != seList.end();) {
-        // A sound that never loaded reports -1, not 0, so it stays until a stop.
-        if (entry->active && CheckSoundMem(entry->handle) == 0) {
-            DeleteSoundMem(entry->handle);
-            entry = seList.erase(entry);
-        } else {
-            ++entry;
+    // A sound that never loaded reports -1, not 0, so it stays until a stop. The entries
+    // that stay move up over the finished ones in one pass, in list order.
+    std::erase_if(seList, [](const SoundEffect& entry) {
+        if (entry.active && CheckSoundMem(entry.handle) == 0) {
+            DeleteSoundMem(entry.handle);
+            return true;
         }
-    }
+        return false;
+    });
 }
 
 bool StopSeByPath(const char* path) {

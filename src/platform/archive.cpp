@@ -2,6 +2,7 @@
 // folder, a ZIP whose entries are encrypted with WinZip AES-256 under the archive key.
 #include "platform/archive.h"
 
+#include "platform/archive_entry.h"
 #include "platform/host.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,26 +19,6 @@
 
 namespace platform {
 namespace {
-
-// The largest entry read: a picture at its pixel limit stored uncompressed (8192 x 8192 x
-// 4 bytes). No content file comes near it (music is compressed); an entry that claims
-// more is refused unread.
-constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t{256} << 20;
-// The bytes deciphered at a time.
-constexpr size_t kPieceSize = size_t{64} << 10;
-// An entry read in pieces keeps at least this many of its last bytes: more than decoders
-// read back from the end of a file to find its tags or its length.
-constexpr size_t kKeptTailSize = size_t{128} << 10;
-
-struct ZipCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using ZipPointer = std::unique_ptr<zip_t, ZipCloser>;
-
-struct ZipFileCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-using ZipFilePointer = std::unique_ptr<zip_file_t, ZipFileCloser>;
 
 // An archive kept open between reads, with what its file looked like when it was opened
 // so that a replaced file is opened afresh.
@@ -81,13 +61,15 @@ bool KeyOpens(zip_t* zip) {
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t stat;
-        if (zip_stat_index(zip, index, 0, &stat) != 0 ||
+        const char* name = zip_get_name(zip, index, ZIP_FL_ENC_RAW);
+        if (name == nullptr || zip_stat_index(zip, index, 0, &stat) != 0 ||
             (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 ||
             stat.encryption_method == ZIP_EM_NONE) {
             continue;
         }
-        ZipFilePointer file(zip_fopen_index_encrypted(zip, index, 0, archives.key.c_str()));
-        return file != nullptr || zip_error_code_zip(zip_get_error(zip)) != ZIP_ER_WRONGPASSWD;
+        bool wrongKey = false;
+        EntryData::Open(zip, name, archives.key, &wrongKey);
+        return !wrongKey;
     }
     return true;
 }
@@ -132,84 +114,31 @@ const OpenArchive* FindArchive(const std::string& hostPath) {
     return &archive;
 }
 
+// Whether a file name is a sound's (already compressed, or read from any offset).
+bool IsSoundName(const std::string& name) {
+    std::string extension = name.substr(std::min(name.size(), name.rfind('.')));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".ogg" || extension == ".mp3" || extension == ".wav";
+}
+
 // The host path of the archive that stands for the top folder parts[0].
 std::string ArchivePath(const std::vector<std::string>& parts) {
     return WorkingFolder() + "/" + ArchiveFileName(parts[0]);
 }
 
-// Reads the entry name front to back in pieces, handing each to take. The read goes on to
-// the end of the entry's data, where the cipher's authentication code and the checksum are
-// verified, so false when the data is damaged or tampered with, or does not end at size
-// bytes (only the pieces before the damage were taken).
-bool ReadThrough(zip_t* zip, const std::string& name, const std::string& key, uint64_t size,
-                 const std::function<void(const unsigned char*, size_t)>& take) {
-    ZipFilePointer file(zip_fopen_encrypted(zip, name.c_str(), 0, key.c_str()));
-    if (file == nullptr) {
-        return false;
-    }
-    std::vector<unsigned char> piece(kPieceSize);
-    uint64_t done = 0;
-    for (;;) {
-        const zip_int64_t got = zip_fread(file.get(), piece.data(), piece.size());
-        if (got <= 0) {
-            return got == 0 && done == size;
-        }
-        done += static_cast<uint64_t>(got);
-        if (done > size) {
-            return false;
-        }
-        take(piece.data(), static_cast<size_t>(got));
-    }
-}
-
-// The size that the archive's directory gives the entry name; false when it gives none.
-bool EntrySize(zip_t* zip, const std::string& name, uint64_t* size) {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat(zip, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) {
-        return false;
-    }
-    *size = stat.size;
-    return true;
-}
-
-// Reads one entry whole (shown as path in messages), verified to its end.
-bool ReadEntry(zip_t* zip, const std::string& name, const std::string& path, const std::string& key,
-               std::vector<unsigned char>* bytes) {
-    uint64_t size = 0;
-    if (!EntrySize(zip, name, &size)) {
-        return false;
-    }
-    if (size > kMaxEntrySize) {
-        ReportOverLimit(path, std::to_string(kMaxEntrySize) + " bytes in an archive entry");
-        return false;
-    }
-    // Room for the size claimed is reserved but filled only as the data really comes, so
-    // an entry that only claims a large size costs no memory, and one that does not is
-    // never moved as it grows.
-    bytes->reserve(static_cast<size_t>(size));
-    return ReadThrough(zip, name, key, size, [bytes](const unsigned char* piece, size_t count) {
-        bytes->insert(bytes->end(), piece, piece + count);
-    });
-}
-
 } // namespace
 
-// The archive, the entry's data as it is deciphered now, and its last bytes kept.
+// The archive, the entry's data, and the whole entry where it is compressed.
 struct EntryReader::State {
     // The archive's file, kept to see whether it is written over in place while the entry
     // is read: its data then ends there.
     int fd = -1;
     HostFileInfo opened;
     ZipPointer zip;
-    std::string name;
-    std::string key;
-    uint64_t size = 0;
-    ZipFilePointer file;              // null until the first piece is wanted, or after a failure
-    std::vector<unsigned char> piece; // the bytes from pieceStart that file read last
-    uint64_t pieceStart = 0;
-    std::vector<unsigned char> tail; // the entry's last bytes, from tailStart
-    uint64_t tailStart = 0;
+    std::unique_ptr<EntryData> data;
+    std::vector<unsigned char> whole; // a compressed entry, inflated
+    std::string shownPath;
     bool failed = false;
 
     ~State() {
@@ -217,8 +146,6 @@ struct EntryReader::State {
             close(fd);
         }
     }
-    uint64_t PieceEnd() const { return pieceStart + piece.size(); }
-    bool MovePiece(uint64_t offset);
 };
 
 EntryReader::EntryReader() = default;
@@ -237,82 +164,56 @@ std::unique_ptr<EntryReader> EntryReader::Open(const ContentFile& file) {
         close(zipFd); // zip_fdopen keeps the descriptor only when it succeeds
         return nullptr;
     }
-    if (!EntrySize(state->zip.get(), file.entry, &state->size)) {
+    state->shownPath = file.shownPath;
+    state->data = EntryData::Open(state->zip.get(), file.entry, file.key);
+    if (state->data == nullptr) {
         return nullptr;
     }
-    state->name = file.entry;
-    state->key = file.key;
-    // Read through once, so that damaged data is refused before it is played, and its
-    // end kept, where decoders look for tags and lengths before they start.
-    std::vector<unsigned char>& tail = state->tail;
-    const bool whole = ReadThrough(state->zip.get(), file.entry, file.key, state->size,
-                                   [&tail](const unsigned char* piece, size_t count) {
-                                       tail.insert(tail.end(), piece, piece + count);
-                                       if (tail.size() >= 2 * kKeptTailSize) {
-                                           tail.erase(tail.begin(), tail.end() - kKeptTailSize);
-                                       }
-                                   });
-    if (!whole) {
+    // Stored data is deciphered a piece at a time as it is read; compressed data cannot
+    // be read from the middle, so such an entry (never a sound the packer made) is read
+    // whole now.
+    if (state->data->Compressed() &&
+        !ReadWholeEntry(state->zip.get(), file.entry, file.shownPath, file.key, &state->whole)) {
         return nullptr;
     }
-    state->tailStart = state->size - tail.size();
     std::unique_ptr<EntryReader> reader(new EntryReader);
     reader->state_ = std::move(state);
     return reader;
 }
 
 uint64_t EntryReader::Size() const {
-    return state_->size;
-}
-
-// Deciphers pieces until the one that holds offset is at hand, from the entry's start
-// again when offset lies before it; false when the data fails on the way.
-bool EntryReader::State::MovePiece(uint64_t offset) {
-    if (failed) {
-        return false;
-    }
-    if (file == nullptr || offset < pieceStart) {
-        file.reset(zip_fopen_encrypted(zip.get(), name.c_str(), 0, key.c_str()));
-        piece.clear();
-        pieceStart = 0;
-    }
-    while (file != nullptr && offset >= PieceEnd()) {
-        pieceStart = PieceEnd();
-        piece.resize(kPieceSize);
-        zip_int64_t got = zip_fread(file.get(), piece.data(), piece.size());
-        if (got <= 0 || OpenFileChanged(fd, opened)) {
-            file.reset();
-            got = 0;
-        }
-        piece.resize(static_cast<size_t>(got));
-    }
-    failed = file == nullptr;
-    return !failed;
+    return state_->data->Size();
 }
 
 size_t EntryReader::Read(uint64_t offset, unsigned char* out, size_t count) {
     State& state = *state_;
-    size_t done = 0;
-    while (done < count && offset + done < state.size) {
-        const uint64_t at = offset + done;
-        const std::vector<unsigned char>* from = &state.tail;
-        uint64_t start = state.tailStart;
-        if (at < state.tailStart) {
-            if ((at < state.pieceStart || at >= state.PieceEnd()) && !state.MovePiece(at)) {
-                break;
-            }
-            from = &state.piece;
-            start = state.pieceStart;
+    if (state.data->Compressed()) {
+        if (offset >= state.whole.size()) {
+            return 0;
         }
-        const size_t n = std::min(count - done, static_cast<size_t>(start + from->size() - at));
-        std::memcpy(out + done, from->data() + (at - start), n);
-        done += n;
+        const size_t n = std::min<size_t>(count, state.whole.size() - static_cast<size_t>(offset));
+        std::memcpy(out, state.whole.data() + offset, n);
+        return n;
     }
-    return done;
+    if (state.failed) {
+        return 0;
+    }
+    const size_t got = state.data->Read(offset, out, count);
+    // Checked after reading: a write lands in the file's times before its bytes do.
+    if (OpenFileChanged(state.fd, state.opened)) {
+        state.failed = true;
+        return 0;
+    }
+    if (state.data->CheckState() == EntryData::Check::Bad) {
+        state.failed = true;
+        ReportDamagedEntry(state.shownPath);
+    }
+    return got;
 }
 
 void ResetArchives() {
     archives = Archives{};
+    ResetDamagedEntries();
 }
 
 bool LocateArchivedFile(const std::vector<std::string>& parts, ContentFile* file) {
@@ -344,7 +245,7 @@ bool ReadArchivedFile(const ContentFile& file, bool fresh, std::vector<unsigned 
     } else if (const OpenArchive* archive = FindArchive(file.hostPath)) {
         zip = archive->zip.get();
     }
-    if (zip == nullptr || !ReadEntry(zip, file.entry, file.shownPath, file.key, bytes)) {
+    if (zip == nullptr || !ReadWholeEntry(zip, file.entry, file.shownPath, file.key, bytes)) {
         bytes->clear();
         return false;
     }
@@ -426,8 +327,11 @@ bool PackArchive(const std::string& folder, const std::string& out, const std::s
         if (index < 0) {
             zip_source_free(source);
         }
-        if (index < 0 || zip_file_set_encryption(zip.get(), static_cast<zip_uint64_t>(index),
-                                                 ZIP_EM_AES_256, key.c_str()) != 0) {
+        const auto added = static_cast<zip_uint64_t>(index);
+        if (index < 0 ||
+            (IsSoundName(name) &&
+             zip_set_file_compression(zip.get(), added, ZIP_CM_STORE, 0) != 0) ||
+            zip_file_set_encryption(zip.get(), added, ZIP_EM_AES_256, key.c_str()) != 0) {
             *error = name + ": " + zip_strerror(zip.get());
             return false;
         }

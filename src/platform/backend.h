@@ -76,6 +76,10 @@ void SetWriteFaultHook(WriteFaultHook hook);
 // (0xAARRGGBB, rows from the top) into pixels; false (pixels left alone) elsewhere.
 bool CopyPresentedScreen(std::vector<uint32_t>* pixels);
 
+// The video driver and the renderer the window is shown with ("x11, software"); empty
+// when no window is open. Benchmarks name what they measured with it.
+std::string WindowDriverName();
+
 // How many bytes of the content file open under handle (FileRead_open) have been read;
 // -1 when no such file is open.
 long long FileReadPosition(int handle);

@@ -739,6 +739,14 @@ void SetWindowTitle(const std::string& title) {
 
 } // namespace
 
+std::string WindowDriverName() {
+    SDL_RendererInfo info;
+    if (sdl.renderer == nullptr || SDL_GetRendererInfo(sdl.renderer, &info) != 0) {
+        return {};
+    }
+    return std::string(SDL_GetCurrentVideoDriver()) + ", " + info.name;
+}
+
 const Backend kWindowBackend = {
     WindowHasDisplay, OpenWindow, CloseWindow, PumpWindow,
     PresentWindow,    WindowNow,  WindowSleep, SetWindowTitle,

@@ -21,11 +21,12 @@ constexpr double kVolumeRangeDb = 50.0;
 // Files larger than this (a tune of a minute or more) are read in pieces as they play,
 // never held whole, so that the memory music takes does not grow with its length; smaller
 // ones are read whole at once, and an effect among them is kept decoded. While an audio
-// device plays, such an archive entry is opened on the mixer's loading thread: it is
-// deciphered through once to see that it is whole, which would hold a frame up for tens of
-// milliseconds. Only the entry's presence is known when its handle is given, so a large
-// entry that proves to be no sound gives a handle that never plays. Without a device
-// voices run on the clock from their exact length, so every file is opened at once.
+// device plays, such an archive entry is opened on the mixer's loading thread (the first
+// open of an entry derives its key, a few milliseconds of work). Only the entry's
+// presence is known when its handle is given, so a large entry that proves to be no sound
+// gives a handle that never plays. Without a device voices run on the clock from their
+// exact length, so every file is opened at once; either way an entry is deciphered only
+// as far as its decoder reads it.
 constexpr uint64_t kStreamedBytes = uint64_t{1} << 20;
 
 // An effect as it was decoded from a file's bytes.

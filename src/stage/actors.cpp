@@ -265,14 +265,16 @@ void SetBalloon(int uid, int exceptUid, int kind) {
 }
 
 void ProcessActorOrders() {
+    // The orders that stay move up over the finished ones in one pass, in queue order, so
+    // that a tick costs what the queue holds however many orders finish in it.
     auto& orders = EditStage().orders;
-    for (size_t i = 0; i < orders.size();) {
-        if (RunOrder(&orders[i])) {
-            orders.erase(orders.begin() + static_cast<long>(i));
-        } else {
-            ++i;
+    size_t kept = 0;
+    for (size_t i = 0; i < orders.size(); ++i) {
+        if (!RunOrder(&orders[i])) {
+            orders[kept++] = orders[i];
         }
     }
+    orders.resize(kept);
 }
 
 void UpdateActors(const InputState& input) {

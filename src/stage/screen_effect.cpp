@@ -83,14 +83,15 @@ void StopScreenEffect(int kind) {
 }
 
 void UpdateScreenEffects() {
+    // The effects that go on move up over the finished ones in one pass, in list order.
     auto& effects = EditStage().effects;
-    for (size_t i = 0; i < effects.size();) {
+    size_t kept = 0;
+    for (size_t i = 0; i < effects.size(); ++i) {
         if (UpdateEffect(&effects[i])) {
-            ++i;
-        } else {
-            effects.erase(effects.begin() + static_cast<long>(i));
+            effects[kept++] = effects[i];
         }
     }
+    effects.resize(kept);
 }
 
 const ScreenEffect* FindScreenEffect(int kind) {

@@ -139,9 +139,14 @@ bool ReadCells(MapScanner& scan, int count, std::vector<int>* cells) {
     return true;
 }
 
-bool ReadSize(MapScanner& scan, std::string_view key, int* size) {
+// Reads X or Y; tooLarge is set when it is over kMaxMapSide.
+bool ReadSize(MapScanner& scan, std::string_view key, int* size, bool* tooLarge) {
     int value = 0;
-    if (!ReadKeyedValue(scan, key, &value) || value < 0 || value > kMaxMapSide) {
+    if (!ReadKeyedValue(scan, key, &value) || value < 0) {
+        return false;
+    }
+    if (value > kMaxMapSide) {
+        *tooLarge = true;
         return false;
     }
     *size = value;
@@ -170,13 +175,13 @@ bool ReadBuildPieces(MapScanner& scan, std::vector<BuildPiece>* pieces) {
 // Reads the map file in its fixed order and stops at the first part that does not fit;
 // what was read before stays. Returns the opening tag of that part, or empty when the
 // whole file fitted. The tileset name (at most 259 bytes) is left empty when it was not
-// read.
-std::string ReadMapFile(MapScanner& scan, StageMap* stage, std::string* chip) {
+// read; tooLarge is set when X or Y is over the limit of a side.
+std::string ReadMapFile(MapScanner& scan, StageMap* stage, std::string* chip, bool* tooLarge) {
     static const char* const kLayerTags[3][2] = {
         {"<LAYER1>", "</LAYER1>"}, {"<LAYER2>", "</LAYER2>"}, {"<LAYER3>", "</LAYER3>"}};
-    if (!ReadTag(scan, "<STATUS>") || !ReadSize(scan, "X", &stage->width) ||
-        !ReadSize(scan, "Y", &stage->height) || !scan.Key("CHIP") || !scan.Word(259, chip) ||
-        !ReadTag(scan, "</STATUS>")) {
+    if (!ReadTag(scan, "<STATUS>") || !ReadSize(scan, "X", &stage->width, tooLarge) ||
+        !ReadSize(scan, "Y", &stage->height, tooLarge) || !scan.Key("CHIP") ||
+        !scan.Word(259, chip) || !ReadTag(scan, "</STATUS>")) {
         return "<STATUS>";
     }
     const int cells = stage->width * stage->height;
@@ -254,7 +259,14 @@ bool LoadStageMap(const char* name) {
     }
     MapScanner scan(FileRead_rest(file));
     std::string chip;
-    stageMap.unreadPart = ReadMapFile(scan, &stageMap, &chip);
+    bool tooLarge = false;
+    stageMap.unreadPart = ReadMapFile(scan, &stageMap, &chip, &tooLarge);
+    if (tooLarge) {
+        stageMap.width = 0;
+        stageMap.height = 0;
+        std::fprintf(stderr, "karunera: map/%s refused: over the limit of %d cells a side\n",
+                     Cp932ToUtf8(name).c_str(), kMaxMapSide);
+    }
     stageMap.chip = chip.c_str(); // as far as a NUL in the name
     FileRead_close(file);
 

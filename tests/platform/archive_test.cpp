@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -21,6 +22,7 @@ using platform::PackArchive;
 class PlatformArchive : public testing::Test {
   protected:
     void SetUp() override {
+        platform::ResetArchives(); // and which files were said to be damaged
         SetUseArchiveFlag(TRUE);
         SetArchiveKeyString(kKey);
         SetArchiveExtension("arc");
@@ -113,7 +115,8 @@ TEST_F(PlatformArchive, DamagedArchivesGiveFailedOpens) {
 
 // An entry read in pieces, as a streamed sound reads it: the bytes read whole, from any
 // offset, going on, back to the start or into its end, and still after its archive's file
-// is replaced and then deleted; a damaged entry is refused when it is opened.
+// is replaced and then deleted; a damaged entry gives its bytes up to the piece whose
+// check fails, and says so once.
 TEST_F(PlatformArchive, AnEntryReadInPiecesGivesItsBytesFromAnyOffset) {
     std::string data(700000, '\0'); // many pieces, and more than the end kept
     uint32_t noise = 1;
@@ -168,7 +171,31 @@ TEST_F(PlatformArchive, AnEntryReadInPiecesGivesItsBytesFromAnyOffset) {
     damaged[whole.size() / 2] ^= 0x40;
     root.Write("bgm.arc", damaged);
     ASSERT_TRUE(platform::LocateContentFile("bgm\\long.mp3", &file));
-    EXPECT_EQ(platform::EntryReader::Open(file), nullptr);
+    reader = platform::EntryReader::Open(file);
+    ASSERT_NE(reader, nullptr); // damage is seen only as the data passes
+    testing::internal::CaptureStderr();
+    std::string read;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::string piece(4096, '\0');;) {
+            const size_t got = reader->Read(
+                read.size(), reinterpret_cast<unsigned char*>(piece.data()), piece.size());
+            read.append(piece, 0, got);
+            if (got == 0) {
+                break;
+            }
+        }
+    }
+    // The changed byte is deciphered as a changed byte (counter mode); the check at the
+    // end fails, and its last piece is not handed on.
+    ASSERT_LT(read.size(), data.size());
+    EXPECT_GT(read.size(), data.size() - 4096);
+    size_t differing = 0;
+    for (size_t i = 0; i < read.size(); ++i) {
+        differing += read[i] != data[i];
+    }
+    EXPECT_EQ(differing, 1u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "karunera: bgm/long.mp3 cannot be read: it is damaged\n");
 }
 
 // The archive with the uncompressed size of its one entry rewritten in both the entry's
@@ -198,12 +225,17 @@ TEST_F(PlatformArchive, AnEntryDeclaringAHugeSizeIsRefusedWithoutItsMemory) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "karunera: script/a.txt refused: over the limit of 268435456 bytes in an archive "
               "entry\n");
-    // Within the limit but more than its data holds, or less: damaged, read no further.
+    // Within the limit but more than its data holds, or less: damaged, read no further,
+    // and said once for the file.
     for (const uint32_t size : {uint32_t{200} << 20, uint32_t{2001}, uint32_t{1999}}) {
         root.Write("script.arc", WithDeclaredSize(whole, size));
         testing::internal::CaptureStderr();
         EXPECT_EQ(Content("script\\a.txt"), "(failed)") << size;
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  size == uint32_t{200} << 20
+                      ? "karunera: script/a.txt cannot be read: it is damaged\n"
+                      : "")
+            << size;
     }
     root.Write("script.arc", whole);
     EXPECT_EQ(Content("script\\a.txt"), text);

@@ -128,6 +128,38 @@ TEST(StageMapTest, MalformedMapsKeepWhatWasReadAndFillTheRest) {
     }
 }
 
+// A map is at most 1024 cells on a side: one at the limit loads, one past it is refused
+// with one line, leaving an empty stage.
+TEST(StageMapTest, AMapPastTheLimitOfASideIsRefusedWithOneLine) {
+    struct Case {
+        int width, height;
+        bool loads;
+    };
+    const Case cases[] = {{1024, 1, true}, {1, 1024, true}, {1025, 1, false}, {1, 1025, false}};
+    HeadlessStage content;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        MapSpec map;
+        map.width = cases[i].width;
+        map.height = cases[i].height;
+        content.Write("map/side" + std::to_string(i) + ".txt", MapText(map));
+    }
+    content.Start({});
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(LoadStageMap(("side" + std::to_string(i) + ".txt").c_str()));
+        const std::string said = testing::internal::GetCapturedStderr();
+        const StageMap& stage = CurrentStage();
+        EXPECT_EQ(stage.width, c.loads ? c.width : 0);
+        EXPECT_EQ(stage.height, c.loads ? c.height : 0);
+        EXPECT_EQ(stage.layers[0].size(), c.loads ? size_t(c.width) * c.height : 0u);
+        EXPECT_EQ(said, c.loads ? ""
+                                : "karunera: map/side" + std::to_string(i) +
+                                      ".txt refused: over the limit of 1024 cells a side\n");
+    }
+}
+
 // Values and words are scanned, not read by lines: any white space separates them, a
 // number ends at its first other character, and what follows a break is not read.
 TEST(StageMapTest, ScanRulesHoldForEveryWayAValueOrTagIsWritten) {
