@@ -1,9 +1,10 @@
 // Presenting a frame in the window backend: the back screen shown in an 800 x 600 window,
-// unchanged (the idle title's case: 0), with one pixel changed every frame (1), and with
-// every pixel changed every frame (2, as in a fade). With no display named by DISPLAY,
-// SDL's dummy video driver stands in, whose window is a surface in memory: the figure is
-// then our side of presenting and SDL's copy. bench/window-present runs it on a real X11
-// display (Xvfb when there is none); the label names the driver and renderer measured.
+// unchanged (the idle title's case: 0), with one pixel changed every frame (1), with every
+// pixel changed every frame (2, as in a fade), and with a line of the message window
+// changed every frame (3: 600 x 24 pixels, as text is revealed). With no display named by
+// DISPLAY, SDL's dummy video driver stands in, whose window is a surface in memory: the
+// figure is then our side of presenting and SDL's copy. bench/window-present runs it on a
+// real X11 display (Xvfb when there is none); the label names the driver and renderer.
 #include "platform/backend.h"
 #include "platform/platform.h"
 
@@ -34,6 +35,12 @@ void BM_WindowPresent(benchmark::State& state) {
         return;
     }
     DrawBox(0, 0, 800, 600, 0x336699, TRUE);
+    // The first presents make the texture and take the whole picture: not what a frame
+    // of play costs.
+    for (int warm = 0; warm < 2; ++warm) {
+        ProcessMessage();
+        ScreenFlip();
+    }
     int frame = 0;
     for (auto _ : state) {
         const unsigned colour = ++frame % 2 == 0 ? 0x336699 : 0x000000;
@@ -41,6 +48,8 @@ void BM_WindowPresent(benchmark::State& state) {
             DrawBox(0, 0, 1, 1, colour, TRUE);
         } else if (change == 2) {
             DrawBox(0, 0, 800, 600, colour, TRUE);
+        } else if (change == 3) {
+            DrawBox(100, 480, 700, 504, colour, TRUE);
         }
         ProcessMessage();
         ScreenFlip();
@@ -49,6 +58,6 @@ void BM_WindowPresent(benchmark::State& state) {
     PlatformEnd();
     platform::FinishRun();
 }
-BENCHMARK(BM_WindowPresent)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowPresent)->ArgName("change")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -40,7 +40,7 @@ void LoadPictures() {
     for (int k = 0; k < kDiceRollPictures; ++k) {
         char name[64];
         std::snprintf(name, sizeof name, ".\\graphic\\カットイン\\diceroll%02d.bmp", k);
-        dice.rollPictures[k] = LoadGraph(Utf8ToCp932(name).c_str());
+        dice.rollPictures[k] = KeptPicture(Utf8ToCp932(name));
     }
     for (int i = 0; i < dice.count; ++i) {
         // A face below 1 has no picture; the roll still runs and writes its value.
@@ -49,7 +49,7 @@ void LoadPictures() {
         }
         char name[64];
         std::snprintf(name, sizeof name, ".\\graphic\\カットイン\\dice0%d.bmp", dice.faces[i] - 1);
-        dice.facePictures[i] = LoadGraph(Utf8ToCp932(name).c_str());
+        dice.facePictures[i] = KeptPicture(Utf8ToCp932(name));
     }
 }
 
@@ -85,12 +85,9 @@ void WriteResult() {
 
 void ReleaseDiceRoll() {
     dice.active = false;
-    for (int& picture : dice.rollPictures) {
-        ReleasePicture(picture);
-    }
-    for (int& picture : dice.facePictures) {
-        ReleasePicture(picture);
-    }
+    // The pictures stay kept for the next roll.
+    std::fill(std::begin(dice.rollPictures), std::end(dice.rollPictures), -1);
+    std::fill(std::begin(dice.facePictures), std::end(dice.facePictures), -1);
     DeleteFontToHandle(dice.largeFont);
     DeleteFontToHandle(dice.smallFont);
     dice.largeFont = -1;
@@ -286,4 +283,5 @@ void SetDiceChooser(std::function<int(const DiceRoll& roll)> chooser) {
 void ResetDiceRoll() {
     dice = DiceRoll{};
     diceChooser = nullptr;
+    ForgetKeptPictures();
 }

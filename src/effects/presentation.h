@@ -1,8 +1,11 @@
 // Helpers shared by the dice roll, the roulette and the cut-ins: the black band across
-// the middle of the screen on which they are shown, and the release of their pictures.
+// the middle of the screen on which they are shown, and the keeping and release of their
+// pictures.
 #pragma once
 
 #include "platform/platform.h"
+
+#include <string>
 
 inline constexpr int kBandTop = 204;
 inline constexpr int kBandBottom = 396;
@@ -26,3 +29,10 @@ inline void ReleasePicture(int& handle) {
         handle = -1;
     }
 }
+
+// A picture kept for the run once loaded from path (code page 932): the dice roll's and
+// the roulette's, shown again at every roll, are loaded once rather than at each. -1,
+// also kept, when it cannot be loaded.
+int KeptPicture(const std::string& path);
+// Forgets the kept pictures, for the reset list (the platform has given them back).
+void ForgetKeptPictures();

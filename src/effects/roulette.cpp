@@ -32,7 +32,7 @@ int lastQuarter = -1;
 int ticksSinceClick = 0;
 
 void LoadPicture(int& handle, const char* utf8Name) {
-    handle = LoadGraph(Utf8ToCp932(std::string(".\\graphic\\カットイン\\") + utf8Name).c_str());
+    handle = KeptPicture(Utf8ToCp932(std::string(".\\graphic\\カットイン\\") + utf8Name));
 }
 
 void Spin(int n) {
@@ -60,8 +60,9 @@ void Click() {
 
 void EndRoulette() {
     roulette.active = false;
+    // The pictures stay kept for the next roulette.
     for (int* handle : {&roulette.board, &roulette.hand, &roulette.top, &roulette.dark}) {
-        ReleasePicture(*handle);
+        *handle = -1;
     }
 }
 
@@ -129,6 +130,7 @@ const Roulette& GetRoulette() {
 
 void ResetRoulette() {
     roulette = Roulette{};
+    ForgetKeptPictures();
     lastQuarter = -1;
     ticksSinceClick = 0;
 }

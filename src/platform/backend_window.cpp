@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -622,47 +623,65 @@ bool ReadyTexture(const Image& back) {
     return true;
 }
 
-// The rows first..last - 1 of a picture; none when last <= first.
-struct RowBand {
+// The pixels of a picture that changed: columns left..right - 1 of rows first..last - 1;
+// none when last <= first.
+struct ChangedRect {
+    int left = 0;
+    int right = 0;
     int first = 0;
     int last = 0;
 };
 
-// Puts the rows of the back screen into the texture. Its 0xAARRGGBB words are what a
+// Puts a rectangle of the back screen into the texture, so that a frame that changes a
+// little (a line of text revealed) uploads only that. Its 0xAARRGGBB words are what a
 // window without alpha takes as they are; any other format is converted once, here.
-bool UploadRows(const Image& back, RowBand rows) {
-    const SDL_Rect band = {0, rows.first, back.width, rows.last - rows.first};
+bool UploadRect(const Image& back, ChangedRect rect) {
+    const SDL_Rect area = {rect.left, rect.first, rect.right - rect.left, rect.last - rect.first};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(sdl.texture, &band, &pixels, &pitch) != 0) {
+    if (SDL_LockTexture(sdl.texture, &area, &pixels, &pitch) != 0) {
         return false;
     }
     const Uint32 ours = sdl.textureFormat == SDL_PIXELFORMAT_RGB888
                             ? Uint32{SDL_PIXELFORMAT_RGB888}
                             : Uint32{SDL_PIXELFORMAT_ARGB8888};
-    const int converted = SDL_ConvertPixels(
-        band.w, band.h, ours, back.pixels.data() + static_cast<size_t>(band.y) * back.width,
-        back.width * static_cast<int>(sizeof(uint32_t)), sdl.textureFormat, pixels, pitch);
+    const uint32_t* from =
+        back.pixels.data() + static_cast<size_t>(area.y) * back.width + static_cast<size_t>(area.x);
+    const int converted = SDL_ConvertPixels(area.w, area.h, ours, from,
+                                            back.width * static_cast<int>(sizeof(uint32_t)),
+                                            sdl.textureFormat, pixels, pitch);
     SDL_UnlockTexture(sdl.texture);
     return converted == 0;
 }
 
-// Makes kept a copy of the back screen's pixels, copying only the rows that differ (most
-// frames change few of them); returns the band of rows that did.
-RowBand KeepPixels(const Image& back, std::vector<uint32_t>* kept) {
+// Makes kept a copy of the back screen's pixels, copying only what differs (most frames
+// change little); returns the rectangle that did.
+ChangedRect KeepPixels(const Image& back, std::vector<uint32_t>* kept) {
     if (kept->size() != back.pixels.size()) {
         *kept = back.pixels;
-        return {0, back.height};
+        return {0, back.width, 0, back.height};
     }
     const size_t rowBytes = static_cast<size_t>(back.width) * sizeof(uint32_t);
-    RowBand changed = {back.height, 0};
+    ChangedRect changed = {back.width, 0, back.height, 0};
     for (int row = 0; row < back.height; ++row) {
-        const size_t at = static_cast<size_t>(row) * back.width;
-        if (std::memcmp(kept->data() + at, back.pixels.data() + at, rowBytes) != 0) {
-            std::memcpy(kept->data() + at, back.pixels.data() + at, rowBytes);
-            changed.first = std::min(changed.first, row);
-            changed.last = row + 1;
+        uint32_t* mine = kept->data() + static_cast<size_t>(row) * back.width;
+        const uint32_t* now = back.pixels.data() + static_cast<size_t>(row) * back.width;
+        if (std::memcmp(mine, now, rowBytes) == 0) {
+            continue;
         }
+        int left = 0;
+        while (mine[left] == now[left]) {
+            ++left;
+        }
+        int right = back.width;
+        while (mine[right - 1] == now[right - 1]) {
+            --right;
+        }
+        std::memcpy(mine + left, now + left, static_cast<size_t>(right - left) * sizeof(uint32_t));
+        changed.left = std::min(changed.left, left);
+        changed.right = std::max(changed.right, right);
+        changed.first = std::min(changed.first, row);
+        changed.last = row + 1;
     }
     return changed;
 }
@@ -691,16 +710,16 @@ void PresentWindow(const Image& back) {
     const bool samePlace = shown.valid && SDL_RectEquals(&shown.target, &target) == SDL_TRUE &&
                            shown.outputWidth == width && shown.outputHeight == height &&
                            shown.scale == scale;
-    RowBand changed = KeepPixels(back, &shown.pixels);
+    ChangedRect changed = KeepPixels(back, &shown.pixels);
     if (samePlace && changed.last <= changed.first) {
         return;
     }
     // A new texture, or one an upload failed for, takes the whole frame.
     if (!shown.valid) {
-        changed = {0, back.height};
+        changed = {0, back.width, 0, back.height};
     }
     shown.valid = false;
-    if (changed.last > changed.first && !UploadRows(back, changed)) {
+    if (changed.last > changed.first && !UploadRect(back, changed)) {
         return;
     }
     SDL_SetTextureScaleMode(sdl.texture, scale);

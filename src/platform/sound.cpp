@@ -1,5 +1,6 @@
 // Sound handles: loading, playing, stopping and the volume of each sound.
 #include "platform/backend_internal.h"
+#include "platform/host.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/sound_internal.h"
@@ -29,13 +30,34 @@ constexpr double kVolumeRangeDb = 50.0;
 // as far as its decoder reads it.
 constexpr uint64_t kStreamedBytes = uint64_t{1} << 20;
 
-// An effect as it was decoded from a file's bytes.
+// What tells a file's versions apart without reading it: the host file (the loose file or
+// the archive) as the file system gives it, and the entry within an archive.
+struct FileStamp {
+    std::string entry;
+    uint64_t entrySize = 0;
+    uint64_t size = 0;
+    int64_t modified = 0;
+    uint64_t id = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of a located file; false when its host file cannot be looked at.
+bool StampOf(const ContentFile& file, FileStamp* stamp) {
+    HostFileInfo info;
+    if (!StatHostPath(file.hostPath, &info)) {
+        return false;
+    }
+    *stamp = {file.entry, file.size, info.size, info.modified, info.id};
+    return true;
+}
+
+// An effect as it was decoded from a file.
 struct KeptEffect {
-    std::shared_ptr<const std::vector<unsigned char>> file;
+    FileStamp file;
     std::shared_ptr<const Pcm> pcm;
     uint64_t lastLoad = 0;
 
-    size_t Bytes() const { return file->size() + pcm->samples.size() * sizeof(int16_t); }
+    size_t Bytes() const { return pcm->samples.size() * sizeof(int16_t); }
 };
 
 struct Sounds {
@@ -73,11 +95,10 @@ const char* PlayTypeName(int playType) {
     }
 }
 
-// The effect decoded from these very bytes at path, or null; a hit counts as a load.
-std::shared_ptr<const Pcm> FindKeptEffect(const std::string& path,
-                                          const std::vector<unsigned char>& file) {
+// The effect decoded from the file at path as it is now, or null; a hit counts as a load.
+std::shared_ptr<const Pcm> FindKeptEffect(const std::string& path, const FileStamp& file) {
     const auto found = sounds.kept.find(path);
-    if (found == sounds.kept.end() || *found->second.file != file) {
+    if (found == sounds.kept.end() || !(found->second.file == file)) {
         return nullptr;
     }
     found->second.lastLoad = ++sounds.loads;
@@ -86,14 +107,13 @@ std::shared_ptr<const Pcm> FindKeptEffect(const std::string& path,
 
 // Keeps an effect decoded from file at path in place of what was kept for path, then
 // lets go of the least recently loaded ones while more than kKeptEffectBytes are kept.
-void KeepEffect(const std::string& path, std::shared_ptr<const std::vector<unsigned char>> file,
-                std::shared_ptr<const Pcm> pcm) {
+void KeepEffect(const std::string& path, const FileStamp& file, std::shared_ptr<const Pcm> pcm) {
     const auto old = sounds.kept.find(path);
     if (old != sounds.kept.end()) {
         sounds.keptBytes -= old->second.Bytes();
         sounds.kept.erase(old);
     }
-    KeptEffect effect{std::move(file), std::move(pcm), ++sounds.loads};
+    KeptEffect effect{file, std::move(pcm), ++sounds.loads};
     sounds.keptBytes += effect.Bytes();
     sounds.kept.emplace(path, std::move(effect));
     while (sounds.keptBytes > kKeptEffectBytes) {
@@ -152,16 +172,19 @@ bool AddSound(int handle, const char* path) {
         }
         // A long effect (a WAV of several seconds): read whole, to be kept as effects are.
     }
+    // Stamped before it is read: a file changed meanwhile is read again next time.
+    FileStamp stamp;
+    const bool stamped = StampOf(file, &stamp);
+    if (std::shared_ptr<const Pcm> kept = stamped ? FindKeptEffect(path, stamp) : nullptr) {
+        return MixerAdd(handle, {std::move(kept), nullptr});
+    }
     auto bytes = std::make_shared<std::vector<unsigned char>>();
     if (!ReadLocatedFile(file, false, bytes.get())) {
         return false;
     }
-    if (std::shared_ptr<const Pcm> kept = FindKeptEffect(path, *bytes)) {
-        return MixerAdd(handle, {std::move(kept), nullptr});
-    }
     LoadedSound sound = OpenSound(SoundStream::Open(HeldBytes(bytes)), TracePath(path));
-    if (sound.pcm != nullptr) {
-        KeepEffect(path, std::move(bytes), sound.pcm);
+    if (sound.pcm != nullptr && stamped) {
+        KeepEffect(path, stamp, sound.pcm);
     }
     return MixerAdd(handle, std::move(sound));
 }

@@ -19,11 +19,12 @@ struct ContentFile;
 // streamed; a file that announces less but decodes to more is refused at this limit.
 inline constexpr int64_t kMaxHeldSamples = int64_t{10} * 48000 * 2;
 
-// The decoded effects kept once their handles are gone, file bytes and samples together.
-// Effects are loaded again at every play (a door at every passage), and decoding is
-// nearly all of such a load; a story's effects are short (a three-second stereo effect
-// holds 0.5 MB), so this keeps dozens of them while the whole game stays far below a
-// hundred megabytes. The least recently loaded go first when it is full.
+// The samples of decoded effects kept once their handles are gone, each with what tells
+// its file's versions apart (the file's size, time and number), so that a play of a kept
+// effect reads nothing. Effects are loaded again at every play (a door at every passage),
+// and decoding is nearly all of such a load; a story's effects are short (a three-second stereo
+// effect holds 0.5 MB), so this keeps dozens of them while the whole game stays far below a hundred
+// megabytes. The least recently loaded go first when it is full.
 inline constexpr size_t kKeptEffectBytes = size_t{16} << 20;
 
 // A decoded sound: 16-bit samples, one or two channels interleaved, at its own rate.

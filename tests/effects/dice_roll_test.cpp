@@ -339,7 +339,7 @@ TEST_F(DiceRollTest, DrawsTheWaysOfThrowingThenTheRollAndTheResult) {
     EXPECT_EQ(rolling[11]["a"][0], "NOBLEND");
 }
 
-TEST_F(DiceRollTest, AReplacedRollFreesItsPicturesAndFontsWithoutWritingAResult) {
+TEST_F(DiceRollTest, AReplacedRollKeepsItsPicturesAndFreesItsFontsWithoutWritingAResult) {
     for (int k = 0; k < 4; ++k) {
         WritePicture("graphic/カットイン/diceroll0" + std::to_string(k) + ".bmp", 8, 8, 0x808080);
     }
@@ -350,9 +350,10 @@ TEST_F(DiceRollTest, AReplacedRollFreesItsPicturesAndFontsWithoutWritingAResult)
     RunToEnd();
     EXPECT_EQ(gameState.lastDiceResult, 6);
     Finish();
-    // Every picture and font made by either roll is freed once (the faces are missing).
-    EXPECT_EQ(Calls("LoadGraph").size(), 10u);
-    EXPECT_EQ(Calls("DeleteGraph").size(), 8u);
+    // The rolling pictures are loaded once and kept for the run, the missing faces too;
+    // every font made by either roll is freed once.
+    EXPECT_EQ(Calls("LoadGraph").size(), 6u);
+    EXPECT_TRUE(Calls("DeleteGraph").empty());
     EXPECT_EQ(Calls("CreateFontToHandle").size(), 4u);
     EXPECT_EQ(Calls("DeleteFontToHandle").size(), 4u);
 }

@@ -8,6 +8,7 @@
 #include "effects/cutin.h"
 #include "effects/dice_roll.h"
 #include "effects/onomatopoeia.h"
+#include "effects/presentation.h"
 #include "effects/roulette.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -59,6 +60,8 @@ class EffectsFixture : public ::testing::Test {
             std::ofstream(options.inputFile) << inputScript;
         }
         std::string error;
+        // The pictures the effects keep belong to the run before, as the reset list has it.
+        ForgetKeptPictures();
         ASSERT_TRUE(platform::ConfigureBackend(options, &error)) << error;
         ASSERT_EQ(PlatformInit(), 0);
         SetTransColor(64, 128, 128);

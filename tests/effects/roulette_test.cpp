@@ -133,10 +133,9 @@ TEST_F(RouletteTest, DrawsTheBoardHandAndFadeInOnTheBand) {
     RunToEnd();
     Finish();
     EXPECT_TRUE(std::filesystem::exists(HostPath("roulette_1100.png")));
-    // Both roulettes' pictures are freed, the first ones when the second starts.
-    const auto deletes = Calls("DeleteGraph");
-    ASSERT_EQ(deletes.size(), 8u);
-    EXPECT_LT(deletes[3]["f"].get<int>(), deletes[4]["f"].get<int>());
+    // The pictures are loaded once and kept for the second roulette, and for the run.
+    EXPECT_EQ(Calls("LoadGraph").size(), 4u);
+    EXPECT_TRUE(Calls("DeleteGraph").empty());
     // Frame 1100 draws tick 1101: the hand at rest, no fade band left.
     std::vector<nlohmann::json> frame;
     for (const auto& call : trace_) {

@@ -171,7 +171,8 @@ std::string Wav(int rate, int channels, int frames) {
 TEST_F(PlatformSound, AnEffectIsKeptDecodedOnlyWhileItsFileIsUnchanged) {
     const int first = LoadSoundMem("sound\\tone.wav");
     const size_t kept = platform::KeptEffectBytes();
-    EXPECT_GT(kept, Fixture("tone.wav").size());
+    // Its samples: as many bytes as the 16-bit WAV's data, after its 44-byte header.
+    EXPECT_EQ(kept, Fixture("tone.wav").size() - 44);
     DeleteSoundMem(first);
     // Kept past its handle, and found again rather than kept twice.
     const int again = LoadSoundMem("sound\\tone.wav");
@@ -192,9 +193,9 @@ TEST_F(PlatformSound, AnEffectIsKeptDecodedOnlyWhileItsFileIsUnchanged) {
 }
 
 TEST_F(PlatformSound, KeptEffectsStayWithinTheirBudget) {
-    // Eight seconds of 48 kHz stereo: about 3 MB kept each, file and samples.
+    // Eight seconds of 48 kHz stereo: about 1.5 MB of samples kept each.
     const std::string effect = Wav(48000, 2, 8 * 48000);
-    const size_t each = effect.size() + 8 * 48000 * 2 * sizeof(int16_t);
+    const size_t each = 8 * 48000 * 2 * sizeof(int16_t);
     for (int i = 0; i < 12; ++i) {
         const std::string name = "sound/effect" + std::to_string(i) + ".wav";
         root_.Write(name, effect);

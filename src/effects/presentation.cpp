@@ -1,0 +1,24 @@
+// The pictures the presentation effects keep for the run.
+#include "effects/presentation.h"
+
+#include <map>
+
+namespace {
+
+std::map<std::string, int> keptPictures; // by path
+
+} // namespace
+
+int KeptPicture(const std::string& path) {
+    const auto found = keptPictures.find(path);
+    if (found != keptPictures.end()) {
+        return found->second;
+    }
+    const int handle = LoadGraph(path.c_str());
+    keptPictures.emplace(path, handle);
+    return handle;
+}
+
+void ForgetKeptPictures() {
+    keptPictures.clear();
+}
