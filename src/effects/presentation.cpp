@@ -19,6 +19,15 @@ int KeptPicture(const std::string& path) {
     return handle;
 }
 
+void ReleaseKeptPictures() {
+    for (auto& [path, handle] : keptPictures) {
+        if (handle != -1) {
+            DeleteGraph(handle);
+        }
+    }
+    keptPictures.clear();
+}
+
 void ForgetKeptPictures() {
     keptPictures.clear();
 }

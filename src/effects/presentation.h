@@ -30,9 +30,11 @@ inline void ReleasePicture(int& handle) {
     }
 }
 
-// A picture kept for the run once loaded from path (code page 932): the dice roll's and
+// A picture kept for the play once loaded from path (code page 932): the dice roll's and
 // the roulette's, shown again at every roll, are loaded once rather than at each. -1,
 // also kept, when it cannot be loaded.
 int KeptPicture(const std::string& path);
+// Deletes the kept pictures, when the play is left for the title.
+void ReleaseKeptPictures();
 // Forgets the kept pictures, for the reset list (the platform has given them back).
 void ForgetKeptPictures();

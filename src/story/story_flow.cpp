@@ -12,6 +12,7 @@
 #include "effects/cutin.h"
 #include "effects/dice_roll.h"
 #include "effects/fade.h"
+#include "effects/presentation.h"
 #include "effects/roulette.h"
 #include "persistence/game_state.h"
 #include "platform/platform.h"
@@ -364,6 +365,7 @@ void LeaveGame() {
     StopBgm();
     StopFirstSe();
     DeleteLightingGraphs();
+    ReleaseKeptPictures();
     ReleasePlayMarks();
     ChangeScene(kSceneTitle);
 }

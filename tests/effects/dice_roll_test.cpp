@@ -350,7 +350,7 @@ TEST_F(DiceRollTest, AReplacedRollKeepsItsPicturesAndFreesItsFontsWithoutWriting
     RunToEnd();
     EXPECT_EQ(gameState.lastDiceResult, 6);
     Finish();
-    // The rolling pictures are loaded once and kept for the run, the missing faces too;
+    // The rolling pictures are loaded once and kept for the play, the missing faces too;
     // every font made by either roll is freed once.
     EXPECT_EQ(Calls("LoadGraph").size(), 6u);
     EXPECT_TRUE(Calls("DeleteGraph").empty());

@@ -133,7 +133,7 @@ TEST_F(RouletteTest, DrawsTheBoardHandAndFadeInOnTheBand) {
     RunToEnd();
     Finish();
     EXPECT_TRUE(std::filesystem::exists(HostPath("roulette_1100.png")));
-    // The pictures are loaded once and kept for the second roulette, and for the run.
+    // The pictures are loaded once and kept for the second roulette, and for the play.
     EXPECT_EQ(Calls("LoadGraph").size(), 4u);
     EXPECT_TRUE(Calls("DeleteGraph").empty());
     // Frame 1100 draws tick 1101: the hand at rest, no fade band left.
