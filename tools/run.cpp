@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "platform/backend.h"
+#include "play/forward.h"
 #include "play/runner_line.h"
 #include "story/story_flow.h"
 
@@ -32,7 +33,25 @@ struct RunArguments {
     int slot = 0;
     bool window = false;
     std::vector<int> faces; // --dice, in order
+    std::string at;         // SCRIPT:LINE
 };
+
+// Splits "SCRIPT:LINE" (the script's name under script\, UTF-8); false when it is not of
+// that form.
+bool ParseAt(const std::string& text, RunnerLine* at) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        return false;
+    }
+    int line = 0;
+    const auto [end, error] =
+        std::from_chars(text.data() + colon + 1, text.data() + text.size(), line);
+    if (error != std::errc() || end != text.data() + text.size() || line < 1) {
+        return false;
+    }
+    *at = {text.substr(0, colon), line};
+    return true;
+}
 
 // Splits "FRAME:FILE.png"; false when it is not of that form.
 bool ParseShot(const std::string& text, std::pair<int, std::string>* shot) {
@@ -93,12 +112,26 @@ int Run(const RunArguments& arguments) {
     std::string refused;
     start.diceChooser = MakeDiceChooser(arguments.faces, &refused);
 
+    RunnerLine target;
+    if (ParseAt(arguments.at, &target)) {
+        StartForward(target);
+        options.onFrame = [target](int frame) {
+            if (!ForwardFrame(frame) && ForwardArrivalFrame() == frame) {
+                std::fprintf(stderr, "karunera-tool run: at script/%s:%d at frame %d\n",
+                             target.script.c_str(), target.line, frame);
+            }
+        };
+    }
     std::string error;
     if (!platform::ConfigureBackend(options, &error)) {
         std::fprintf(stderr, "karunera-tool run: %s\n", error.c_str());
         return 2;
     }
     const int code = GameMain(start);
+    if (!arguments.at.empty() && !ForwardArrived()) {
+        std::fprintf(stderr, "karunera-tool run: --at %s: the act never read that line\n",
+                     arguments.at.c_str());
+    }
     platform::FinishRun();
     if (!refused.empty()) {
         std::fprintf(stderr, "karunera-tool run: %s\n", refused.c_str());
@@ -170,6 +203,17 @@ std::function<int()> AddRunCommand(CLI::App& app) {
     run->add_option("--dice", arguments->faces,
                     "FACE: the next roll gives this face, whatever its way of deciding (repeat "
                     "for later rolls)");
+    run->add_option("--at", arguments->at,
+                    "SCRIPT:LINE: with --warp, run the act on without waiting for the reader "
+                    "(skip held, pages read, dice thrown) until it reads that line of that "
+                    "script")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                RunnerLine at;
+                return ParseAt(text, &at) ? std::string() : "expected SCRIPT:LINE";
+            },
+            "SCRIPT:LINE"))
+        ->needs(warp);
     run->add_flag("--window", arguments->window, "Play in a window instead of headless");
     return [arguments] { return Run(*arguments); };
 }

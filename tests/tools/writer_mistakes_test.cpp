@@ -325,4 +325,14 @@ TEST_F(WriterStory, DiceAndWaysReachEachBranch) {
               "karunera-tool run: --dice 5: the roll of script/a.txt:78 gives 2, 6\nexit 2\n");
 }
 
+// --at runs the act on to a line without the reader: a page's line shows that page.
+TEST_F(WriterStory, AtRunsTheActOnToALine) {
+    const std::string run = "run --root '" + story.string() + "' --warp 1,0,0 --frames 200 ";
+    const std::string out = ToolOutput(run + "--at a.txt:58 2>&1 >/dev/null | grep karunera");
+    EXPECT_EQ(out.substr(0, out.rfind(' ') + 1), "karunera-tool run: at script/a.txt:58 at frame ");
+    EXPECT_EQ(ToolOutput(run + "--at a.txt:200 2>&1 >/dev/null | grep karunera"),
+              "karunera-tool run: --at a.txt:200: the act never read that line\n");
+    EXPECT_EQ(ToolOutput(run + "--at a.txt 2>&1 >/dev/null | grep -c SCRIPT:LINE"), "1\n");
+}
+
 } // namespace

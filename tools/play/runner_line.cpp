@@ -82,6 +82,24 @@ RunnerLine CurrentPageLine(int pageIndex) {
     return at;
 }
 
+int PageOfLine(int line) {
+    const RunnerLine at = CurrentRunnerLine();
+    const std::vector<lint::RawLine> lines = RunnerLines();
+    const int talk = LastTagLine(lines, at.line, "<TALK>");
+    if (talk == 0 || line < talk) {
+        return -1;
+    }
+    int page = -1;
+    for (int i = talk; i <= line && i <= static_cast<int>(lines.size()); ++i) {
+        const std::string& text = lines[static_cast<size_t>(i - 1)].text;
+        if (text == "</TALK>") {
+            return -1;
+        }
+        page += text == "<SET>" ? 1 : 0;
+    }
+    return page;
+}
+
 void ForgetRunnerScripts() {
     scripts.clear();
 }

@@ -20,6 +20,9 @@ RunnerLine CurrentRunnerLine();
 // The line of the text of page pageIndex (from 0) of the last conversation the runner has
 // read, or of its "<SET>" when the page has no text; the runner's own line when there is none.
 RunnerLine CurrentPageLine(int pageIndex);
+// The index (from 0) of the page that holds line in the last conversation the runner has
+// read, or -1 when line is not inside it.
+int PageOfLine(int line);
 // Drops the scripts read so far, so that changed files are read again.
 void ForgetRunnerScripts();
 
