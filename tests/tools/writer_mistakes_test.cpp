@@ -275,6 +275,18 @@ TEST_F(WriterStory, EachMistakeGivesItsLine) {
     }
 }
 
+// The traps page of the guide lists each of these mistakes with the line lint gives.
+TEST(WriterTraps, ThePageGivesEachMistakesLine) {
+    std::ifstream page(std::string(KARUNERA_FIXTURES) + "/../../docs/traps.md");
+    ASSERT_TRUE(page.is_open());
+    const std::string text((std::istreambuf_iterator<char>(page)),
+                           std::istreambuf_iterator<char>());
+    for (const Mistake& mistake : kMistakes) {
+        const std::string line(mistake.lines, std::strlen(mistake.lines) - 1);
+        EXPECT_NE(text.find("`" + line + "`"), std::string::npos) << line;
+    }
+}
+
 // A writer's run names each file the act asks for and does not find, once, and an act the
 // table lacks.
 TEST_F(WriterStory, RunNamesWhatTheStoryLacks) {
