@@ -27,6 +27,7 @@ constexpr int kGameIconId = 101;
 constexpr int kIconSize = 32;
 constexpr int kAudioRate = 44100;
 constexpr int kAudioBufferFrames = 1024;
+#if defined(__GLIBC__)
 // The heap a window's process maps in at its start (see ReserveHeap).
 constexpr size_t kHeapReserveBytes = size_t{24} << 20;
 // Blocks up to this size come from the heap: pictures and screens (a whole screen takes
@@ -34,6 +35,7 @@ constexpr size_t kHeapReserveBytes = size_t{24} << 20;
 constexpr int kHeapBlockLimit = 4 << 20;
 // Freed heap is given back to the system only beyond this much.
 constexpr int kHeapKeptBytes = 256 << 20;
+#endif
 
 // What the window shows since the last present: the frame's pixels, where they were
 // put and how they were scaled. The same frame the same way needs no present.

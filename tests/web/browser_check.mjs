@@ -121,10 +121,10 @@ const browser = await chromium.launch({
     '--autoplay-policy=user-gesture-required', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
 const context = await browser.newContext({ viewport: { width: 800, height: 600 }, hasTouch: true });
-const page = await context.newPage();
+let page = await context.newPage();
 const consoleLines = [];
-page.on('console', (message) => consoleLines.push(message.text()));
-page.on('pageerror', (error) => consoleLines.push('page error: ' + error.message));
+context.on('console', (message) => consoleLines.push(message.text()));
+context.on('weberror', (error) => consoleLines.push('page error: ' + error.error().message));
 
 async function shot(name) {
   const bytes = await page.locator('#canvas').screenshot({ path: path.join(outFolder, name) });
@@ -224,6 +224,49 @@ await waitForPicture('title.png', 0, 30);
 await page.mouse.click(400, 352);
 share = await waitForPicture('slots-saved.png', 0, 10);
 check(share === 0, `after a reload the bookmark list shows the new game in slot I (${(share * 100).toFixed(2)}% differ)`);
+// The browser's storage refusing the saves (as when it is full): a new game in slot II
+// shows the failed-save notice, and after a reload with the storage working again slot I
+// still holds its game and slot II nothing.
+const refusing = await context.newPage();
+await refusing.addInitScript(() => {
+  IDBObjectStore.prototype.put = function () {
+    throw new DOMException('the storage is full', 'QuotaExceededError');
+  };
+});
+const shown = page;
+page = refusing;
+await page.goto(address);
+await hideButton();
+await waitForPicture('notice.png', 0, 30);
+await menuDelay();
+await page.mouse.click(400, 300);
+await waitForPicture('title.png', 0, 30);
+await page.mouse.click(400, 352);
+await waitForPicture('slots-saved.png', 0, 10);
+for (const [x, y] of [[400, 180], [400, 300], [400, 240], [400, 300], [400, 240]]) {
+  await page.waitForTimeout(2000);
+  await page.mouse.click(x, y);
+}
+let band = false;
+for (let i = 0; i < 40 && !band; ++i) {
+  await page.waitForTimeout(250);
+  const seen = await shot('browser-refused.png');
+  const at = (55 * seen.width + 20) * 3; // in the notice's red band, below any menu's
+  band = seen.pixels[at] === 213 && seen.pixels[at + 1] === 51 && seen.pixels[at + 2] === 52;
+}
+check(band, 'a save the storage refuses shows the failed-save notice');
+await page.close();
+page = shown;
+await page.reload();
+await hideButton();
+await waitForPicture('notice.png', 0, 30);
+await menuDelay();
+await page.mouse.click(400, 300);
+await waitForPicture('title.png', 0, 30);
+await page.mouse.click(400, 352);
+share = await waitForPicture('slots-saved.png', 0, 10);
+check(share === 0, 'the refused save lost nothing: slot I as it was, slot II empty');
+
 // Escape ends the game: the dimmed last frame with its line, and a click starts it again.
 await page.keyboard.press('Escape');
 await page.waitForTimeout(500);
