@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "play/forward.h"
 #include "play/runner_line.h"
+#include "play/watch.h"
 #include "story/story_flow.h"
 
 #include <CLI/CLI.hpp>
@@ -34,6 +35,7 @@ struct RunArguments {
     bool window = false;
     std::vector<int> faces; // --dice, in order
     std::string at;         // SCRIPT:LINE
+    bool watch = false;
 };
 
 // Splits "SCRIPT:LINE" (the script's name under script\, UTF-8); false when it is not of
@@ -120,6 +122,16 @@ int Run(const RunArguments& arguments) {
                 std::fprintf(stderr, "karunera-tool run: at script/%s:%d at frame %d\n",
                              target.script.c_str(), target.line, frame);
             }
+        };
+    }
+    if (arguments.watch) {
+        StartWatch(arguments.root);
+        start.drawOver = DrawWatchNotice;
+        options.onFrame = [forward = options.onFrame](int frame) {
+            if (forward) {
+                forward(frame);
+            }
+            WatchFrame(frame);
         };
     }
     std::string error;
@@ -214,7 +226,13 @@ std::function<int()> AddRunCommand(CLI::App& app) {
             },
             "SCRIPT:LINE"))
         ->needs(warp);
-    run->add_flag("--window", arguments->window, "Play in a window instead of headless");
+    CLI::Option* window =
+        run->add_flag("--window", arguments->window, "Play in a window instead of headless");
+    run->add_flag("--watch", arguments->watch,
+                  "With --window: when a script, a map, a picture or a sound of the story "
+                  "changes, play the current act again from its start, or show the first "
+                  "error lint finds in its script")
+        ->needs(window);
     return [arguments] { return Run(*arguments); };
 }
 

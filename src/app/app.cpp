@@ -43,6 +43,9 @@ constexpr const char* kWindowText = "\x83\x4a\x83\x8b\x83\x6c\x83\x89 ver1.0"; /
 constexpr int kOverlayX = 800; // the rate overlay sits outside the 800 x 600 screen
 constexpr int kOverlayY = 650;
 
+// What a writer's run draws over each frame (StartOptions::drawOver); empty for the game.
+std::function<void()> drawOver;
+
 // Content and save paths are relative to the program's own folder.
 void EnterProgramFolder() {
     char path[260] = {};
@@ -205,6 +208,9 @@ bool RunFrame() {
     }
     UpdateSaveNotice();
     DrawSaveNotice();
+    if (drawOver) {
+        drawOver();
+    }
     StepFramePacer();
     ScreenFlip();
     return true;
@@ -215,6 +221,7 @@ bool StartGame(const StartOptions& options) {
         return false;
     }
     SetDiceChooser(options.diceChooser);
+    drawOver = options.drawOver;
     if (options.warp) {
         WarpToStory({options.chapter, options.turn, options.act}, options.diceOption,
                     options.viewpointOption, options.autosaveOption, options.slot);

@@ -20,6 +20,8 @@ struct StartOptions {
     // For a writer's run: asked which candidate each roll gives (SetDiceChooser); empty:
     // the rolls decide as the game does.
     std::function<int(const DiceRoll& roll)> diceChooser;
+    // For a writer's run: draws over every frame before it is presented; empty: nothing.
+    std::function<void()> drawOver;
 };
 
 // Puts every subsystem back as a fresh process has it; start-up runs it first, so that a

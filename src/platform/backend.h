@@ -102,6 +102,9 @@ bool ReadHostFile(const std::string& hostPath, std::vector<unsigned char>* bytes
 // The regular files under a host folder and its folders, as paths below it with '/'
 // between names, sorted; false when the folder cannot be read.
 bool ListHostFiles(const std::string& hostFolder, std::vector<std::string>* files);
+// A number that changes when the host file is written, replaced or removed (from its size,
+// modification time and file number); 0 when nothing is there.
+uint64_t HostFileStamp(const std::string& hostPath);
 // Makes a host folder and any missing folders above it; false when it cannot.
 bool MakeHostFolders(const std::string& hostPath);
 // Writes bytes as the whole of a file at a path of the host (UTF-8); false when it cannot.

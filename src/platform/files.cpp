@@ -263,6 +263,15 @@ bool ListHostFiles(const std::string& hostFolder, std::vector<std::string>* file
     return !error;
 }
 
+uint64_t HostFileStamp(const std::string& hostPath) {
+    HostFileInfo info;
+    if (!StatHostPath(hostPath, &info)) {
+        return 0;
+    }
+    return (info.size * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(info.modified) ^
+           (info.id << 1) ^ 1;
+}
+
 bool MakeHostFolders(const std::string& hostPath) {
     std::error_code error;
     std::filesystem::create_directories(FsPath(hostPath), error);

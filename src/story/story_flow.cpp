@@ -358,6 +358,21 @@ bool AdvanceStory() {
     return true;
 }
 
+void RestartAct() {
+    CloseActScript();
+    TalkEnd();
+    CloseCaption();
+    CloseCutIn();
+    CloseDiceRoll();
+    CloseRoulette();
+    CloseAllOverlays();
+    StopBgm();
+    ClearSe();
+    gameState = ActSnapshot;
+    ReleaseStage();
+    LoadAct();
+}
+
 void LeaveGame() {
     CloseActScript();
     TalkEnd();

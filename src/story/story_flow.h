@@ -31,6 +31,11 @@ void EnterGame();
 // error) when the act's script cannot be opened: the act then ends at once.
 bool LoadAct();
 
+// Plays the act at the live story position again from its start: what it left running
+// ends, the game state goes back to the act's snapshot and the act is loaded afresh from
+// its files (a writer's run, after a file of the act changed).
+void RestartAct();
+
 // Moves the story to the next act and loads it, saving automatically when the option
 // is on; false when the story or the replay is over.
 bool AdvanceStory();

@@ -3,7 +3,10 @@
 // scripts), then the mistakes writers make, one at a time: each must give its exact line
 // when the writer runs `karunera-tool lint` on the folder.
 #include "../temp_folder.h"
+#include "app/app.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
+#include "play/watch.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -345,6 +349,55 @@ TEST_F(WriterStory, AtRunsTheActOnToALine) {
     EXPECT_EQ(ToolOutput(run + "--at a.txt:200 2>&1 >/dev/null | grep karunera"),
               "karunera-tool run: --at a.txt:200: the act never read that line\n");
     EXPECT_EQ(ToolOutput(run + "--at a.txt 2>&1 >/dev/null | grep -c SCRIPT:LINE"), "1\n");
+}
+
+// The watcher plays the act again when its script changes, and shows the first error lint
+// finds instead when the change breaks it: the pages drawn tell which happened.
+TEST_F(WriterStory, WatchPlaysAChangedPageAndShowsAnError) {
+    std::string mended = kAct;
+    mended.replace(mended.find("さて、始めようか。"), std::strlen("さて、始めようか。"),
+                   "よし、書き直した。");
+    std::string broken = mended;
+    broken.replace(broken.find("よし、"), std::strlen("よし、"), "よし、 ");
+    platform::RunOptions options;
+    options.programFolder = story.string();
+    options.headless = true;
+    options.frames = 900;
+    options.traceFile = (story / "trace.jsonl").string();
+    options.traceOps = {"DrawStringToHandle"};
+    options.onFrame = [&](int frame) {
+        if (frame == 200) {
+            WriteStoryFile(story / "script/a.txt", mended);
+        } else if (frame == 500) {
+            WriteStoryFile(story / "script/a.txt", broken);
+        }
+        WatchFrame(frame);
+    };
+    StartWatch(story.string());
+    StartOptions start;
+    start.warp = true;
+    start.chapter = 1;
+    start.drawOver = DrawWatchNotice;
+    std::string error;
+    ASSERT_TRUE(platform::ConfigureBackend(options, &error)) << error;
+    GameMain(start);
+    platform::FinishRun();
+    ReleaseRunFiles();
+    // The first frame each text is drawn at.
+    std::map<std::string, int> firstFrame;
+    std::ifstream trace(story / "trace.jsonl");
+    for (std::string line; std::getline(trace, line);) {
+        for (const char* text : {"さて、始めようか。", "よし、書き直した。", "not reloaded"}) {
+            if (line.find(text) != std::string::npos && !firstFrame.contains(text)) {
+                firstFrame[text] = std::stoi(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    ASSERT_EQ(firstFrame.size(), 3u);
+    EXPECT_LT(firstFrame["さて、始めようか。"], 200);
+    EXPECT_GT(firstFrame["よし、書き直した。"], 200);
+    EXPECT_LT(firstFrame["よし、書き直した。"], 500);
+    EXPECT_GT(firstFrame["not reloaded"], 500);
 }
 
 } // namespace
