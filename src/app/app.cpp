@@ -30,6 +30,7 @@
 #include "stage/camera.h"
 #include "stage/stage_map.h"
 #include "story/act_table.h"
+#include "story/bookmark_picture.h"
 #include "story/in_game_scene.h"
 #include "story/overlays.h"
 #include "story/story_flow.h"
@@ -122,11 +123,12 @@ void KeepWindowSettings() {
 // the first did. Handles are forgotten, not deleted: the platform gave them all back when
 // the last run ended.
 constexpr void (*kSubsystemResets[])() = {
-    ResetActRunner,    ResetAutoMode,   ResetChoiceMenu,  ResetBacklog,      ResetCaptions,
-    ResetConfigScreen, ResetCutIn,      ResetDiceRoll,    ResetFade,         ResetGameState,
-    ResetInGameScene,  ResetHotkeys,    ResetNoticeScene, ResetOnomatopoeia, ResetOverlays,
-    ResetRoulette,     ResetSe,         ResetStage,       ResetCameraMotion, ResetStoryFlow,
-    ResetTalkPlayer,   ResetTitleScene, ResetBgm,         ClearRecords,      ResetSaveNotice,
+    ResetActRunner,       ResetAutoMode,   ResetChoiceMenu,  ResetBacklog,      ResetCaptions,
+    ResetConfigScreen,    ResetCutIn,      ResetDiceRoll,    ResetFade,         ResetGameState,
+    ResetInGameScene,     ResetHotkeys,    ResetNoticeScene, ResetOnomatopoeia, ResetOverlays,
+    ResetRoulette,        ResetSe,         ResetStage,       ResetCameraMotion, ResetStoryFlow,
+    ResetTalkPlayer,      ResetTitleScene, ResetBgm,         ClearRecords,      ResetSaveNotice,
+    ResetBookmarkPicture,
 };
 
 // Start-up up to the platform; false when the platform cannot start.

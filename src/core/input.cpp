@@ -120,6 +120,9 @@ void UpdateHotkeys() {
     hotkeyEdges.p = NextPlain(hotkeyEdges.p, CheckHitKey(kKeyP) == 1);
     hotkeyEdges.e = NextPlain(hotkeyEdges.e, CheckHitKey(kKeyE) == 1);
     hotkeyEdges.a = NextPlain(hotkeyEdges.a, CheckHitKey(kKeyA) == 1);
+    hotkeyEdges.l = NextPlain(hotkeyEdges.l, CheckHitKey(kKeyL) == 1);
+    hotkeyEdges.f5 = NextPlain(hotkeyEdges.f5, CheckHitKey(kKeyF5) == 1);
+    hotkeyEdges.f9 = NextPlain(hotkeyEdges.f9, CheckHitKey(kKeyF9) == 1);
 }
 
 void ResetHotkeys() {

@@ -49,13 +49,16 @@ struct InputState {
 
 // The edges of the in-game scene's letter hotkeys, read straight from the keyboard.
 struct HotkeyEdges {
-    KeyState c = KeyState::Up; // key C (46)
-    KeyState s = KeyState::Up; // key S (31)
-    KeyState r = KeyState::Up; // key R (19)
-    KeyState h = KeyState::Up; // key H (35)
-    KeyState p = KeyState::Up; // key P (25)
-    KeyState e = KeyState::Up; // key E (18)
-    KeyState a = KeyState::Up; // key A (30): auto mode
+    KeyState c = KeyState::Up;  // key C (46)
+    KeyState s = KeyState::Up;  // key S (31)
+    KeyState r = KeyState::Up;  // key R (19)
+    KeyState h = KeyState::Up;  // key H (35)
+    KeyState p = KeyState::Up;  // key P (25)
+    KeyState e = KeyState::Up;  // key E (18)
+    KeyState a = KeyState::Up;  // key A (30): auto mode
+    KeyState l = KeyState::Up;  // key L (38): the bookmark list
+    KeyState f5 = KeyState::Up; // F5 (63): quick save
+    KeyState f9 = KeyState::Up; // F9 (67): quick load
 };
 
 // The in-game scene's hotkey edges.

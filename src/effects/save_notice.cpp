@@ -19,6 +19,7 @@ struct SaveNotice {
     int remaining = 0;    // frames left; 0 when hidden
     int failuresSeen = 0; // FailedSaveCount() when last looked at
     int font = -1;
+    std::string text; // code page 932
 };
 
 SaveNotice notice;
@@ -38,14 +39,18 @@ void ResetSaveNotice() {
     notice.failuresSeen = FailedSaveCount();
 }
 
+void ShowNotice(const char* text) {
+    if (notice.font == -1) {
+        notice.font = CreateFontToHandle(Utf8ToCp932("ＭＳ 明朝").c_str(), 24, 2, kFontAntialiased);
+    }
+    notice.text = Utf8ToCp932(text);
+    notice.remaining = kSaveNoticeFrames;
+}
+
 void UpdateSaveNotice() {
     if (FailedSaveCount() != notice.failuresSeen) {
         notice.failuresSeen = FailedSaveCount();
-        if (notice.font == -1) {
-            notice.font =
-                CreateFontToHandle(Utf8ToCp932("ＭＳ 明朝").c_str(), 24, 2, kFontAntialiased);
-        }
-        notice.remaining = kSaveNoticeFrames;
+        ShowNotice("保存できませんでした");
         return;
     }
     if (notice.remaining > 0 && --notice.remaining == 0) {
@@ -57,7 +62,7 @@ void DrawSaveNotice() {
     if (notice.remaining <= 0) {
         return;
     }
-    static const std::string text = Utf8ToCp932("保存できませんでした");
+    const std::string& text = notice.text;
     SetDrawBlendMode(kBlendNone, 0);
     DrawBox(0, kBandTop, 800, kBandBottom, kMenuBandRed, TRUE);
     const int width =

@@ -1,6 +1,7 @@
 // The bookmark list of the title and the question whether to begin anew in a slot that
 // holds a play-through or to continue it.
 #include "menus/title_menus.h"
+#include "persistence/bookmark_stamp.h"
 #include "platform/platform.h"
 #include "story/captions.h"
 #include "ui/menu_look.h"
@@ -10,6 +11,11 @@ namespace {
 constexpr const char* kSlotLabels[kBookmarkSlotCount] = {"Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ", "Ⅴ", "Ⅵ", "Ⅶ", "Ⅷ"};
 constexpr int kSlotTop = 95;
 constexpr int kSlotStep = 60;
+constexpr double kSlotPictureScale = 0.4; // 64 x 48 in a row 50 high
+
+// A picture file is a few tens of kilobytes; anything much larger is not ours and is not
+// read.
+constexpr int64_t kMaxPictureFileSize = 256 * 1024;
 
 bool SlotHoldsPlay(int slot) {
     return titleScene.bookmarks[static_cast<size_t>(slot)].chapter != 0;
@@ -20,7 +26,49 @@ std::string NoPlayLabel(int slot) {
     return Utf8ToCp932(BookmarkDamaged(slot) ? "壊れたデータ" : "データなし");
 }
 
+// The slot's picture, -1 when it is missing, too large, not a picture or not of the size
+// the game writes.
+int LoadSlotPicture(int slot) {
+    const std::string path = BookmarkPicturePath(slot);
+    const int64_t size = LooseFileSize(path.c_str());
+    if (size <= 0 || size > kMaxPictureFileSize) {
+        return -1;
+    }
+    const int picture = LoadGraph(path.c_str());
+    int width = 0;
+    int height = 0;
+    if (GetGraphSize(picture, &width, &height) == -1 || width != kBookmarkPictureWidth ||
+        height != kBookmarkPictureHeight) {
+        DeleteGraph(picture);
+        return -1;
+    }
+    return picture;
+}
+
 } // namespace
+
+void ReadSlotStamps() {
+    TitleScene& t = titleScene;
+    if (t.stampsRead) {
+        return;
+    }
+    t.stampsRead = true;
+    for (int i = 0; i < kBookmarkSlotCount; ++i) {
+        const bool held = SlotHoldsPlay(i);
+        t.slotPictures[static_cast<size_t>(i)] = held ? LoadSlotPicture(i) : -1;
+        t.slotDates[static_cast<size_t>(i)] = held ? ReadBookmarkDate(i) : std::string();
+    }
+}
+
+void ReleaseSlotStamps() {
+    TitleScene& t = titleScene;
+    for (int& picture : t.slotPictures) {
+        DeleteGraph(picture);
+        picture = -1;
+    }
+    t.slotDates = {};
+    t.stampsRead = false;
+}
 
 std::vector<MenuBox> SlotListBoxes() {
     std::vector<MenuBox> boxes;
@@ -33,6 +81,7 @@ std::vector<MenuBox> SlotListBoxes() {
 void UpdateSlotList(int index) {
     TitleScene& t = titleScene;
     if (index < 0 || index >= kBookmarkSlotCount) {
+        ReleaseSlotStamps();
         SetTitleState(TitleState::BackToMain);
         t.fadeUp = false;
         return;
@@ -102,6 +151,15 @@ void DrawSlotList() {
         const std::string label =
             SlotHoldsPlay(i) ? CaptionText(bookmark.chapter, bookmark.turn) : NoPlayLabel(i);
         DrawCentredText(label, 400, y + 13, colour, t.largeFont);
+        // The picture of the screen, shrunk to the row, and when the bookmark was made.
+        const int picture = t.slotPictures[static_cast<size_t>(i)];
+        if (picture != -1) {
+            DrawRotaGraph(222, y + 25, kSlotPictureScale, 0.0, picture, FALSE);
+        }
+        const std::string& date = t.slotDates[static_cast<size_t>(i)];
+        if (!date.empty()) {
+            DrawStringToHandle(538, y + 17, date.c_str(), colour, t.smallFont);
+        }
     }
 }
 

@@ -21,6 +21,10 @@ void UpdateOverwrite(int index);
 void DrawSlotList();
 void DrawHowToStart();
 void DrawOverwrite();
+// The slots' pictures and dates, read when the list opens and let go when the title
+// leaves it for the main menu or the game.
+void ReadSlotStamps();
+void ReleaseSlotStamps();
 
 // The two boxes of the begin-anew question and of each new-game question.
 std::vector<MenuBox> TwoChoiceBoxes();

@@ -5,6 +5,7 @@
 #include "effects/fade.h"
 #include "menus/title_menus.h"
 #include "platform/platform.h"
+#include "story/bookmark_picture.h"
 #include "story/scenario_table.h"
 #include "story/story_flow.h"
 #include "ui/config_screen.h"
@@ -63,8 +64,15 @@ void TitleInit() {
     t.smallFont = CreateMenuFont(16);
     ReadBookmarks();
     BuildGallery();
-    // A finished recollection comes straight back to the gallery.
-    if (PreviousScene == kSceneInGame && ReplayActive) {
+    // Play left for the bookmark list comes straight to it, and a finished recollection
+    // back to the gallery.
+    if (PreviousScene == kSceneInGame && ReturnToBookmarkList) {
+        ReturnToBookmarkList = false;
+        ReplayActive = false;
+        t.state = TitleState::SlotList;
+        t.fade = 1.0f;
+        t.fadeUp = true;
+    } else if (PreviousScene == kSceneInGame && ReplayActive) {
         t.state = TitleState::Gallery;
         t.fade = 1.0f;
         t.fadeUp = true;
@@ -193,6 +201,7 @@ void StepPictureFade() {
 // Builds the new play-through or takes the bookmark, then hands over.
 void TitleLeave() {
     TitleScene& t = titleScene;
+    ReleaseSlotStamps();
     DeleteGraph(t.picture1);
     DeleteGraph(t.picture2);
     t.picture1 = -1;
@@ -206,7 +215,7 @@ void TitleLeave() {
             if (t.startMode == kStartNew) {
                 InitGameState(gameState, t.altView, t.diceMode, !t.manualSave, t.prologueSkip);
                 // The slot is overwritten before the first act plays.
-                WriteBookmark(gameState, t.slot);
+                WriteStampedBookmark(gameState, t.slot, PictureMoment::ActShown);
             } else if (t.startMode == kStartContinue && t.slot >= 0 &&
                        t.slot < kBookmarkSlotCount) {
                 gameState = t.bookmarks[static_cast<size_t>(t.slot)];
@@ -289,6 +298,7 @@ void OpenStateMenu() {
         MenuOpen(MainMenuBoxes(), false);
         break;
     case TitleState::SlotList:
+        ReadSlotStamps();
         MenuOpen(SlotListBoxes(), true);
         break;
     case TitleState::HowToStart:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "core/input.h"
@@ -54,6 +55,11 @@ struct TitleScene {
     int largeFont = -1;                                    // size 24
     int smallFont = -1;                                    // size 16
     std::array<GameState, kBookmarkSlotCount> bookmarks{}; // chapter 0: an empty slot
+    // What the bookmark list shows of each slot beside its place in the story: its
+    // picture (-1 none) and date (empty none), read while the list is open.
+    bool stampsRead = false;
+    std::array<int, kBookmarkSlotCount> slotPictures{-1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<std::string, kBookmarkSlotCount> slotDates{};
     std::vector<int> gallery; // recollection entries listed, ending with 0 (back)
 };
 

@@ -402,6 +402,47 @@ int MakeScreen(int width, int height, int alpha) {
     return handle;
 }
 
+int SaveDrawScreenToBMP(int x1, int y1, int x2, int y2, const char* path) {
+    if (TraceEnabled("SaveDrawScreenToBMP")) {
+        TraceCall("SaveDrawScreenToBMP", TraceArgs::array({x1, y1, x2, y2, TracePath(path)}));
+    }
+    const Image* source = TargetImage();
+    if (source == nullptr || path == nullptr || x1 < 0 || y1 < 0 || x2 > source->width ||
+        y2 > source->height || x1 >= x2 || y1 >= y2) {
+        return -1;
+    }
+    // A 24-bit BMP, rows bottom to top, each padded to four bytes.
+    const int width = x2 - x1;
+    const int height = y2 - y1;
+    const size_t rowBytes = (size_t(width) * 3 + 3) / 4 * 4;
+    const size_t dataBytes = rowBytes * size_t(height);
+    std::vector<unsigned char> bmp(54 + dataBytes, 0);
+    auto put = [&bmp](size_t at, uint32_t value, int bytes) {
+        for (int k = 0; k < bytes; ++k) {
+            bmp[at + size_t(k)] = static_cast<unsigned char>(value >> (8 * k));
+        }
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, uint32_t(bmp.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, uint32_t(width), 4);
+    put(22, uint32_t(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, uint32_t(dataBytes), 4);
+    for (int y = 0; y < height; ++y) {
+        const size_t row = 54 + rowBytes * size_t(height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel =
+                source->pixels[size_t(y1 + y) * size_t(source->width) + size_t(x1 + x)];
+            put(row + size_t(x) * 3, pixel & 0xFFFFFF, 3);
+        }
+    }
+    return WriteFileAtomic(path, bmp.data(), bmp.size()) ? 0 : -1;
+}
+
 int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle) {
     if (TraceEnabled("GetDrawScreenGraph")) {
         TraceCall("GetDrawScreenGraph", TraceArgs::array({x1, y1, x2, y2, handle}));

@@ -172,7 +172,10 @@ int DrawRotaGraph2(int x, int y, int centreX, int centreY, double scale, double 
                    int trans, int turn = FALSE);                    // around a given centre
 int MakeScreen(int width, int height, int alpha = FALSE);           // off-screen draw target
 int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle); // copy of the target
-int DeleteGraph(int handle);                                        // frees a picture or screen
+// The draw target's rectangle (inside it) written whole as a 24-bit BMP to a save path,
+// atomically; -1 when it cannot be.
+int SaveDrawScreenToBMP(int x1, int y1, int x2, int y2, const char* path);
+int DeleteGraph(int handle); // frees a picture or screen
 
 // ---------------------------------------------------------------------------------------
 // Text. Strings are code page 932 bytes.

@@ -19,6 +19,7 @@
 #include "stage/camera.h"
 #include "stage/screen_effect.h"
 #include "stage/stage_draw.h"
+#include "story/bookmark_picture.h"
 #include "story/overlays.h"
 #include "story/story_flow.h"
 #include "ui/auto_mode.h"
@@ -98,6 +99,8 @@ void DrawInGame() {
         DrawCaption();
         DrawAnnouncement();
     }
+    // A bookmark's picture shows the story, not the screens over it.
+    TakeBookmarkPicture();
     BacklogDraw();
     ConfigDraw();
     DrawInGameOverlays();

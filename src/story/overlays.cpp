@@ -2,6 +2,7 @@
 // and the letter keys that open them.
 #include "story/overlays.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -12,8 +13,10 @@
 #include "effects/cutin.h"
 #include "effects/dice_roll.h"
 #include "effects/roulette.h"
+#include "effects/save_notice.h"
 #include "persistence/game_state.h"
 #include "platform/platform.h"
+#include "story/bookmark_picture.h"
 #include "story/captions.h"
 #include "story/in_game_scene.h"
 #include "story/story_flow.h"
@@ -36,7 +39,8 @@ Overlay& Get(OverlayKind kind) {
 }
 
 bool IsConfirmation(OverlayKind kind) {
-    return kind == OverlayKind::Save || kind == OverlayKind::ReturnToTitle;
+    return kind == OverlayKind::Save || kind == OverlayKind::ReturnToTitle ||
+           kind == OverlayKind::LoadBookmark || kind == OverlayKind::BookmarkList;
 }
 
 // The band's top and heading of each overlay; the status heading is the caption.
@@ -64,6 +68,10 @@ std::string Heading(OverlayKind kind) {
         return Utf8ToCp932("セーブします。");
     case OverlayKind::ReturnToTitle:
         return Utf8ToCp932("ゲームを終了し、タイトルメニューに戻ります。");
+    case OverlayKind::LoadBookmark:
+        return Utf8ToCp932("ゲームを終了し、最後にセーブしたところから始めます。");
+    case OverlayKind::BookmarkList:
+        return Utf8ToCp932("ゲームを終了し、栞の一覧に移ります。");
     }
     return {};
 }
@@ -203,6 +211,14 @@ void TurnHelpPage(Overlay& overlay) {
     }
 }
 
+// A save the player asks for restarts at the beginning of the act it was made in; it says
+// so once written (a failure says so by itself).
+void SaveByPlayer() {
+    if (WriteStampedBookmark(ActSnapshot, BookmarkSlot, PictureMoment::NextFrame)) {
+        ShowNotice("保存しました");
+    }
+}
+
 // The status and the rules belong to the game rounds of a play-through.
 bool InPlayedRounds() {
     return !ReplayActive && gameState.chapter >= 2 && gameState.chapter <= 19;
@@ -246,6 +262,9 @@ std::vector<std::string> HelpSecondPageLines() {
         "［Ａ］…オートモードを開始、終了します。",
         "［Ｐ］…キャラクターの状態を表示します（解放されてから）。",
         "［Ｒ］…開示されているルールを表示します（解放されてから）。",
+        "［Ｆ５］…今いる栞にすぐセーブします。",
+        "［Ｆ９］…最後にセーブしたところから始めます（確認があります）。",
+        "［Ｌ］…栞の一覧に移ります（確認があります）。",
         "［Ａｌｔ＋Ｅｎｔｅｒ］［Ｆ１１］…全画面表示を切り替えます。",
         "［Ｅｓｃ］…すぐにゲームを終了します。確認もセーブもしません。",
         "［コントローラー］…十字キーで選び、Ａで決定、Ｂでキャンセルします。",
@@ -378,10 +397,24 @@ bool UpdateInGameOverlays(bool* leaveGame) {
         }
         return true;
     }
+    if (Get(OverlayKind::BookmarkList).open) {
+        if (UpdateOverlay(OverlayKind::BookmarkList) &&
+            Get(OverlayKind::BookmarkList).answer == kAnswerYes) {
+            ReturnToBookmarkList = true;
+            *leaveGame = true;
+        }
+        return true;
+    }
+    if (Get(OverlayKind::LoadBookmark).open) {
+        if (UpdateOverlay(OverlayKind::LoadBookmark) &&
+            Get(OverlayKind::LoadBookmark).answer == kAnswerYes && !ResumeFromBookmark()) {
+            ShowNotice("栞を読み込めませんでした");
+        }
+        return true;
+    }
     if (Get(OverlayKind::Save).open) {
-        // A save restarts at the beginning of the act it was made in.
         if (UpdateOverlay(OverlayKind::Save) && Get(OverlayKind::Save).answer == kAnswerYes) {
-            WriteBookmark(ActSnapshot, BookmarkSlot);
+            SaveByPlayer();
         }
         return true;
     }
@@ -394,14 +427,32 @@ bool UpdateInGameOverlays(bool* leaveGame) {
     return false;
 }
 
+bool OpenConfigByHotkey() {
+    if (hotkeyEdges.c != KeyState::Pressed || configScreen.open) {
+        return false;
+    }
+    const bool overlayOpen = std::any_of(overlays.begin(), overlays.end(),
+                                         [](const Overlay& overlay) { return overlay.open; });
+    if (overlayOpen) {
+        ShowNotice("開いている画面を閉じてから、コンフィグを開いてください。");
+    } else if (choiceMenu.open) {
+        // A die waiting for its throw holds the choice menu the screen needs, and its
+        // result hangs on when the menu closes.
+        ShowNotice("ダイスを振ってから、コンフィグを開いてください。");
+    } else {
+        OpenConfig();
+    }
+    return true;
+}
+
 void OpenOverlayByHotkey() {
-    if (AnyOverlayOpen()) {
+    // The configuration screen opens over the cut-in, the roulette and a rolling die too:
+    // they stand still while it is open, and their outcome is fixed already.
+    if (OpenConfigByHotkey() || AnyOverlayOpen()) {
         return;
     }
     const HotkeyEdges& keys = hotkeyEdges;
-    if (keys.c == KeyState::Pressed) {
-        OpenConfig();
-    } else if (keys.h == KeyState::Pressed) {
+    if (keys.h == KeyState::Pressed) {
         OpenOverlay(OverlayKind::Help);
     } else if (keys.p == KeyState::Pressed && gameState.scoreScreenUnlocked == 1 &&
                InPlayedRounds()) {
@@ -413,6 +464,12 @@ void OpenOverlayByHotkey() {
         OpenOverlay(OverlayKind::Save);
     } else if (keys.e == KeyState::Pressed) {
         OpenOverlay(OverlayKind::ReturnToTitle);
+    } else if (keys.f5 == KeyState::Pressed && !ReplayActive) {
+        SaveByPlayer();
+    } else if (keys.f9 == KeyState::Pressed && !ReplayActive) {
+        OpenOverlay(OverlayKind::LoadBookmark);
+    } else if (keys.l == KeyState::Pressed) {
+        OpenOverlay(OverlayKind::BookmarkList);
     }
 }
 

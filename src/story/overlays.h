@@ -14,8 +14,10 @@ enum class OverlayKind {
     Status = 2,
     Rules = 3,
     Help = 4,
+    LoadBookmark = 5, // F9: play on from the bookmark, leaving this play
+    BookmarkList = 6, // L: the title's bookmark list, leaving this play
 };
-inline constexpr int kOverlayCount = 5;
+inline constexpr int kOverlayCount = 7;
 
 // Answers of the confirmations: the choice menu's index when they closed.
 inline constexpr int kAnswerYes = 0;
@@ -62,10 +64,13 @@ std::vector<std::string> RuleLines();
 bool AnyOverlayOpen();
 // The in-game scene's tick for an open configuration screen or overlay, which holds the
 // tick (then true). A confirmed save writes the act's snapshot to the bookmark; a
-// confirmed return to the title sets *leaveGame.
+// confirmed return to the title or to the bookmark list sets *leaveGame; a confirmed
+// load plays on from the bookmark.
 bool UpdateInGameOverlays(bool* leaveGame);
-// The letter keys C, H, P, R, S and E on their Pressed edge: at most one opens, in that
-// order, and only while nothing else is open.
+// The keys C, H, P, R, S, E, F9 and L on their Pressed edge: at most one opens, in that
+// order, and only while nothing else is open; C also over the cut-in, the roulette and a
+// rolling die, and where it cannot open a notice says why. F5 saves as S does, without
+// the question.
 void OpenOverlayByHotkey();
 // The five overlays in drawing order.
 void DrawInGameOverlays();

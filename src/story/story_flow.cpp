@@ -19,6 +19,7 @@
 #include "stage/actors.h"
 #include "stage/stage_map.h"
 #include "story/overlays.h"
+#include "story/bookmark_picture.h"
 #include "story/scenario_table.h"
 #include "ui/auto_mode.h"
 
@@ -28,6 +29,7 @@
 
 int BookmarkSlot = 0;
 bool ReplayActive = false;
+bool ReturnToBookmarkList = false;
 std::deque<StoryCursor> ReplayQueue;
 
 namespace {
@@ -179,6 +181,17 @@ void DeleteLightingGraphs() {
     DeleteGraph(daylightGraph);
     shadeGraph = -1;
     daylightGraph = -1;
+}
+
+// What ends with the act being played, whatever comes next.
+void EndPlay() {
+    CloseActScript();
+    TalkEnd();
+    CloseCaption();
+    StopBgm();
+    StopFirstSe();
+    DeleteLightingGraphs();
+    ReleasePlayMarks();
 }
 
 bool IsEpilogue(int chapter) {
@@ -353,7 +366,7 @@ bool AdvanceStory() {
     // move the bookmark past acts the player never saw, and a damaged story would carry
     // it to an ending.
     if (LoadAct() && !ReplayActive && gameState.autosaveOption == 1) {
-        WriteBookmark(ActSnapshot, BookmarkSlot);
+        WriteStampedBookmark(ActSnapshot, BookmarkSlot, PictureMoment::ActShown);
     }
     return true;
 }
@@ -374,15 +387,24 @@ void RestartAct() {
 }
 
 void LeaveGame() {
-    CloseActScript();
-    TalkEnd();
-    CloseCaption();
-    StopBgm();
-    StopFirstSe();
-    DeleteLightingGraphs();
+    EndPlay();
+    // The dice's and roulette's pictures stay while play goes on, also from a bookmark.
     ReleaseKeptPictures();
-    ReleasePlayMarks();
     ChangeScene(kSceneTitle);
+}
+
+bool ResumeFromBookmark() {
+    GameState record = gameState;
+    if (!ReadBookmark(record, BookmarkSlot) ||
+        !ActExists(record.chapter, record.turn, record.act)) {
+        return false;
+    }
+    EndPlay();
+    ReleaseStage();
+    gameState = record;
+    // The scene's entry closes what is open and loads the bookmark's act.
+    SceneEntryPending = true;
+    return true;
 }
 
 void WarpToStory(const StoryCursor& cursor, int diceOption, int viewpointOption, int autosaveOption,
@@ -419,6 +441,7 @@ int CurrentLighting() {
 void ResetStoryFlow() {
     BookmarkSlot = 0;
     ReplayActive = false;
+    ReturnToBookmarkList = false;
     ReplayQueue.clear();
     shadeGraph = -1;
     daylightGraph = -1;

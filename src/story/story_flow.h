@@ -19,6 +19,8 @@ struct StoryCursor {
 extern int BookmarkSlot;
 // A replay from the recollection gallery runs instead of a play-through.
 extern bool ReplayActive;
+// The player left play for the bookmark list: the title opens there.
+extern bool ReturnToBookmarkList;
 // The story positions still to be played in the replay, in order.
 extern std::deque<StoryCursor> ReplayQueue;
 
@@ -42,6 +44,11 @@ bool AdvanceStory();
 
 // Ends the in-game scene and hands over to the title.
 void LeaveGame();
+
+// Leaves the act that plays for the start of the act the play-through's bookmark holds,
+// as continuing it from the title would; false, and play goes on, when the bookmark
+// cannot be read or names no act.
+bool ResumeFromBookmark();
 
 // Starts a new play-through at a story position with the given options and bookmark
 // slot, skipping the notice and the title: the in-game scene is entered on the next tick.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/bgm.h"
+#include "audio/se.h"
 #include "persistence/records.h"
 #include "persistence/settings.h"
 #include "platform/platform.h"
@@ -136,6 +137,15 @@ int HoveredCell(int rowTop, int x, int y) {
     return hovered;
 }
 
+// A short sound at the effect volume just set, so the player hears it; the one before is
+// cut off, so stepping through the levels plays one at a time.
+void SetSeVolume(int volume) {
+    static const std::string sample = Utf8ToCp932(".\\sound\\A5_05168（ページをめくる）.WAV");
+    configRecord.seVolume = static_cast<int8_t>(volume);
+    StopSeByPath(sample.c_str());
+    PlaySe(sample.c_str(), false);
+}
+
 void TurnPage(ConfigScreen& c) {
     const bool onPageRow = c.keyRow == PageRow(c);
     c.page = 1 - c.page;
@@ -156,7 +166,7 @@ void UpdateFirstPage(ConfigScreen& c, int x, int y, bool click) {
     }
     c.seHover = HoveredCell(kSeRowTop, x, y);
     if (click && c.seHover != -1) {
-        configRecord.seVolume = static_cast<int8_t>(c.seHover);
+        SetSeVolume(c.seHover);
     }
     c.instantHover = -1;
     if (Holds(kInstantOn, x, y)) {
@@ -243,8 +253,7 @@ void StepWithArrows(ConfigScreen& c) {
         ApplyBgmVolume();
         break;
     case 1:
-        configRecord.seVolume =
-            static_cast<int8_t>(std::clamp(configRecord.seVolume + change, 0, kVolumeLevelMax));
+        SetSeVolume(std::clamp(configRecord.seVolume + change, 0, kVolumeLevelMax));
         break;
     default:
         // "有効" is on the left, "無効" on the right.

@@ -462,4 +462,77 @@ TEST(MenusTitleGallery, AReplayPlaysItsActAndComesBackToTheGallery) {
     }
 }
 
+// A 24-bit BMP of one colour.
+Bytes Bmp(int width, int height, unsigned char grey) {
+    const size_t row = (size_t(width) * 3 + 3) / 4 * 4;
+    Bytes bmp(54 + row * size_t(height), grey);
+    auto put = [&bmp](size_t at, uint32_t value, int bytes) {
+        for (int k = 0; k < bytes; ++k) {
+            bmp[at + size_t(k)] = static_cast<unsigned char>(value >> (8 * k));
+        }
+    };
+    std::fill(bmp.begin(), bmp.begin() + 54, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, uint32_t(bmp.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, uint32_t(width), 4);
+    put(22, uint32_t(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    return bmp;
+}
+
+// The list shows each slot's picture and date where they are whole; a picture or date
+// that is missing, damaged, huge or of another size leaves its slot as it was, and the
+// bookmark still continues.
+TEST(MenusTitleSlotList, ShowsEachBookmarksPictureAndDateAndSkipsDamagedOnes) {
+    HeadlessRun run(menu_test::ClickScript({{30, kMainX, MainItemY(0)}}), true);
+    GameState record{};
+    record.chapter = 2;
+    Bytes bytes(kGameStateSize);
+    GameStateToBytes(record, bytes.data());
+    const Bytes good = Bmp(160, 120, 200);
+    const Bytes cut(good.begin(), good.begin() + 1000);
+    const std::string date = "2027/01/03 09:05";
+    const std::vector<std::pair<Bytes, std::string>> stamps = {
+        {good, date},                        // slot Ⅰ: both shown
+        {Bytes{'n', 'o', 't'}, "yesterday"}, // Ⅱ: neither
+        {cut, date},                         // Ⅲ: the date only
+        {Bmp(320, 240, 10), date},           // Ⅳ: another size
+        {Bytes(300 * 1024, 0), date},        // Ⅴ: far too large
+    };
+    for (size_t slot = 0; slot < stamps.size(); ++slot) {
+        const std::string name = "save/bookmark0" + std::to_string(slot);
+        run.Write(name + ".sav", bytes);
+        run.Write(name + ".bmp", stamps[slot].first);
+        run.Write(name + ".txt", Bytes(stamps[slot].second.begin(), stamps[slot].second.end()));
+    }
+    menu_test::PrepareScenes(kSceneTitle);
+    menu_test::RunFrames(120);
+    ASSERT_EQ(titleScene.state, S::SlotList);
+    EXPECT_NE(titleScene.slotPictures[0], -1);
+    for (size_t slot = 1; slot < 8; ++slot) {
+        EXPECT_EQ(titleScene.slotPictures[slot], -1) << slot;
+    }
+    const std::vector<std::string> dates = {date, "", date, date, date, "", "", ""};
+    EXPECT_EQ(std::vector<std::string>(titleScene.slotDates.begin(), titleScene.slotDates.end()),
+              dates);
+    int pictures = 0;
+    for (const auto& call : run.TraceOf("DrawRotaGraph")) {
+        if (call["f"] == 119) {
+            ++pictures;
+            EXPECT_EQ(call["a"][0], 222);
+            EXPECT_EQ(call["a"][1], 95 + 25);
+        }
+    }
+    int dateTexts = 0;
+    for (const auto& call : run.TraceOf("DrawStringToHandle")) {
+        dateTexts += call["f"] == 119 && call["a"][2] == date ? 1 : 0;
+    }
+    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(dateTexts, 4);
+}
+
 } // namespace

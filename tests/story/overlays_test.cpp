@@ -13,6 +13,8 @@
 #include "conversation/name_table.h"
 #include "core/scene.h"
 #include "effects/dice_roll.h"
+#include "effects/save_notice.h"
+#include "persistence/bookmark_stamp.h"
 #include "menus/title_scene.h"
 #include "persistence/records.h"
 #include "platform/platform.h"
@@ -182,7 +184,9 @@ class StoryOverlaysPlay : public testing::Test {
                                                              {OverlayKind::Save, "save"},
                                                              {OverlayKind::Status, "status"},
                                                              {OverlayKind::Rules, "rules"},
-                                                             {OverlayKind::Help, "help"}};
+                                                             {OverlayKind::Help, "help"},
+                                                             {OverlayKind::LoadBookmark, "load"},
+                                                             {OverlayKind::BookmarkList, "list"}};
         std::string open = configScreen.open ? "config" : "";
         for (const auto& [kind, name] : names) {
             if (GetOverlay(kind).open) {
@@ -279,7 +283,8 @@ TEST_F(StoryOverlaysPlay, LetterKeysOpenOneThingInTheirOrderWhenAllowed) {
         {"5 key 31\n", 2, true, true, false, ""},
         {"5 key 31\n5 key 18\n", 2, true, true, false, "return"},
         {"5 key 35\n", 2, true, false, true, ""},
-        {"5 key 46\n", 2, true, false, true, ""},
+        // The configuration screen opens over a rolling die, which stands still under it.
+        {"5 key 46\n", 2, true, false, true, "config"},
     };
     for (const Case& c : cases) {
         Start(c.keys);
@@ -326,6 +331,96 @@ TEST_F(StoryOverlaysPlay, TheHelpTurnsToItsSecondPageAndBack) {
     }
     RunTo(101);
     EXPECT_EQ(OpenOne(), "");
+}
+
+// F5 saves at once as "はい" to S does, with the bookmark's picture and date beside it and
+// "保存しました" said; F9 and L ask first and then play on from the bookmark or leave for
+// the bookmark list; none of them does anything in a replay.
+TEST_F(StoryOverlaysPlay, F5SavesWithItsPictureAndDateAndSaysSo) {
+    Start("5 key 63\n");
+    RunTo(2);
+    gameState.score[0] = 5; // won after the act began: not in the save
+    RunTo(6);
+    EXPECT_EQ(OpenOne(), "");
+    const Bytes saved = run_->Read("save/bookmark01.sav");
+    ASSERT_EQ(saved.size(), kGameStateSize);
+    EXPECT_EQ(saved[348], 0);
+    EXPECT_TRUE(SaveNoticeActive());
+    const Bytes date = run_->Read("save/bookmark01.txt");
+    EXPECT_TRUE(IsBookmarkDate(std::string(date.begin(), date.end())));
+    // The picture is taken with the frame drawn after the save: 160 x 120, 24 bits.
+    const Bytes picture = run_->Read("save/bookmark01.bmp");
+    ASSERT_EQ(picture.size(), 54u + 160u * 120u * 3u);
+    EXPECT_EQ(picture[0], 'B');
+    const int loaded = LoadGraph(".\\save\\bookmark01.bmp");
+    int width = 0;
+    int height = 0;
+    EXPECT_EQ(GetGraphSize(loaded, &width, &height), 0);
+    EXPECT_EQ(width, 160);
+    EXPECT_EQ(height, 120);
+    DeleteGraph(loaded);
+}
+
+TEST_F(StoryOverlaysPlay, F9AndLAskFirstThenLoadOrLeaveForTheBookmarkList) {
+    struct Case {
+        int key;
+        const char* answer;
+        bool resumed; // the bookmark's act loaded again
+        bool left;    // for the title's bookmark list
+    };
+    const Case cases[] = {
+        {67, "30 mouse 400 280\n30 click left\n", true, false},
+        {67, "30 mouse 400 340\n30 click left\n", false, false},
+        {38, "30 mouse 400 280\n30 click left\n", false, true},
+        {38, "30 click right\n", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + " " + c.answer);
+        Start("5 key " + std::to_string(c.key) + "\n" + c.answer);
+        frame_ = 0;
+        // The play-through's bookmark holds the last turn of round 1 with a score.
+        GameState bookmark = GameState{};
+        bookmark.chapter = 2;
+        bookmark.turn = 7;
+        bookmark.score[3] = 4;
+        Bytes bytes(kGameStateSize);
+        GameStateToBytes(bookmark, bytes.data());
+        run_->Write("save/bookmark01.sav", bytes);
+        RunTo(6);
+        EXPECT_EQ(OpenOne(), c.key == 67 ? "load" : "list");
+        RunTo(90);
+        EXPECT_EQ(OpenOne(), "");
+        EXPECT_EQ(gameState.score[3], c.resumed ? 4 : 0);
+        EXPECT_EQ(CurrentScene, c.left ? kSceneTitle : kSceneInGame);
+        if (c.left) {
+            SceneHandlers[kSceneTitle] = UpdateTitleScene;
+            RunTo(92);
+            EXPECT_EQ(titleScene.state, TitleState::SlotList);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(StoryOverlaysPlay, COpensOverARollingDieAndSaysWhyNotOverItsButton) {
+    // The die waits for its button from frame 3; C on frame 10 opens nothing and says why.
+    Start("10 key 46\n");
+    RunTo(2);
+    StartDiceRoll(-1, -1, kDiceButton, 4);
+    RunTo(12);
+    EXPECT_EQ(OpenOne(), "");
+    EXPECT_TRUE(SaveNoticeActive());
+    TearDown();
+    // Rolling, the die stands still under the screen.
+    Start("10 key 46\n");
+    frame_ = 0;
+    RunTo(2);
+    StartDiceRoll(-1, -1, kDiceRandom, 4);
+    RunTo(12);
+    EXPECT_EQ(OpenOne(), "config");
+    const int counter = GetDiceRoll().counter;
+    RunTo(40);
+    EXPECT_EQ(GetDiceRoll().counter, counter);
+    EXPECT_FALSE(SaveNoticeActive());
 }
 
 } // namespace

@@ -63,6 +63,28 @@ TEST(MenusConfig, HitAreasIncludeTheirEdgesAndTakeEffectAtOnce) {
     }
 }
 
+TEST(MenusConfig, SettingTheEffectVolumePlaysASoundAtIt) {
+    // A click on effect cell 3, then the right arrow on the effect row (from the keyboard:
+    // down once to it): each plays the sound once more, the one before cut off.
+    HeadlessRun run(
+        menu_test::ClickScript({{30, 400, menu_test::MainItemY(2)}, {kOpenFrame + 3, 420, 280}}) +
+            std::to_string(kOpenFrame + 6) + " key 208\n" + std::to_string(kOpenFrame + 8) +
+            " key 208\n" + std::to_string(kOpenFrame + 10) + " key 205\n",
+        true);
+    run.Write("sound/A5_05168（ページをめくる）.WAV", SilentWav(500));
+    menu_test::PrepareScenes(kSceneTitle);
+    RunFramesTo(kOpenFrame + 12);
+    ASSERT_TRUE(configScreen.open);
+    EXPECT_EQ(configRecord.seVolume, 4);
+    std::vector<int> played;
+    for (const auto& call : run.TraceOf("LoadSoundMem")) {
+        if (call["a"][0] == "sound/A5_05168（ページをめくる）.WAV") {
+            played.push_back(call["f"].get<int>());
+        }
+    }
+    EXPECT_EQ(played, (std::vector<int>{kOpenFrame + 3, kOpenFrame + 10}));
+}
+
 TEST(MenusConfig, BackClosesAfterItsBlinkAndTheTitleReturnsToTheMainMenu) {
     HeadlessRun run(menu_test::ClickScript({{30, 400, menu_test::MainItemY(2)},
                                             {kOpenFrame + 10, 580, 400}, // "戻る", too early
