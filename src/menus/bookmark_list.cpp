@@ -158,7 +158,9 @@ void DrawSlotList() {
         }
         const std::string& date = t.slotDates[static_cast<size_t>(i)];
         if (!date.empty()) {
-            DrawStringToHandle(538, y + 17, date.c_str(), colour, t.smallFont);
+            const int right = 668; // inside the row's frame
+            DrawStringToHandle(right - TextWidth(date, t.smallFont), y + 17, date.c_str(), colour,
+                               t.smallFont);
         }
     }
 }
