@@ -462,26 +462,15 @@ TEST(MenusTitleGallery, AReplayPlaysItsActAndComesBackToTheGallery) {
     }
 }
 
-// A 24-bit BMP of one colour.
-Bytes Bmp(int width, int height, unsigned char grey) {
-    const size_t row = (size_t(width) * 3 + 3) / 4 * 4;
-    Bytes bmp(54 + row * size_t(height), grey);
-    auto put = [&bmp](size_t at, uint32_t value, int bytes) {
-        for (int k = 0; k < bytes; ++k) {
-            bmp[at + size_t(k)] = static_cast<unsigned char>(value >> (8 * k));
-        }
-    };
-    std::fill(bmp.begin(), bmp.begin() + 54, 0);
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put(2, uint32_t(bmp.size()), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, uint32_t(width), 4);
-    put(22, uint32_t(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    return bmp;
+// A 24-bit BMP of one colour, written as the game writes a bookmark's picture.
+Bytes Bmp(const HeadlessRun& run, int width, int height, unsigned colour) {
+    const int screen = MakeScreen(width, height, FALSE);
+    SetDrawScreen(screen);
+    DrawBox(0, 0, width, height, colour, TRUE);
+    EXPECT_EQ(SaveDrawScreenToBMP(0, 0, width, height, ".\\save\\made.bmp"), 0);
+    SetDrawScreen(kScreenBack);
+    DeleteGraph(screen);
+    return run.Read("save/made.bmp");
 }
 
 // The list shows each slot's picture and date where they are whole; a picture or date
@@ -493,15 +482,15 @@ TEST(MenusTitleSlotList, ShowsEachBookmarksPictureAndDateAndSkipsDamagedOnes) {
     record.chapter = 2;
     Bytes bytes(kGameStateSize);
     GameStateToBytes(record, bytes.data());
-    const Bytes good = Bmp(160, 120, 200);
+    const Bytes good = Bmp(run, 160, 120, 0xC8C8C8);
     const Bytes cut(good.begin(), good.begin() + 1000);
     const std::string date = "2027/01/03 09:05";
     const std::vector<std::pair<Bytes, std::string>> stamps = {
-        {good, date},                        // slot Ⅰ: both shown
-        {Bytes{'n', 'o', 't'}, "yesterday"}, // Ⅱ: neither
-        {cut, date},                         // Ⅲ: the date only
-        {Bmp(320, 240, 10), date},           // Ⅳ: another size
-        {Bytes(300 * 1024, 0), date},        // Ⅴ: far too large
+        {good, date},                         // slot Ⅰ: both shown
+        {Bytes{'n', 'o', 't'}, "yesterday"},  // Ⅱ: neither
+        {cut, date},                          // Ⅲ: the date only
+        {Bmp(run, 320, 240, 0x0A0A0A), date}, // Ⅳ: another size
+        {Bytes(300 * 1024, 0), date},         // Ⅴ: far too large
     };
     for (size_t slot = 0; slot < stamps.size(); ++slot) {
         const std::string name = "save/bookmark0" + std::to_string(slot);
