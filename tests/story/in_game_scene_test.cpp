@@ -310,8 +310,9 @@ TEST_F(InGameRun, AutoModeThrowsTheDiceAndReadsOnToTheEndOfTheAct) {
                   "<WAIT>\ntype\t= ダイス\n</WAIT>\n" +
                   Talk({"&DICE"}) + "<EOF>\n");
         Write("input.txt", c.input);
-        ASSERT_EQ(Run(std::string("--frames 1200 --warp 9,4,0 --options ") + c.options +
-                      " --input " + (root_ / "content" / "input.txt").string()),
+        ASSERT_EQ(Run(std::string("--frames 1000 --trace-ops FileRead_open DrawStringToHandle "
+                                  "--warp 9,4,0 --options ") +
+                      c.options + " --input " + (root_ / "content" / "input.txt").string()),
                   0);
         const std::vector<std::pair<int, std::string>> opened = ScriptsOpened();
         ASSERT_GE(opened.size(), 2u);
@@ -335,7 +336,8 @@ TEST_F(InGameRun, AutoModeThrowsTheDiceAndReadsOnToTheEndOfTheAct) {
 TEST_F(InGameRun, SkippingStopsAtAnUnreadEpilogueAndSaysSo) {
     Write("script/EPLG_A.txt", Talk({"い", "ろ", "は"}) + "<EOF>\n");
     Write("input.txt", "1 keydown 29\n");
-    const std::string input = " --input " + (root_ / "content" / "input.txt").string();
+    const std::string input = " --input " + (root_ / "content" / "input.txt").string() +
+                              " --trace-ops FileRead_open DrawStringToHandle ClearDrawScreen";
     ASSERT_EQ(Run("--frames 120 --warp 20,0,0 --options 0,0,1" + input), 0);
     EXPECT_EQ(MarksAt(trace_, 100).second, kDimmed);
     EXPECT_EQ(ScriptsOpened().size(), 1u);
