@@ -2,6 +2,7 @@
 // the game and replayed through our compositor and through SDL's software renderer.
 #include "busy_act.h"
 #include "frame_replay.h"
+#include "thread_clock.h"
 
 #include "app/app.h"
 #include "platform/backend.h"
@@ -10,19 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <memory>
 
 namespace {
-
-// The thread's processor time in seconds: on a shared machine it leaves out the time
-// other processes took.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // Plays the busy act headless up to its busiest frame with a trace of every call, then
 // makes the frame ready to replay in a fresh run over the same folder.

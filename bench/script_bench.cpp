@@ -3,6 +3,7 @@
 // act's first tick and whose orders all finish in the next. The longest tick should grow
 // with the script, not with its square.
 #include "busy_act.h"
+#include "thread_clock.h"
 
 #include "app/app.h"
 #include "core/scene.h"
@@ -11,15 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // The ticks timed from the act's start: its first reads the script, the next works off
 // the orders.

@@ -7,6 +7,7 @@
 // (the longest frame). KARUNERA_BENCH_QUICK=1 cuts the long runs short, to prove they
 // work.
 #include "busy_act.h"
+#include "thread_clock.h"
 
 #include "app/app.h"
 #include "core/scene.h"
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -146,12 +146,6 @@ struct RunTotals {
 double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // One logic tick of the busy act without its conversation, timed tick by tick in this

@@ -214,15 +214,21 @@ for (let i = 0; i < 40 && best > 0; ++i) {
 check(best <= 0.001, `a conversation drawn as on Linux (${(best * 100).toFixed(3)}% of pixels differ by more than 8)`);
 await page.evaluate(() => new Promise((done) => Module.whenSaved(done)));
 
+// From a freshly loaded page through the notice and the title to the bookmark list, which
+// then shows slot I taken; gives the share of its pixels that differ from Linux's.
+async function toSavedBookmarks() {
+  await hideButton();
+  await waitForPicture('notice.png', 0, 30);
+  await menuDelay();
+  await page.mouse.click(400, 300);
+  await waitForPicture('title.png', 0, 30);
+  await page.mouse.click(400, 352);
+  return waitForPicture('slots-saved.png', 0, 10);
+}
+
 // After a reload the bookmark list shows slot I taken.
 await page.reload();
-await hideButton();
-await waitForPicture('notice.png', 0, 30);
-await menuDelay();
-await page.mouse.click(400, 300);
-await waitForPicture('title.png', 0, 30);
-await page.mouse.click(400, 352);
-share = await waitForPicture('slots-saved.png', 0, 10);
+share = await toSavedBookmarks();
 check(share === 0, `after a reload the bookmark list shows the new game in slot I (${(share * 100).toFixed(2)}% differ)`);
 // The browser's storage refusing the saves (as when it is full): a new game in slot II
 // shows the failed-save notice, and after a reload with the storage working again slot I
@@ -236,13 +242,7 @@ await refusing.addInitScript(() => {
 const shown = page;
 page = refusing;
 await page.goto(address);
-await hideButton();
-await waitForPicture('notice.png', 0, 30);
-await menuDelay();
-await page.mouse.click(400, 300);
-await waitForPicture('title.png', 0, 30);
-await page.mouse.click(400, 352);
-await waitForPicture('slots-saved.png', 0, 10);
+await toSavedBookmarks();
 for (const [x, y] of [[400, 180], [400, 300], [400, 240], [400, 300], [400, 240]]) {
   await page.waitForTimeout(2000);
   await page.mouse.click(x, y);
@@ -258,13 +258,7 @@ check(band, 'a save the storage refuses shows the failed-save notice');
 await page.close();
 page = shown;
 await page.reload();
-await hideButton();
-await waitForPicture('notice.png', 0, 30);
-await menuDelay();
-await page.mouse.click(400, 300);
-await waitForPicture('title.png', 0, 30);
-await page.mouse.click(400, 352);
-share = await waitForPicture('slots-saved.png', 0, 10);
+share = await toSavedBookmarks();
 check(share === 0, 'the refused save lost nothing: slot I as it was, slot II empty');
 
 // Escape ends the game: the dimmed last frame with its line, and a click starts it again.
