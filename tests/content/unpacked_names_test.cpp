@@ -31,9 +31,6 @@ std::string StartSays(const DemoCopy& demo) {
 }
 
 TEST(UnpackedNames, TheStartNamesTheFirstPictureItMisses) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "standard error cannot be captured under Node";
-#endif
     const std::string line = "karunera: graphic/会話/会話ウィンドウ.bmp is missing";
     struct Case {
         const char* what;
