@@ -192,7 +192,11 @@ bool ReadBookmark(GameState& record, int slot) {
     std::vector<unsigned char> bytes;
     const bool read = ReadWholeFile(path, &bytes);
     if (!read && LooseFileSize(path) < 0) {
-        return false; // no file: an empty slot, or one whose damaged file went aside
+        // No file: an empty slot, or one whose damaged file went aside in this run or an
+        // earlier one, which stays damaged (not empty) until something is saved there.
+        const std::string aside = std::string(path) + ".bad";
+        damagedSlots[slot] = damagedSlots[slot] || LooseFileSize(aside.c_str()) >= 0;
+        return false;
     }
     GameState saved = record;
     if (read && bytes.size() == kGameStateSize) {

@@ -71,9 +71,10 @@ bool WriteBookmark(const GameState& record, int slot);
 // is damaged: unreadable, not 444 bytes long, or holding what no saved game can (see
 // BookmarkDamaged).
 bool ReadBookmark(GameState& record, int slot);
-// True when ReadBookmark found the slot's file damaged in this run and no bookmark has been
-// written there since. The file was kept aside (bookmarkNN.sav.bad) with a line on standard
-// error, once; the slot is never resumed, and a new game there asks before writing.
+// True when ReadBookmark found the slot's file damaged, or found no file but the copy a
+// damaged one was kept aside as (bookmarkNN.sav.bad, in this run or an earlier one), and no
+// bookmark has been written there since. The line on standard error is said once, when the
+// file goes aside; the slot is never resumed, and a new game there asks before writing.
 bool BookmarkDamaged(int slot);
 // Removes the temporary files that bookmark saves cut short by a kill left in the save
 // folder; the bookmarks themselves are never touched.

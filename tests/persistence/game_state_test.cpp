@@ -150,6 +150,16 @@ TEST(PersistenceGameState, ABookmarkOfAnyOtherLengthIsDamagedAndNeverResumed) {
     std::copy(whole.begin(), whole.end(), huge.begin());
     ExpectDamaged(run, huge, "10 MB");
 
+    // A later start finds the slot still damaged by the copy kept aside, and says nothing.
+    ResetGameState();
+    testing::internal::CaptureStderr();
+    GameState untouched = Filled(0x33);
+    EXPECT_FALSE(ReadBookmark(untouched, 4));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(BookmarkDamaged(4));
+    EXPECT_FALSE(ReadBookmark(untouched, 5));
+    EXPECT_FALSE(BookmarkDamaged(5));
+
     // Saving into the slot makes it an ordinary one again.
     ASSERT_TRUE(WriteBookmark(Saved(), 4));
     EXPECT_FALSE(BookmarkDamaged(4));
