@@ -70,11 +70,14 @@ bool FindContentFile(const char* path, ContentFile* file) {
     }
     // A loose top folder wins over an archive of the same name: with the folder present,
     // only loose files count.
+    // The save folder is never archived, and an installed game keeps it in the player's
+    // data folder: the bookmarks' pictures are read from there.
     const std::string& working = WorkingFolder();
-    if (parts.size() > 1 && !IsHostFolder(working + "/" + parts[0])) {
+    if (parts.size() > 1 && parts[0] != "save" && !IsHostFolder(working + "/" + parts[0])) {
         return LocateArchivedFile(parts, file);
     }
-    const std::string hostPath = working + "/" + JoinParts(parts, 0);
+    std::string hostPath;
+    ToHostPath(path, &hostPath);
     HostFileInfo info;
     if (!StatHostPath(hostPath, &info) || !info.regular) {
         return false;

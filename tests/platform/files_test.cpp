@@ -282,6 +282,8 @@ TEST(PlatformFiles, AnInstalledGameKeepsItsSavesInThePlayersDataFolder) {
     EXPECT_TRUE(WriteFileAtomic(".\\save\\config.sav", "abc", 3));
     std::vector<unsigned char> bytes;
     EXPECT_TRUE(ReadWholeFile(".\\save\\config.sav", &bytes));
+    // Pictures read from the save folder (the bookmarks') are found there too.
+    EXPECT_TRUE(ContentFileExists(".\\save\\config.sav"));
     // Content is still read from the program's folder.
     std::string host;
     ASSERT_TRUE(platform::ToHostPath("script\\a.txt", &host));
