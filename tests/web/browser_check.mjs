@@ -101,11 +101,16 @@ function decodePng(bytes) {
   }
   return { width, height, pixels };
 }
-// The share of pixels that differ by more than tolerance in any channel.
-function differingShare(a, b, tolerance = 0) {
+// The share of pixels that differ by more than tolerance in any channel, leaving out the
+// rectangle ignored ({ x, y, width, height }) when one is given.
+function differingShare(a, b, tolerance = 0, ignored = null) {
   if (a.width !== b.width || a.height !== b.height) return 1;
   let differing = 0;
   for (let i = 0; i < a.pixels.length; i += 3) {
+    const x = (i / 3) % a.width;
+    const y = Math.floor(i / 3 / a.width);
+    if (ignored && x >= ignored.x && x < ignored.x + ignored.width && y >= ignored.y &&
+        y < ignored.y + ignored.height) continue;
     if (Math.abs(a.pixels[i] - b.pixels[i]) > tolerance ||
         Math.abs(a.pixels[i + 1] - b.pixels[i + 1]) > tolerance ||
         Math.abs(a.pixels[i + 2] - b.pixels[i + 2]) > tolerance) ++differing;
@@ -132,11 +137,11 @@ async function shot(name) {
 }
 // Waits until the canvas shows the Linux build's picture (at most the share of pixels
 // given differing); returns the last share seen.
-async function waitForPicture(name, share, seconds) {
+async function waitForPicture(name, share, seconds, ignored = null) {
   const want = linux(name);
   let seen = 1;
   for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
-    seen = differingShare(await shot('browser-' + name), want, 8);
+    seen = differingShare(await shot('browser-' + name), want, 8, ignored);
     if (seen <= share) break;
     await page.waitForTimeout(100);
   }
@@ -223,7 +228,8 @@ async function toSavedBookmarks() {
   await page.mouse.click(400, 300);
   await waitForPicture('title.png', 0, 30);
   await page.mouse.click(400, 352);
-  return waitForPicture('slots-saved.png', 0, 10);
+  // Slot I's date is the minute it was saved, which the Linux picture cannot know.
+  return waitForPicture('slots-saved.png', 0, 10, { x: 510, y: 100, width: 170, height: 40 });
 }
 
 // After a reload the bookmark list shows slot I taken.
