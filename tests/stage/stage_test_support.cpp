@@ -54,7 +54,8 @@ HeadlessStage::~HeadlessStage() {
 }
 
 void HeadlessStage::Write(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path file = std::filesystem::u8path(root_ + "/" + path);
+    const std::string name = root_ + "/" + path;
+    const std::filesystem::path file(std::u8string(name.begin(), name.end()));
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
 }
