@@ -8,6 +8,7 @@
 #include "conversation/name_table.h"
 #include "conversation/read_marks.h"
 #include "conversation/talk_player.h"
+#include "conversation/talk_script.h"
 #include "core/input.h"
 #include "effects/caption.h"
 #include "effects/cutin.h"
@@ -21,8 +22,13 @@
 #include "stage/map_items.h"
 #include "stage/screen_effect.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -64,6 +70,60 @@ bool WaitHolds(const InputState& input) {
 
 std::string SoundPath(const std::string& file) {
     return ".\\sound\\" + file;
+}
+
+// The effects a script's text names for playing, each once, in the order named: the
+// files of its "<SOUND>" blocks that play, and of its conversations' "<SE>" lines.
+// Called on the mixer's loading thread, so that the frame that opens a script does not
+// go through it; a name it gets wrong only costs that effect's first play its decoding.
+std::vector<std::string> EffectsNamedIn(std::string_view text) {
+    std::vector<std::string> paths;
+    std::set<std::string> named;
+    const auto name = [&](const char* file) {
+        if (named.insert(file).second) {
+            paths.push_back(SoundPath(file));
+        }
+    };
+    bool inSound = false; // inside a "<SOUND>" block
+    bool afterSe = false; // the line after "<SE>"
+    std::string file;
+    int act = kAudioPlay;
+    char line[kActLineSize];
+    char word[kActLineSize];
+    while (!text.empty()) {
+        const size_t end = text.find("\r\n");
+        const size_t length = std::min({end, text.size(), size_t{kActLineSize - 1}});
+        text.copy(line, length);
+        line[length] = '\0';
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
+        const bool isFile = std::sscanf(line, "file\t= %255s", word) == 1;
+        if (inSound) {
+            int code = -1;
+            if (std::strcmp(line, ActTagClosing(ActTag::Sound)) == 0) {
+                if (act == kAudioPlay && !file.empty()) {
+                    name(file.c_str());
+                }
+                inSound = false;
+            } else if (isFile) {
+                file = word;
+            } else if (CheckActKeyLine(ActTag::Sound, line, &code) == ActKeyLine::Read &&
+                       code != -1) {
+                act = code;
+            }
+        } else if (afterSe) {
+            if (isFile) {
+                name(word);
+            }
+            afterSe = false;
+        } else if (ActTagOfLine(line) == ActTag::Sound) {
+            inSound = true;
+            file.clear();
+            act = kAudioPlay;
+        } else {
+            afterSe = TalkBlockOfLine(line) == TalkBlock::Sound;
+        }
+    }
+    return paths;
 }
 
 void CarryOutItem(const ActCommand& c) {
@@ -276,6 +336,8 @@ bool OpenActScript(const char* name) {
     runner.open = true;
     runner.scriptName = name;
     runner.talks = 0;
+    FindSoundsAhead(
+        [text = std::string(FileRead_rest(runner.file))] { return EffectsNamedIn(text); });
     return true;
 }
 

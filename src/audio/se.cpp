@@ -33,6 +33,7 @@ void PlaySe(const char* path, bool loop) {
 }
 
 void SweepSe() {
+    DecodeSoundsFoundAhead();
     // A sound that never loaded reports -1, not 0, so it stays until a stop. The entries
     // that stay move up over the finished ones in one pass, in list order.
     std::erase_if(seList, [](const SoundEffect& entry) {

@@ -19,7 +19,8 @@ extern std::vector<SoundEffect> seList;
 
 // Loads and plays the effect at path (".\sound\..."), looped or once, at the effect volume.
 void PlaySe(const char* path, bool loop);
-// Once per tick: deletes the effects that have finished.
+// Once per tick: deletes the effects that have finished, and has the effects an act or a
+// page has named since decoded ahead.
 void SweepSe();
 // Stops and removes the oldest effect played from path; false when there is none.
 bool StopSeByPath(const char* path);

@@ -91,6 +91,17 @@ void StartPageEffects(const TalkPage& page) {
     }
 }
 
+// The next page's effect is decoded ahead while this page is read (its act named it too,
+// but it may have been let go of since, to make room for others).
+void FindNextPageSound() {
+    const TalkPlayer& p = talkPlayer;
+    const size_t next = static_cast<size_t>(p.pageIndex) + 1;
+    if (next < p.pages.size() && !p.pages[next].sound.empty()) {
+        FindSoundsAhead(
+            [path = ".\\sound\\" + p.pages[next].sound] { return std::vector<std::string>{path}; });
+    }
+}
+
 // The characters a page shows, line breaks not counted.
 int ShownCharacters(const std::u16string& text) {
     return static_cast<int>(text.size() -
@@ -120,6 +131,7 @@ bool UpdateShowing() {
     const TalkPage& page = p.pages[static_cast<size_t>(p.pageIndex)];
     if (p.stateFrames == 1) {
         StartPageEffects(page);
+        FindNextPageSound();
         autoMode.waited = 0;
     }
     if (in.mouseRight == KeyState::Pressed) {

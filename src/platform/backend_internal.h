@@ -133,5 +133,7 @@ void ReleaseAllSounds();
 int LiveSounds();
 // The bytes of the effects kept decoded for their next load (files and samples).
 size_t KeptEffectBytes();
+// How many effects have been decoded whole since the sounds were last released.
+uint64_t EffectsDecoded();
 
 } // namespace platform

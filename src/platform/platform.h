@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -217,6 +218,15 @@ int StopSoundMem(int handle);                     // stops; a later play may res
 int CheckSoundMem(int handle);                    // 1 while playing, 0 if not, -1 for no sound
 int ChangeVolumeSoundMem(int volume, int handle); // 0..255 on a perceptual curve
 int DeleteSoundMem(int handle);                   // stops and frees
+// Effects decoded ahead of their first play, off the game's thread, into the effects kept
+// decoded that LoadSoundMem finds. find runs on the mixer's loading thread and gives the
+// effects' paths (a script's text is scanned there, not on the frame that starts it).
+// Where there is no such thread (the browser build) nothing is done: each first play
+// decodes its effect as it would have.
+void FindSoundsAhead(std::function<std::vector<std::string>()> find);
+// Once a tick: hands the effects found since to the loading thread to decode, those not
+// kept or under way already (their files are located here, on the game's thread).
+void DecodeSoundsFoundAhead();
 
 // ---------------------------------------------------------------------------------------
 // Content files, read through the archive layer. Handles are 0 for none.

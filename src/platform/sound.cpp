@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -60,15 +61,21 @@ struct KeptEffect {
     size_t Bytes() const { return pcm->samples.size() * sizeof(int16_t); }
 };
 
+// The effects kept decoded, and those being decoded ahead of their first play, which the
+// mixer's loading thread fills and the game's thread reads, each under keptLock.
 struct Sounds {
-    std::set<int> handles;
+    std::set<int> handles; // the game's thread alone
     int nextHandle = 1;
     std::map<std::string, KeptEffect> kept; // by the path it was loaded from
     size_t keptBytes = 0;
     uint64_t loads = 0;
+    std::map<std::string, FileStamp> ahead; // decodes queued or under way, by path
+    std::vector<std::string> found;         // paths found ahead, not yet located
+    uint64_t decodes = 0;                   // effects decoded whole
 };
 
 Sounds sounds;
+std::mutex keptLock;
 
 bool Exists(int handle) {
     return sounds.handles.count(handle) != 0;
@@ -96,6 +103,7 @@ const char* PlayTypeName(int playType) {
 }
 
 // The effect decoded from the file at path as it is now, or null; a hit counts as a load.
+// Under keptLock.
 std::shared_ptr<const Pcm> FindKeptEffect(const std::string& path, const FileStamp& file) {
     const auto found = sounds.kept.find(path);
     if (found == sounds.kept.end() || !(found->second.file == file)) {
@@ -107,6 +115,7 @@ std::shared_ptr<const Pcm> FindKeptEffect(const std::string& path, const FileSta
 
 // Keeps an effect decoded from file at path in place of what was kept for path, then
 // lets go of the least recently loaded ones while more than kKeptEffectBytes are kept.
+// Under keptLock.
 void KeepEffect(const std::string& path, const FileStamp& file, std::shared_ptr<const Pcm> pcm) {
     const auto old = sounds.kept.find(path);
     if (old != sounds.kept.end()) {
@@ -125,6 +134,23 @@ void KeepEffect(const std::string& path, const FileStamp& file, std::shared_ptr<
     }
 }
 
+// Decodes an effect's stream whole; null when it is damaged, over the limit of a sound
+// held whole (overLimit set) or beyond the memory budget (said unless quietly).
+std::shared_ptr<const Pcm> DecodeEffect(SoundStream& stream, bool* overLimit, bool quietly,
+                                        const std::string& shownPath) {
+    std::shared_ptr<Pcm> pcm = DecodeWhole(stream, overLimit);
+    {
+        std::lock_guard hold(keptLock);
+        ++sounds.decodes;
+    }
+    const size_t bytes = pcm == nullptr ? 0 : pcm->samples.size() * sizeof(int16_t);
+    if (pcm == nullptr ||
+        !(quietly ? pcm->held.Take(bytes) : TakeForFile(&pcm->held, bytes, shownPath))) {
+        return nullptr;
+    }
+    return pcm;
+}
+
 // An opened sound file as a sound: an effect decoded whole, anything longer the stream.
 // Nothing when there is no stream (the file is no sound, or damaged), or it is damaged, over
 // the limit of a sound held whole or beyond the memory budget (said on standard error,
@@ -136,11 +162,7 @@ LoadedSound OpenSound(std::unique_ptr<SoundStream> stream, const std::string& sh
         return sound;
     }
     bool overLimit = false;
-    std::shared_ptr<Pcm> pcm = DecodeWhole(*stream, &overLimit);
-    if (pcm != nullptr &&
-        TakeForFile(&pcm->held, pcm->samples.size() * sizeof(int16_t), shownPath)) {
-        sound.pcm = std::move(pcm);
-    }
+    sound.pcm = DecodeEffect(*stream, &overLimit, false, shownPath);
     if (overLimit) {
         ReportOverLimit(shownPath,
                         std::to_string(kMaxHeldSamples) + " samples in a sound decoded whole");
@@ -148,12 +170,72 @@ LoadedSound OpenSound(std::unique_ptr<SoundStream> stream, const std::string& sh
     return sound;
 }
 
+// The file at path, located and stamped (unless stamped is false), read whole: an effect
+// found kept, or decoded and kept; anything longer streamed from the bytes read. fresh
+// reads an archive entry from an archive of its own, for the loading thread.
+LoadedSound LoadWhole(const std::string& path, const ContentFile& file, bool stamped,
+                      const FileStamp& stamp, bool fresh, const std::string& shownPath) {
+    if (stamped) {
+        std::lock_guard hold(keptLock);
+        if (std::shared_ptr<const Pcm> kept = FindKeptEffect(path, stamp)) {
+            return {std::move(kept), nullptr};
+        }
+    }
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    if (!ReadLocatedFile(file, fresh, bytes.get())) {
+        return {};
+    }
+    LoadedSound sound = OpenSound(SoundStream::Open(HeldBytes(bytes)), shownPath);
+    if (sound.pcm != nullptr && stamped) {
+        std::lock_guard hold(keptLock);
+        KeepEffect(path, stamp, sound.pcm);
+    }
+    return sound;
+}
+
+// On the loading thread: decodes the effect at path into the kept effects, unless it is
+// kept already (a play decoded it meanwhile: this copy is dropped). Quiet: a file that
+// is no effect, is damaged or is refused is left for its play to say so.
+void DecodeAhead(const std::string& path, const ContentFile& file, const FileStamp& stamp) {
+    const auto done = [&] {
+        const auto pending = sounds.ahead.find(path);
+        if (pending != sounds.ahead.end() && pending->second == stamp) {
+            sounds.ahead.erase(pending);
+        }
+    };
+    {
+        std::lock_guard hold(keptLock);
+        if (FindKeptEffect(path, stamp) != nullptr) {
+            done();
+            return;
+        }
+    }
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    std::unique_ptr<SoundStream> stream =
+        ReadLocatedFile(file, true, bytes.get()) ? SoundStream::Open(HeldBytes(bytes)) : nullptr;
+    bool overLimit = false;
+    std::shared_ptr<const Pcm> pcm = stream != nullptr && HeldWhole(*stream)
+                                         ? DecodeEffect(*stream, &overLimit, true, file.shownPath)
+                                         : nullptr;
+    std::lock_guard hold(keptLock);
+    if (pcm != nullptr) {
+        const auto kept = sounds.kept.find(path);
+        if (kept == sounds.kept.end() || !(kept->second.file == stamp)) {
+            KeepEffect(path, stamp, std::move(pcm));
+        }
+    }
+    done();
+}
+
 // A voice for the file at path. A large file is streamed from the file (an archive entry
 // opened on the mixer's loading thread while a device plays), unless it proves to be an
 // effect; the rest is read whole now: an effect decoded whole (or found decoded from the
-// same bytes before) and kept, anything longer streamed from the bytes read. False when
-// the file is missing, or opened now and no sound, damaged, or over the limit of a sound
-// held whole.
+// same bytes before) and kept, anything longer streamed from the bytes read. An effect
+// still being decoded ahead waits for that, while a device plays, on the loading thread,
+// so that it is decoded once and the game's thread waits for nothing; without a device
+// its voice must know its length at once, so it is decoded now and the copy decoded
+// ahead dropped. False when the file is missing, or opened now and no sound, damaged, or
+// over the limit of a sound held whole.
 bool AddSound(int handle, const char* path) {
     ContentFile file;
     if (!LocateContentFile(path, &file)) {
@@ -175,24 +257,29 @@ bool AddSound(int handle, const char* path) {
     // Stamped before it is read: a file changed meanwhile is read again next time.
     FileStamp stamp;
     const bool stamped = StampOf(file, &stamp);
-    if (std::shared_ptr<const Pcm> kept = stamped ? FindKeptEffect(path, stamp) : nullptr) {
-        return MixerAdd(handle, {std::move(kept), nullptr});
+    bool decodingAhead = false;
+    if (stamped) {
+        std::lock_guard hold(keptLock);
+        const auto pending = sounds.ahead.find(path);
+        decodingAhead = pending != sounds.ahead.end() && pending->second == stamp;
     }
-    auto bytes = std::make_shared<std::vector<unsigned char>>();
-    if (!ReadLocatedFile(file, false, bytes.get())) {
-        return false;
+    if (decodingAhead && MixerHasDevice()) {
+        MixerAddLoading(
+            handle,
+            [path = std::string(path), file, stamp, shownPath = TracePath(path)] {
+                return LoadWhole(path, file, true, stamp, true, shownPath);
+            },
+            true);
+        return true;
     }
-    LoadedSound sound = OpenSound(SoundStream::Open(HeldBytes(bytes)), TracePath(path));
-    if (sound.pcm != nullptr && stamped) {
-        KeepEffect(path, stamp, sound.pcm);
-    }
-    return MixerAdd(handle, std::move(sound));
+    return MixerAdd(handle, LoadWhole(path, file, stamped, stamp, false, TracePath(path)));
 }
 
 } // namespace
 
 void ReleaseAllSounds() {
     MixerClear();
+    std::lock_guard hold(keptLock);
     sounds = Sounds{};
 }
 
@@ -201,7 +288,13 @@ int LiveSounds() {
 }
 
 size_t KeptEffectBytes() {
+    std::lock_guard hold(keptLock);
     return sounds.keptBytes;
+}
+
+uint64_t EffectsDecoded() {
+    std::lock_guard hold(keptLock);
+    return sounds.decodes;
 }
 
 } // namespace platform
@@ -264,4 +357,40 @@ int DeleteSoundMem(int handle) {
     platform::MixerRemove(handle);
     sounds.handles.erase(handle);
     return 0;
+}
+
+void FindSoundsAhead(std::function<std::vector<std::string>()> find) {
+    platform::MixerRunAhead([find = std::move(find)] {
+        std::vector<std::string> paths = find();
+        std::lock_guard hold(platform::keptLock);
+        std::vector<std::string>& found = platform::sounds.found;
+        found.insert(found.end(), paths.begin(), paths.end());
+    });
+}
+
+void DecodeSoundsFoundAhead() {
+    std::vector<std::string> found;
+    {
+        std::lock_guard hold(platform::keptLock);
+        found.swap(platform::sounds.found);
+    }
+    for (const std::string& path : found) {
+        // A missing file is said when it is played, not here.
+        platform::ContentFile file;
+        platform::FileStamp stamp;
+        if (!ContentFileExists(path.c_str()) || !platform::LocateContentFile(path.c_str(), &file) ||
+            file.size > platform::kStreamedBytes || !platform::StampOf(file, &stamp)) {
+            continue;
+        }
+        {
+            std::lock_guard hold(platform::keptLock);
+            const auto pending = platform::sounds.ahead.find(path);
+            if ((pending != platform::sounds.ahead.end() && pending->second == stamp) ||
+                platform::FindKeptEffect(path, stamp) != nullptr) {
+                continue;
+            }
+            platform::sounds.ahead[path] = stamp;
+        }
+        platform::MixerRunAhead([path, file, stamp] { platform::DecodeAhead(path, file, stamp); });
+    }
 }

@@ -108,10 +108,16 @@ struct LoadedSound {
 // A voice for a loaded sound; false when it holds no frame.
 bool MixerAdd(int handle, LoadedSound sound);
 // A voice whose sound load() gives on the mixer's loading thread, so that a long file is
-// read and opened while the frames go on. Until it is there the voice takes plays, stops
+// read and opened while the frames go on; queued first (before what waits there, for a
+// sound already being played) or last. Until it is there the voice takes plays, stops
 // and gains, plays nothing and counts as playing once played; a load that gives no sound
-// with a frame leaves a voice that never plays.
-void MixerAddLoading(int handle, std::function<LoadedSound()> load);
+// with a frame leaves a voice that never plays. The loads run in turn.
+void MixerAddLoading(int handle, std::function<LoadedSound()> load, bool first = false);
+// Queues work on the loading thread, after the loads waiting there; false, doing nothing,
+// where there is no such thread (the browser build).
+bool MixerRunAhead(std::function<void()> work);
+// Waits until the loading thread has nothing left to do.
+void MixerWaitForLoads();
 // Whether an audio device mixes the voices; without one they play on the clock.
 bool MixerHasDevice();
 void MixerPlay(int handle, bool loop, bool fromTop);

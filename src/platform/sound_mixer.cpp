@@ -2,7 +2,8 @@
 // audio device the device's thread advances the voices as it mixes them, decoding streamed
 // ones a piece at a time as it goes; without one (headless, or no sound card) a voice
 // plays on the platform clock instead, so sounds still start, loop and end on time. Long
-// files may be loaded on a thread of the mixer's own, their voices waiting meanwhile.
+// files may be loaded on a thread of the mixer's own, their voices waiting meanwhile, and
+// effects decoded there ahead of their first play.
 #include "platform/backend_internal.h"
 #include "platform/platform.h"
 #include "platform/sound_internal.h"
@@ -49,7 +50,7 @@ struct Voice {
     uint64_t loading = 0; // the number of the load under way for it; 0 once its sound is there
 };
 
-// A load waiting for the loading thread.
+// A load waiting for the loading thread; one for no voice (handle -1) is work done ahead.
 struct Load {
     uint64_t number = 0;
     int handle = -1;
@@ -63,6 +64,8 @@ struct Mixer {
     std::deque<Load> loads;
     uint64_t loadsStarted = 0; // never reset, so a load outlives no run's voices
     std::condition_variable_any loadWaiting;
+    bool loadUnderWay = false;
+    std::condition_variable loadsDone; // the queue empty and no load under way
 #if KARUNERA_LOADING_THREAD
     // Started with the first load; last, so that it is stopped and joined first.
     std::jthread loader;
@@ -215,6 +218,7 @@ void RunLoads(std::stop_token stop) {
             }
             next = std::move(mixer.loads.front());
             mixer.loads.pop_front();
+            mixer.loadUnderWay = true;
         }
         Voice loaded;
         const bool ok = MakeVoice(next.load(), &loaded);
@@ -223,7 +227,24 @@ void RunLoads(std::stop_token stop) {
         if (waiting != nullptr && waiting->loading == next.number) {
             Arrive(waiting, std::move(loaded), ok);
         }
+        mixer.loadUnderWay = false;
+        if (mixer.loads.empty()) {
+            mixer.loadsDone.notify_all();
+        }
     }
+}
+
+// Queues a load, first or last, and starts the loading thread if it is not running.
+void QueueLoad(Load load, bool first) {
+    if (first) {
+        mixer.loads.push_front(std::move(load));
+    } else {
+        mixer.loads.push_back(std::move(load));
+    }
+    if (!mixer.loader.joinable()) {
+        mixer.loader = std::jthread(RunLoads);
+    }
+    mixer.loadWaiting.notify_one();
 }
 #endif
 
@@ -272,22 +293,40 @@ bool MixerAdd(int handle, LoadedSound sound) {
     return true;
 }
 
-void MixerAddLoading(int handle, std::function<LoadedSound()> load) {
+void MixerAddLoading(int handle, std::function<LoadedSound()> load, bool first) {
     std::lock_guard lock(mixer.mutex);
     Voice& voice = mixer.voices[handle];
     voice = Voice{};
     voice.loading = ++mixer.loadsStarted;
 #if KARUNERA_LOADING_THREAD
-    mixer.loads.push_back({voice.loading, handle, std::move(load)});
-    if (!mixer.loader.joinable()) {
-        mixer.loader = std::jthread(RunLoads);
-    }
-    mixer.loadWaiting.notify_one();
+    QueueLoad({voice.loading, handle, std::move(load)}, first);
 #else
+    (void)first;
     Voice loaded;
     const bool ok = MakeVoice(load(), &loaded);
     Arrive(&voice, std::move(loaded), ok);
 #endif
+}
+
+bool MixerRunAhead(std::function<void()> work) {
+#if KARUNERA_LOADING_THREAD
+    std::lock_guard lock(mixer.mutex);
+    QueueLoad({0, -1,
+               [work = std::move(work)] {
+                   work();
+                   return LoadedSound{};
+               }},
+              false);
+    return true;
+#else
+    (void)work;
+    return false;
+#endif
+}
+
+void MixerWaitForLoads() {
+    std::unique_lock lock(mixer.mutex);
+    mixer.loadsDone.wait(lock, [] { return mixer.loads.empty() && !mixer.loadUnderWay; });
 }
 
 bool MixerHasDevice() {
@@ -364,6 +403,7 @@ void MixerClear() {
         mixer.voices.clear();
         mixer.loads.clear();
     }
+    mixer.loadsDone.notify_all();
     // A load under way ends with the run: nothing of it may go on reading an archive once
     // the run's files and the libraries' own state are let go of (at exit, that would be
     // after the crypto library has torn itself down).

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 namespace {
@@ -205,6 +206,61 @@ TEST_F(PlatformSound, KeptEffectsStayWithinTheirBudget) {
     EXPECT_GT(platform::KeptEffectBytes(), platform::kKeptEffectBytes - each);
 }
 
+// Holds the mixer's loading thread, with an effect found ahead queued behind it, until
+// Release: a play then comes before the decoding ahead is done.
+class HeldLoader {
+  public:
+    explicit HeldLoader(const char* path) {
+        FindSoundsAhead([path] { return std::vector<std::string>{path}; });
+        platform::MixerWaitForLoads();
+        FindSoundsAhead([opened = opened_.get_future().share()] {
+            opened.wait();
+            return std::vector<std::string>{};
+        });
+        DecodeSoundsFoundAhead();
+    }
+    ~HeldLoader() { Release(); }
+    HeldLoader(const HeldLoader&) = delete;
+    HeldLoader& operator=(const HeldLoader&) = delete;
+    void Release() {
+        if (!released_) {
+            released_ = true;
+            opened_.set_value();
+            platform::MixerWaitForLoads();
+        }
+    }
+
+  private:
+    std::promise<void> opened_;
+    bool released_ = false;
+};
+
+TEST_F(PlatformSound, AnEffectFoundAheadIsDecodedBeforeItsPlayAndOnlyOnce) {
+    FindSoundsAhead([] { return std::vector<std::string>{"sound\\tone.wav", "sound\\none.wav"}; });
+    platform::MixerWaitForLoads();
+    EXPECT_EQ(platform::KeptEffectBytes(), 0u); // found, not yet located
+    DecodeSoundsFoundAhead();
+    platform::MixerWaitForLoads();
+    EXPECT_EQ(platform::KeptEffectBytes(), Fixture("tone.wav").size() - 44);
+    EXPECT_EQ(platform::EffectsDecoded(), 1u);
+    const int handle = LoadSoundMem("sound\\tone.wav");
+    PlaySoundMem(handle, kPlayBack);
+    EXPECT_EQ(MsUntilSilent(handle), kToneMs);
+    EXPECT_EQ(platform::EffectsDecoded(), 1u);
+}
+
+TEST_F(PlatformSound, WithoutADeviceAPlayBeforeTheDecodingAheadDecodesItThenAndOnce) {
+    HeldLoader loader("sound\\tone.wav");
+    // Its voice knows its length at once: the play decodes it.
+    const int handle = LoadSoundMem("sound\\tone.wav");
+    ASSERT_NE(handle, -1);
+    EXPECT_EQ(platform::EffectsDecoded(), 1u);
+    PlaySoundMem(handle, kPlayBack);
+    loader.Release();
+    EXPECT_EQ(platform::EffectsDecoded(), 1u); // the decoding ahead found it kept
+    EXPECT_EQ(MsUntilSilent(handle), kToneMs);
+}
+
 TEST_F(PlatformSound, OperationsOnNoSoundOrADeletedOneDoNothing) {
     const int handle = LoadSoundMem("sound\\tone.wav");
     PlaySoundMem(handle, kPlayLoop);
@@ -335,6 +391,23 @@ TEST_F(PlatformSoundMixer, TheDeviceEndsASoundAndLoopsALoopedOne) {
     EXPECT_FLOAT_EQ(wrap[511], tone_[5511]);
     EXPECT_FLOAT_EQ(wrap[512], tone_[0]);
     EXPECT_FLOAT_EQ(wrap[999], tone_[487]);
+}
+
+TEST_F(PlatformSoundMixer, APlayBeforeTheDecodingAheadStartsWhenItIsReadyDecodedOnce) {
+    HeldLoader loader("sound\\tone.wav");
+    const int handle = LoadSoundMem("sound\\tone.wav");
+    ASSERT_NE(handle, -1);
+    PlaySoundMem(handle, kPlayBack);
+    EXPECT_EQ(platform::EffectsDecoded(), 0u); // nothing decoded on the game's thread
+    EXPECT_EQ(CheckSoundMem(handle), 1);
+    const std::vector<float> waiting = Mix(100);
+    EXPECT_EQ(waiting, std::vector<float>(100, 0.0f));
+    loader.Release();
+    EXPECT_EQ(platform::EffectsDecoded(), 1u);
+    std::vector<float> played = Mix(static_cast<int>(tone_.size()) + 10);
+    played.resize(tone_.size());
+    EXPECT_EQ(played, tone_); // from its first frame
+    EXPECT_EQ(CheckSoundMem(handle), 0);
 }
 
 // A mono WAV longer than a sound held whole, so that it is streamed.
