@@ -1,11 +1,12 @@
-// Whole-program timings: `karunera-tool run` started as a process of its own, for the time
-// from process start to the first presented frame and a route of the demo skipped through
-// with Ctrl held (frames per second and peak memory, with the demo's music and with every
-// tune ten minutes long, and the peak memory with every picture as large as allowed); and
-// the act change to an act whose music is a long MP3 from the
-// music archive, played in a forked process in the window backend with its real clock
-// (the longest frame). KARUNERA_BENCH_QUICK=1 cuts the long runs short, to prove they
-// work.
+// Whole-program timings, each run in a process of its own: `karunera-tool run` for the time
+// from process start to the first presented frame and for the peak memory with every
+// picture as large as allowed; and this program started again as a child that plays the
+// game and times each frame (PlayAsChild), for a route of the demo skipped through with
+// Ctrl held (frames per second, the heaviest frame and peak memory, with the demo's music
+// and with every tune ten minutes long, with no sound device and with one) and for the act
+// change to an act whose music is a long MP3 from the music archive, in the window backend
+// with its real clock (the longest frame). KARUNERA_BENCH_QUICK=1 cuts the long runs short,
+// to prove they work.
 #include "busy_act.h"
 #include "thread_clock.h"
 
@@ -26,10 +27,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -114,6 +117,128 @@ ChildRun RunChild(const std::vector<std::string>& args, const std::vector<std::s
     return run;
 }
 
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The first argument that makes this program the child of a whole-program benchmark.
+constexpr char kPlayChildFlag[] = "--play-child";
+
+// What a child of PlayChild plays: in the window backend (with its real clock) or headless,
+// from the title or from the busy act, the operations its trace keeps, and extra
+// environment entries ("NAME=value").
+struct ChildPlay {
+    bool window = false;
+    bool busyAct = false;
+    int frames = 0;
+    std::string traceOps; // comma-separated
+    std::vector<std::string> env;
+};
+
+// The environment that gives a run a sound device that plays nowhere: SDL's dummy audio
+// driver, which takes samples at the pace they would be heard on a thread of its own, so
+// the mixer and its loading thread work as they do for a player; a headless run opens it
+// only when asked to.
+const std::vector<std::string> kDummySoundDevice = {"SDL_AUDIODRIVER=dummy",
+                                                    "KARUNERA_HEADLESS_AUDIO=1"};
+// With no sound device: a driver SDL does not have, so that none opens.
+const std::vector<std::string> kNoSoundDevice = {"SDL_AUDIODRIVER=none"};
+
+// Plays the game folder in a child process, this program started again (PlayAsChild), with
+// folder/input.txt as its input when there is one: its trace is folder/trace.jsonl, its
+// frame times folder/frames.txt and the drivers it played on folder/drivers.txt.
+ChildRun PlayChild(const std::string& folder, const ChildPlay& play) {
+    std::error_code ignored;
+    fs::remove(folder + "/drivers.txt", ignored); // what an earlier run wrote
+    std::vector<std::string> env = play.env;
+    if (play.window) {
+        env.push_back("SDL_VIDEODRIVER=dummy"); // runs without a display
+    }
+    return RunChild({"/proc/self/exe", kPlayChildFlag, play.window ? "window" : "headless", folder,
+                     std::to_string(play.frames), play.busyAct ? "busy" : "title", play.traceOps},
+                    env);
+}
+
+// The child's side of PlayChild (its arguments after the flag: backend, folder, frames,
+// start, trace operations). Writes, for the start and each presented frame, the main
+// thread's processor time and the wall clock (seconds, one pair a line), and, at the
+// first frame, the video and audio drivers played on. Returns the process's exit code.
+int PlayAsChild(const std::vector<std::string>& args) {
+    if (args.size() != 5) {
+        return 2;
+    }
+    const std::string& folder = args[1];
+    std::ofstream times(folder + "/frames.txt");
+    times.precision(17);
+    const auto note = [&times] { times << ThreadSeconds() << ' ' << WallSeconds() << '\n'; };
+    platform::RunOptions options;
+    options.headless = args[0] == "headless";
+    options.programFolder = folder;
+    options.frames = std::stoi(args[2]);
+    if (fs::exists(folder + "/input.txt")) {
+        options.inputFile = folder + "/input.txt";
+    }
+    options.traceFile = folder + "/trace.jsonl";
+    std::istringstream ops(args[4]);
+    for (std::string op; std::getline(ops, op, ',');) {
+        options.traceOps.push_back(op);
+    }
+    options.onFrame = [&](int frame) {
+        note();
+        if (frame == 0) {
+            std::ofstream(folder + "/drivers.txt") << platform::WindowDriverName() << '\n'
+                                                   << platform::AudioDriverName() << '\n';
+        }
+    };
+    std::string error;
+    if (!platform::ConfigureBackend(options, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    StartOptions start;
+    if (args[3] == "busy") {
+        start.warp = true;
+        start.chapter = kBusyChapter;
+        start.turn = kBusyTurn;
+        start.act = kBusyAct;
+    }
+    note();
+    const int code = GameMain(start);
+    platform::FinishRun();
+    return (code == 0 || platform::StoppedByFrameLimit()) && times.flush() ? 0 : 1;
+}
+
+// The processor time of the child's main thread and the wall clock at its start and at the
+// end of each frame, as PlayAsChild wrote them: frame N ran from entry N to entry N + 1.
+struct FrameTimes {
+    std::vector<double> cpuAt;
+    std::vector<double> wallAt;
+
+    explicit FrameTimes(const std::string& folder) {
+        std::ifstream in(folder + "/frames.txt");
+        for (double cpu = 0, wall = 0; in >> cpu >> wall;) {
+            cpuAt.push_back(cpu);
+            wallAt.push_back(wall);
+        }
+    }
+    size_t Frames() const { return cpuAt.empty() ? 0 : cpuAt.size() - 1; }
+    double Cpu(size_t frame) const { return cpuAt[frame + 1] - cpuAt[frame]; }
+};
+
+// What the child played on, as a benchmark's label: "headless" or the window's video driver
+// and renderer, then the audio driver or "no sound device". Empty when it was not written.
+std::string DriversPlayed(const std::string& folder) {
+    std::ifstream in(folder + "/drivers.txt");
+    std::string video;
+    std::string audio;
+    if (!std::getline(in, video) || !std::getline(in, audio)) {
+        return {};
+    }
+    return (video.empty() ? "headless" : video) + "; " +
+           (audio.empty() ? "no sound device" : "sound device: " + audio);
+}
+
 std::vector<nlohmann::json> ReadTrace(const std::string& file) {
     std::vector<nlohmann::json> calls;
     std::ifstream in(file);
@@ -142,11 +267,6 @@ struct RunTotals {
         }
     }
 };
-
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // One logic tick of the busy act without its conversation, timed tick by tick in this
 // process, headless. The act plays its fade-in first; then each iteration is one tick
@@ -292,10 +412,17 @@ std::string RouteInput(int frames) {
 }
 
 // A route of the demo from the title on, skipped through with Ctrl held: its frames per
-// second (wall and processor time) and the peak memory of the whole run. With an argument,
-// every tune of the demo is an MP3 of that many minutes, for the memory music takes.
+// second (wall and processor time of every thread), its heaviest frame (the main thread's
+// processor time, the start's frame left out) and the peak memory of the whole run. The
+// first argument, when not 0, makes every tune of the demo an MP3 of that many minutes, for
+// the memory music takes; the second plays with a sound device (1) or with none (0). The
+// device is SDL's dummy one, which takes its samples in real time while the headless frames
+// run as fast as they can: the route's music is then streamed, decoded and mixed on the
+// device's and the loading thread for the seconds the route lasts, a player's minutes of it
+// squeezed into them, which is what the figures of processor time and memory are for.
 void BM_DemoRouteWithCtrlHeld(benchmark::State& state) {
     const int minutes = MusicMinutes(state);
+    const bool withDevice = state.range(1) != 0;
     const std::string folder =
         minutes == 0 ? MakeDemoFolder() : MakeDemoFolderWithMusic(LongMusic(minutes));
     if (folder.empty()) {
@@ -307,10 +434,11 @@ void BM_DemoRouteWithCtrlHeld(benchmark::State& state) {
     RunTotals totals;
     for (auto _ : state) {
         const ChildRun run =
-            RunChild({KARUNERA_TOOL, "run", "--root", folder, "--frames", std::to_string(frames),
-                      "--input", folder + "/input.txt", "--trace", folder + "/trace.jsonl",
-                      "--trace-ops", "ScreenFlip,FileRead_open"});
-        if (!run.exitedCleanly) {
+            PlayChild(folder, {.frames = frames,
+                               .traceOps = "ScreenFlip,FileRead_open",
+                               .env = withDevice ? kDummySoundDevice : std::vector<std::string>{}});
+        const std::string drivers = DriversPlayed(folder);
+        if (!run.exitedCleanly || drivers.empty()) {
             state.SkipWithError("the run failed");
             break;
         }
@@ -331,18 +459,27 @@ void BM_DemoRouteWithCtrlHeld(benchmark::State& state) {
             state.SkipWithError("the route did not reach its ending and the title's end");
             break;
         }
+        const FrameTimes times(folder);
+        size_t heaviest = 1;
+        for (size_t frame = 1; frame < times.Frames(); ++frame) {
+            heaviest = times.Cpu(frame) > times.Cpu(heaviest) ? frame : heaviest;
+        }
         state.counters["frames"] = flips;
         state.counters["acts"] = acts;
         state.counters["fps"] = flips / run.wallSeconds;
         state.counters["cpu_fps"] = run.cpuSeconds > 0 ? flips / run.cpuSeconds : 0;
+        if (heaviest < times.Frames()) {
+            state.counters["heaviest_frame"] = double(heaviest);
+            state.counters["heaviest_frame_cpu_ms"] = times.Cpu(heaviest) * 1e3;
+        }
+        state.SetLabel(drivers);
     }
     totals.Report(state);
     RemoveGameFolder(folder);
 }
 BENCHMARK(BM_DemoRouteWithCtrlHeld)
-    ->ArgName("music_minutes")
-    ->Arg(0)
-    ->Arg(10)
+    ->ArgNames({"music_minutes", "device"})
+    ->ArgsProduct({{0, 10}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
@@ -435,46 +572,18 @@ void BM_DemoRouteWithHugePictures(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoRouteWithHugePictures)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
-// Plays the act change in this process in the window backend and writes, for the start
-// and each presented frame, the main thread's processor time and the wall clock (seconds,
-// one pair a line) to the file times. False when the run could not start.
-bool RecordActChange(const std::string& folder, int frames, const std::string& times) {
-    std::ofstream out(times);
-    out.precision(17);
-    const auto note = [&out](int) { out << ThreadSeconds() << ' ' << WallSeconds() << '\n'; };
-    platform::RunOptions options;
-    options.programFolder = folder;
-    options.frames = frames;
-    options.traceFile = folder + "/trace.jsonl";
-    options.traceOps = {"WaitTimer", "LoadSoundMem", "LoadGraph"};
-    options.onFrame = note;
-    std::string error;
-    if (!platform::ConfigureBackend(options, &error)) {
-        return false;
-    }
-    StartOptions start;
-    start.warp = true;
-    start.chapter = kBusyChapter;
-    start.turn = kBusyTurn;
-    start.act = kBusyAct;
-    note(-1);
-    GameMain(start);
-    platform::FinishRun();
-    return bool(out.flush());
-}
-
-// The window backend with its real clock (SDL's dummy video and audio drivers, so that it
-// runs without a display): a short act, then the act change to the busy act whose music is
-// the long MP3 (three or ten minutes, the first argument), with a sound device or with none
-// (the second, 1 or 0: without one the tune is opened on the main thread). Each run plays in
-// a child process of its own, so that every run starts from the same state, not from what the
-// run before left loaded. Each frame is timed when it has been presented: the main thread's
-// processor time, and the wall time less the frame pacer's wait (the trace shows the wait), so
-// a frame's work is measured whole however long it took. Reports the longest frame from the
-// act change on, both ways (the act's conversation, which starts about twenty frames later, is
-// among them), the processor time of the act change's own frame and of the conversation's
-// first, the frames whose work took more than the 16 ms a frame has, and the peak memory of
-// the run (with what the parent process held when it forked).
+// The window backend with its real clock (SDL's dummy video driver, so that it runs
+// without a display): a short act, then the act change to the busy act whose music is the
+// long MP3 (three or ten minutes, the first argument), with a sound device or with none (the
+// second, 1 or 0: without one the tune is opened on the main thread). Each run plays in a
+// child process of its own (PlayChild), so that every run starts from the same state and its
+// peak memory is its own. Each frame is timed when it has been presented: the main thread's
+// processor time, and the wall time less the frame pacer's wait (the trace shows the wait),
+// so a frame's work is measured whole however long it took. Reports the longest frame from
+// the act change on, both ways (the act's conversation, which starts about twenty frames
+// later, is among them), the processor time of the act change's own frame and of the
+// conversation's first, the frames whose work took more than the 16 ms a frame has, the
+// processor time of every thread, and the peak memory of the run.
 void BM_ActChangeToLongMusic(benchmark::State& state) {
     const std::string music = LongMusic(MusicMinutes(state));
     const bool withDevice = state.range(1) != 0;
@@ -488,35 +597,28 @@ void BM_ActChangeToLongMusic(benchmark::State& state) {
         return;
     }
     const int frames = QuickMode() ? 45 : 240;
-    const std::string times = folder + "/frames.txt";
+    RunTotals totals;
     for (auto _ : state) {
-        const pid_t child = fork();
-        if (child == 0) {
-            // Set in the child alone, so that the benchmarks after this one still find
-            // the display.
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            // With no sound device: a driver SDL does not have, so that none opens.
-            setenv("SDL_AUDIODRIVER", withDevice ? "dummy" : "none", 1);
-            _exit(RecordActChange(folder, frames, times) ? 0 : 1);
-        }
-        int status = 0;
-        rusage usage{};
-        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
+        const ChildRun run =
+            PlayChild(folder, {.window = true,
+                               .busyAct = true,
+                               .frames = frames,
+                               .traceOps = "WaitTimer,LoadSoundMem,LoadGraph",
+                               .env = withDevice ? kDummySoundDevice : kNoSoundDevice});
+        const std::string drivers = DriversPlayed(folder);
+        if (!run.exitedCleanly || drivers.empty()) {
             state.SkipWithError("the run failed");
             break;
         }
-        // The processor time and wall clock at the start and at the end of each frame.
-        std::vector<double> cpuAt;
-        std::vector<double> wallAt;
-        std::ifstream in(times);
-        for (double cpu = 0, wall = 0; in >> cpu >> wall;) {
-            cpuAt.push_back(cpu);
-            wallAt.push_back(wall);
+        if (withDevice == (drivers.find("no sound device") != std::string::npos)) {
+            state.SkipWithError(("the run did not play as asked: " + drivers).c_str());
+            break;
         }
+        totals.Add(state, run);
+        const FrameTimes times(folder);
         int changeFrame = -1;
         int talkFrame = -1; // the conversation's first frame: its standing pictures load
-        std::vector<double> waited(cpuAt.size(), 0.0);
+        std::vector<double> waited(times.Frames(), 0.0);
         for (const nlohmann::json& call : ReadTrace(folder + "/trace.jsonl")) {
             const std::string op = call.value("op", "");
             const int frame = call.value("f", -1);
@@ -530,32 +632,30 @@ void BM_ActChangeToLongMusic(benchmark::State& state) {
                 waited[size_t(frame)] += call["a"][0].get<int>() * 1e-3;
             }
         }
-        if (changeFrame < 0 || size_t(changeFrame) + 1 >= cpuAt.size()) {
+        if (changeFrame < 0 || size_t(changeFrame) >= times.Frames()) {
             state.SkipWithError("the act change did not happen");
             break;
         }
         double longestCpu = 0;
         double longestWall = 0;
         int overran = 0;
-        for (size_t frame = size_t(changeFrame); frame + 1 < cpuAt.size(); ++frame) {
-            const double wall = wallAt[frame + 1] - wallAt[frame] - waited[frame];
-            longestCpu = std::max(longestCpu, cpuAt[frame + 1] - cpuAt[frame]);
+        for (size_t frame = size_t(changeFrame); frame < times.Frames(); ++frame) {
+            const double wall = times.wallAt[frame + 1] - times.wallAt[frame] - waited[frame];
+            longestCpu = std::max(longestCpu, times.Cpu(frame));
             longestWall = std::max(longestWall, wall);
             overran += wall > 0.016;
         }
-        state.SetIterationTime(wallAt.back() - wallAt.front());
         state.counters["change_frame"] = changeFrame;
         state.counters["longest_frame_cpu_ms"] = longestCpu * 1e3;
-        state.counters["change_frame_cpu_ms"] =
-            (cpuAt[size_t(changeFrame) + 1] - cpuAt[size_t(changeFrame)]) * 1e3;
-        if (talkFrame >= 0 && size_t(talkFrame) + 1 < cpuAt.size()) {
-            state.counters["talk_frame_cpu_ms"] =
-                (cpuAt[size_t(talkFrame) + 1] - cpuAt[size_t(talkFrame)]) * 1e3;
+        state.counters["change_frame_cpu_ms"] = times.Cpu(size_t(changeFrame)) * 1e3;
+        if (talkFrame >= 0 && size_t(talkFrame) < times.Frames()) {
+            state.counters["talk_frame_cpu_ms"] = times.Cpu(size_t(talkFrame)) * 1e3;
         }
         state.counters["longest_frame_ms"] = longestWall * 1e3;
         state.counters["frames_over_16ms"] = overran;
-        state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0; // the child's
+        state.SetLabel(drivers);
     }
+    totals.Report(state);
     RemoveGameFolder(folder);
 }
 BENCHMARK(BM_ActChangeToLongMusic)
@@ -568,3 +668,18 @@ BENCHMARK(BM_ActChangeToLongMusic)
     ->Iterations(1);
 
 } // namespace
+
+// The benchmarks' entry; with kPlayChildFlag first, the child process a whole-program
+// benchmark started instead.
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == kPlayChildFlag) {
+        return PlayAsChild(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -79,6 +79,8 @@ bool CopyPresentedScreen(std::vector<uint32_t>* pixels);
 // The video driver and the renderer the window is shown with ("x11, software"); empty
 // when no window is open. Benchmarks name what they measured with it.
 std::string WindowDriverName();
+// The audio driver the sound device plays on ("dummy"); empty when no device is open.
+std::string AudioDriverName();
 
 // How many bytes of the content file open under handle (FileRead_open) have been read;
 // -1 when no such file is open.

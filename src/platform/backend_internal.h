@@ -118,6 +118,13 @@ void ClearInputScript();
 // Applies the scripted events of this frame (and of any earlier frame not yet applied).
 void ApplyInputScript(int frame);
 
+// --- audio device (backend_window.cpp) ---
+// Opens SDL's audio device (on the driver SDL_AUDIODRIVER names, if any) and mixes every
+// sound into it from the device's thread; false with SDL's reason when none opens.
+bool OpenAudioDevice(std::string* error);
+// Closes the device, if one is open: sounds go on playing on the platform clock.
+void CloseAudioDevice();
+
 // --- sound (sound.cpp, sound_mixer.cpp) ---
 // Starts mixing into an audio device that plays at this many frames a second.
 void AttachAudioDevice(int rate);

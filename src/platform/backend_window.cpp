@@ -354,10 +354,12 @@ void AudioCallback(void* /*user*/, Uint8* stream, int bytes) {
     MixAudio(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
 }
 
-// Without an audio device the game still runs: sounds then play on the clock, unheard.
-void OpenAudio() {
+} // namespace
+
+bool OpenAudioDevice(std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return;
+        *error = SDL_GetError();
+        return false;
     }
     SDL_AudioSpec want{};
     want.freq = kAudioRate;
@@ -368,12 +370,29 @@ void OpenAudio() {
     SDL_AudioSpec have{};
     sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (sdl.audio == 0) {
+        *error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     AttachAudioDevice(have.freq);
     SDL_PauseAudioDevice(sdl.audio, 0);
+    return true;
 }
+
+void CloseAudioDevice() {
+    if (sdl.audio != 0) {
+        SDL_CloseAudioDevice(sdl.audio); // waits for the callback to return
+        DetachAudioDevice();
+        sdl.audio = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+std::string AudioDriverName() {
+    return sdl.audio != 0 ? SDL_GetCurrentAudioDriver() : "";
+}
+
+namespace {
 
 // The first pictures, screens and files of a run would each land on memory never used
 // before, and the system maps such memory in page by page: on the first conversation
@@ -478,7 +497,9 @@ bool OpenWindow(const WindowSettings& settings, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "no game controllers: %s\n", SDL_GetError());
     }
-    OpenAudio();
+    // Without an audio device the game still runs: sounds then play on the clock, unheard.
+    std::string noAudio;
+    OpenAudioDevice(&noAudio);
     ReserveHeap();
     sdl.startTicks = SDL_GetTicks64();
     return true;
@@ -488,10 +509,7 @@ void CloseWindow() {
     for (SDL_GameController* controller : sdl.controllers) {
         SDL_GameControllerClose(controller);
     }
-    if (sdl.audio != 0) {
-        SDL_CloseAudioDevice(sdl.audio); // waits for the callback to return
-        DetachAudioDevice();
-    }
+    CloseAudioDevice();
     if (sdl.texture != nullptr) {
         SDL_DestroyTexture(sdl.texture);
     }
