@@ -15,8 +15,8 @@ namespace platform {
 struct RunOptions {
     // The folder that plays the part of the program's folder; empty: the executable's.
     std::string programFolder;
-    // The headless backend (virtual clock, scripted input, no window or audio device)
-    // instead of the window backend.
+    // The headless backend (virtual clock, scripted input, no window, and no audio device
+    // unless KARUNERA_HEADLESS_AUDIO asks for one) instead of the window backend.
     bool headless = false;
     std::string inputFile;                          // scripted input events; empty: none
     std::string traceFile;                          // JSON Lines trace; empty: none
