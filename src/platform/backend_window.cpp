@@ -730,6 +730,10 @@ void PresentWindow(const Image& back) {
     const bool samePlace = shown.valid && SDL_RectEquals(&shown.target, &target) == SDL_TRUE &&
                            shown.outputWidth == width && shown.outputHeight == height &&
                            shown.scale == scale;
+    // A frame that repeated the last one's drawing has nothing new to show.
+    if (samePlace && BackScreenAsBefore()) {
+        return;
+    }
     ChangedRect changed = KeepPixels(back, &shown.pixels);
     if (samePlace && changed.last <= changed.first) {
         return;

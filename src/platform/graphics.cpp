@@ -10,8 +10,6 @@
 namespace platform {
 namespace {
 
-constexpr int kBackWidth = 800;
-constexpr int kBackHeight = 600;
 constexpr uint32_t kOpaqueBlack = 0xFF000000;
 constexpr uint32_t kDefaultTransColor = 0x408080; // (64, 128, 128)
 
@@ -22,18 +20,7 @@ struct Graphics {
     std::vector<std::unique_ptr<Picture>> pictures;
     int livePictures = 0; // alive in pictures, not counting screens
     int liveScreens = 0;
-    int target = kScreenBack;
-    int areaX1 = 0;
-    int areaY1 = 0;
-    int areaX2 = kBackWidth;
-    int areaY2 = kBackHeight;
-    int blendMode = kBlendNone;
-    int blendParam = 255;
-    int brightR = 255;
-    int brightG = 255;
-    int brightB = 255;
-    int drawMode = kDrawModeNearest;
-    uint32_t background = 0;
+    DrawSettings draw;
     uint32_t transColor = kDefaultTransColor;
 };
 
@@ -131,10 +118,10 @@ uint32_t Rgb(int r, int g, int b) {
 // The image drawing goes to, or null when the target screen was deleted.
 Image* TargetImage() {
     Graphics& g = State();
-    if (g.target == kScreenBack) {
+    if (g.draw.target == kScreenBack) {
         return &g.back;
     }
-    Picture* screen = FindPicture(g.target);
+    Picture* screen = FindPicture(g.draw.target);
     return screen == nullptr ? nullptr : &screen->image;
 }
 
@@ -161,7 +148,7 @@ int AddPicture(Picture picture) {
 }
 
 bool BeginPaint(Paint* paint) {
-    const Graphics& g = State();
+    const DrawSettings& g = State().draw;
     paint->target = TargetImage();
     if (paint->target == nullptr) {
         return false;
@@ -242,22 +229,61 @@ void ResetGraphics() {
     g.livePictures = 0;
     g.liveScreens = 0;
     std::fill(g.back.pixels.begin(), g.back.pixels.end(), kOpaqueBlack);
-    g.target = kScreenBack;
-    g.areaX1 = 0;
-    g.areaY1 = 0;
-    g.areaX2 = kBackWidth;
-    g.areaY2 = kBackHeight;
-    g.blendMode = kBlendNone;
-    g.blendParam = 255;
-    g.brightR = 255;
-    g.brightG = 255;
-    g.brightB = 255;
-    g.drawMode = kDrawModeNearest;
-    g.background = 0;
+    g.draw = DrawSettings{};
     g.transColor = kDefaultTransColor;
+    ForgetDrawing();
+}
+
+DrawSettings& CurrentDrawSettings() {
+    return State().draw;
+}
+
+void ClearNow() {
+    Paint paint;
+    BeginPaint(&paint);
+    // An alpha screen clears to fully transparent, any other target to the opaque colour.
+    const Picture* screen = FindPicture(State().draw.target);
+    const bool transparent = screen != nullptr && screen->alphaScreen;
+    const uint32_t fill = State().draw.background | (transparent ? 0 : kOpaqueBlack);
+    FillArea(*paint.target, paint.x1, paint.y1, paint.x2, paint.y2, fill);
+}
+
+void ScreenCopyNow(const DrawCall& call) {
+    const int x1 = call.v[0];
+    const int y1 = call.v[1];
+    const int x2 = call.v[2];
+    const int y2 = call.v[3];
+    const Image* source = TargetImage();
+    Picture* picture = FindPicture(call.handle);
+    // The rectangle of the target lands at the picture's top-left corner; whatever lies
+    // outside the target or the picture is left out.
+    Image& dest = picture->image;
+    const int left = std::max(x1, 0);
+    const int top = std::max(y1, 0);
+    const int right = int(std::min<int64_t>({x2, source->width, int64_t(x1) + dest.width}));
+    const int bottom = int(std::min<int64_t>({y2, source->height, int64_t(y1) + dest.height}));
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    const Image copy = &dest == source ? *source : Image{};
+    const Image& from = &dest == source ? copy : *source;
+    // A plain screen is kept opaque; what is taken from the back screen or another plain
+    // screen is opaque already, and copied as it is.
+    const int target = State().draw.target;
+    const bool opaqueSource = target == kScreenBack || !FindPicture(target)->alphaScreen;
+    const uint32_t forceAlpha =
+        picture->screen && !picture->alphaScreen && !opaqueSource ? kOpaqueBlack : 0;
+    CopyArea(from, dest, left, top, right, bottom, x1, y1, forceAlpha);
+    // A plain screen stays opaque; a picture may have had keyed pixels covered or uncovered,
+    // and its tinted copy no longer shows it.
+    if (!picture->screen) {
+        ClassifyAlpha(picture);
+        picture->tinted = {};
+    }
 }
 
 const Image& BackScreen() {
+    FlushDrawing();
     return State().back;
 }
 
@@ -269,10 +295,10 @@ int SetDrawScreen(int screen) {
     if (TraceEnabled("SetDrawScreen")) {
         TraceCall("SetDrawScreen", TraceArgs::array({ScreenArg(screen)}));
     }
-    Graphics& g = State();
+    Graphics& state = State();
     const Image* image = nullptr;
     if (screen == kScreenBack) {
-        image = &g.back;
+        image = &state.back;
     } else if (Picture* picture = FindPicture(screen); picture != nullptr && picture->screen) {
         image = &picture->image;
     }
@@ -280,6 +306,7 @@ int SetDrawScreen(int screen) {
         return -1;
     }
     // A new target starts with the whole of itself as the draw area.
+    DrawSettings& g = state.draw;
     g.target = screen;
     g.areaX1 = 0;
     g.areaY1 = 0;
@@ -292,16 +319,10 @@ int ClearDrawScreen() {
     if (TraceEnabled("ClearDrawScreen")) {
         TraceCall("ClearDrawScreen", TraceArgs::array());
     }
-    Paint paint;
-    BeginPaint(&paint);
-    if (paint.target == nullptr) {
+    if (TargetImage() == nullptr) {
         return -1;
     }
-    // An alpha screen clears to fully transparent, any other target to the opaque colour.
-    const Picture* screen = FindPicture(State().target);
-    const bool transparent = screen != nullptr && screen->alphaScreen;
-    const uint32_t fill = State().background | (transparent ? 0 : kOpaqueBlack);
-    FillArea(*paint.target, paint.x1, paint.y1, paint.x2, paint.y2, fill);
+    RecordDraw(DrawKind::Clear, -1, {});
     return 0;
 }
 
@@ -309,17 +330,18 @@ int ScreenFlip() {
     if (TraceEnabled("ScreenFlip")) {
         TraceCall("ScreenFlip", TraceArgs::array());
     }
+    FinishFrameDrawing();
     PresentFrame(State().back);
     return 0;
 }
 
 int SetBackgroundColor(int r, int g, int b) {
-    State().background = Rgb(r, g, b);
+    State().draw.background = Rgb(r, g, b);
     return 0;
 }
 
 int SetDrawMode(int mode) {
-    State().drawMode = mode == kDrawModeBilinear ? kDrawModeBilinear : kDrawModeNearest;
+    State().draw.drawMode = mode == kDrawModeBilinear ? kDrawModeBilinear : kDrawModeNearest;
     return 0;
 }
 
@@ -336,8 +358,8 @@ int SetDrawBlendMode(int mode, int param) {
         TraceCall("SetDrawBlendMode", TraceArgs::array({name, param}));
     }
     // Unknown modes draw without blending.
-    State().blendMode = mode == kBlendAlpha ? kBlendAlpha : kBlendNone;
-    State().blendParam = Clamp255(param);
+    State().draw.blendMode = mode == kBlendAlpha ? kBlendAlpha : kBlendNone;
+    State().draw.blendParam = Clamp255(param);
     return 0;
 }
 
@@ -345,7 +367,7 @@ int SetDrawBright(int r, int g, int b) {
     if (TraceEnabled("SetDrawBright")) {
         TraceCall("SetDrawBright", TraceArgs::array({r, g, b}));
     }
-    Graphics& state = State();
+    DrawSettings& state = State().draw;
     state.brightR = Clamp255(r);
     state.brightG = Clamp255(g);
     state.brightB = Clamp255(b);
@@ -356,7 +378,7 @@ int SetDrawArea(int x1, int y1, int x2, int y2) {
     if (TraceEnabled("SetDrawArea")) {
         TraceCall("SetDrawArea", TraceArgs::array({x1, y1, x2, y2}));
     }
-    Graphics& g = State();
+    DrawSettings& g = State().draw;
     g.areaX1 = x1;
     g.areaY1 = y1;
     g.areaX2 = x2;
@@ -406,6 +428,7 @@ int SaveDrawScreenToBMP(int x1, int y1, int x2, int y2, const char* path) {
     if (TraceEnabled("SaveDrawScreenToBMP")) {
         TraceCall("SaveDrawScreenToBMP", TraceArgs::array({x1, y1, x2, y2, TracePath(path)}));
     }
+    FlushDrawing();
     const Image* source = TargetImage();
     if (source == nullptr || path == nullptr || x1 < 0 || y1 < 0 || x2 > source->width ||
         y2 > source->height || x1 >= x2 || y1 >= y2) {
@@ -447,36 +470,10 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle) {
     if (TraceEnabled("GetDrawScreenGraph")) {
         TraceCall("GetDrawScreenGraph", TraceArgs::array({x1, y1, x2, y2, handle}));
     }
-    const Image* source = TargetImage();
-    Picture* picture = FindPicture(handle);
-    if (source == nullptr || picture == nullptr) {
+    if (TargetImage() == nullptr || FindPicture(handle) == nullptr) {
         return -1;
     }
-    // The rectangle of the target lands at the picture's top-left corner; whatever lies
-    // outside the target or the picture is left out.
-    Image& dest = picture->image;
-    const int left = std::max(x1, 0);
-    const int top = std::max(y1, 0);
-    const int right = int(std::min<int64_t>({x2, source->width, int64_t(x1) + dest.width}));
-    const int bottom = int(std::min<int64_t>({y2, source->height, int64_t(y1) + dest.height}));
-    if (left >= right || top >= bottom) {
-        return 0;
-    }
-    const Image copy = &dest == source ? *source : Image{};
-    const Image& from = &dest == source ? copy : *source;
-    // A plain screen is kept opaque; what is taken from the back screen or another plain
-    // screen is opaque already, and copied as it is.
-    const bool opaqueSource =
-        State().target == kScreenBack || !FindPicture(State().target)->alphaScreen;
-    const uint32_t forceAlpha =
-        picture->screen && !picture->alphaScreen && !opaqueSource ? kOpaqueBlack : 0;
-    CopyArea(from, dest, left, top, right, bottom, x1, y1, forceAlpha);
-    // A plain screen stays opaque; a picture may have had keyed pixels covered or uncovered,
-    // and its tinted copy no longer shows it.
-    if (!picture->screen) {
-        ClassifyAlpha(picture);
-        picture->tinted = {};
-    }
+    RecordDraw(DrawKind::ScreenCopy, handle, {x1, y1, x2, y2});
     return 0;
 }
 
@@ -488,6 +485,8 @@ int DeleteGraph(int handle) {
     if (picture == nullptr) {
         return -1;
     }
+    // The frame's kept calls may read or write it.
+    FlushDrawing();
     Graphics& g = State();
     --(picture->screen ? g.liveScreens : g.livePictures);
     g.pictures[handle - 1].reset();

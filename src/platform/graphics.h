@@ -4,9 +4,12 @@
 
 #include "platform/held_memory.h"
 #include "platform/internal.h"
+#include "platform/platform.h"
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -70,6 +73,86 @@ inline constexpr size_t kHeldBytesPerPixel = 5;
 
 // Sets a picture's opaque, keyMask, shown area and runs from its pixels.
 void ClassifyAlpha(Picture* picture);
+
+// The back screen's size.
+inline constexpr int kBackWidth = 800;
+inline constexpr int kBackHeight = 600;
+
+// The settings a drawing call is carried out with.
+struct DrawSettings {
+    int target = kScreenBack;
+    // The draw area, x2 and y2 exclusive.
+    int areaX1 = 0;
+    int areaY1 = 0;
+    int areaX2 = kBackWidth;
+    int areaY2 = kBackHeight;
+    int blendMode = kBlendNone;
+    int blendParam = 255;
+    int brightR = 255;
+    int brightG = 255;
+    int brightB = 255;
+    int drawMode = kDrawModeNearest;
+    uint32_t background = 0; // 0xRRGGBB, what clearing fills with
+    bool operator==(const DrawSettings&) const = default;
+};
+
+// The settings drawing uses now.
+DrawSettings& CurrentDrawSettings();
+
+// A drawing call kept to be carried out when its pixels are needed (see FinishFrameDrawing).
+enum class DrawKind : uint8_t {
+    Clear,       // the draw area filled with the background
+    Box,         // v: x1, y1, x2, y2, colour, fill
+    Line,        // v: x1, y1, x2, y2, colour, thickness
+    Picture,     // handle; v: x, y, srcX, srcY, width, height, trans, turn
+    Transformed, // handle; v: x, y, trans, turn; real: centre x, centre y, scale, angle
+    ScreenCopy,  // handle (the picture written); v: x1, y1, x2, y2 of the target
+    Text,        // handle (the font); v: x, y, colour, edge colour; text
+};
+
+struct DrawCall {
+    DrawKind kind = DrawKind::Clear;
+    int handle = -1;
+    int v[8] = {};
+    double real[4] = {};
+    std::u16string text;
+    DrawSettings settings;
+    bool operator==(const DrawCall&) const = default;
+};
+
+// --- the frame's drawing (graphics_frame.cpp) ---
+// Keeps a call, made with the current settings, for the frame's list (v and real at most
+// as many as DrawCall holds).
+void RecordDraw(DrawKind kind, int handle, std::initializer_list<int> v,
+                std::initializer_list<double> real = {}, std::u16string text = {});
+// Carries out every call kept so far, so that the pixels of the back screen and every
+// picture are as the calls made them: before anything reads pixels or deletes a picture.
+void FlushDrawing();
+// Before drawing made at once, not kept (DrawCoverage called by itself): carries out what
+// is kept, and the frame is not one that may be left as the last one left it.
+void DrawnDirectly();
+// At the end of a frame: carries out what the frame kept. A frame whose list is the same
+// as the last frame's, and whose pixels cannot depend on what its targets held before it
+// (each image it writes is first filled whole), would leave every pixel as the last frame
+// left it, so nothing is carried out (see BackScreenAsBefore).
+void FinishFrameDrawing();
+// Forgets the kept calls and the last frame's list (a fresh start of a run).
+void ForgetDrawing();
+// Whether a frame whose list repeats the last one's may be left as it is; on by default.
+// Off, every frame is carried out whole: the tests compare both ways.
+void SetFrameReuse(bool on);
+// How many frames were carried out since the run started, and how many left as they were.
+void CountFrames(int* composed, int* reused);
+
+// Each carries out one call with the current settings, which the caller has set to the
+// call's (graphics.cpp, graphics_draw.cpp and text.cpp).
+void ClearNow();
+void ScreenCopyNow(const DrawCall& call);
+void BoxNow(const DrawCall& call);
+void LineNow(const DrawCall& call);
+void PictureNow(const DrawCall& call);
+void TransformedNow(const DrawCall& call);
+void TextNow(const DrawCall& call);
 
 // Everything a drawing operation needs, resolved once per call.
 struct Paint {

@@ -697,6 +697,7 @@ template <bool kFaded>
 
 PIXEL_LOOPS void DrawCoverage(int x, int y, int width, int height, const uint8_t* coverage,
                               unsigned colour) {
+    DrawnDirectly();
     Paint paint;
     if (!BeginPaint(&paint) || coverage == nullptr) {
         return;
@@ -717,6 +718,66 @@ PIXEL_LOOPS void DrawCoverage(int x, int y, int width, int height, const uint8_t
     }
 }
 
+void BoxNow(const DrawCall& call) {
+    const int x1 = call.v[0];
+    const int y1 = call.v[1];
+    const int x2 = call.v[2];
+    const int y2 = call.v[3];
+    Paint paint;
+    if (!BeginPaint(&paint)) {
+        return;
+    }
+    const uint32_t rgb = paint.bright ? Tint(paint, unsigned(call.v[4])) : call.v[4] & 0xFFFFFF;
+    if (call.v[5] != FALSE) {
+        FillClipped(paint, x1, y1, x2, y2, rgb);
+        return;
+    }
+    // The frame's four sides, none overlapping, so blending touches each pixel once.
+    FillClipped(paint, x1, y1, x2, y1 + 1, rgb);
+    if (y2 - 1 > y1) {
+        FillClipped(paint, x1, y2 - 1, x2, y2, rgb);
+    }
+    FillClipped(paint, x1, y1 + 1, x1 + 1, y2 - 1, rgb);
+    if (x2 - 1 > x1) {
+        FillClipped(paint, x2 - 1, y1 + 1, x2, y2 - 1, rgb);
+    }
+}
+
+void LineNow(const DrawCall& call) {
+    Paint paint;
+    if (!BeginPaint(&paint)) {
+        return;
+    }
+    const uint32_t rgb = paint.bright ? Tint(paint, unsigned(call.v[4])) : call.v[4] & 0xFFFFFF;
+    const int* v = call.v;
+    if (v[5] <= 1) {
+        ThinLine(paint, v[0], v[1], v[2], v[3], rgb);
+    } else {
+        ThickLine(paint, v[0], v[1], v[2], v[3], v[5], rgb);
+    }
+}
+
+void PictureNow(const DrawCall& call) {
+    Paint paint;
+    if (!BeginPaint(&paint)) {
+        return;
+    }
+    const int* v = call.v;
+    Blit(paint, *FindPicture(call.handle), v[2], v[3], v[4], v[5], v[0], v[1], v[6] != FALSE,
+         v[7] != FALSE);
+}
+
+void TransformedNow(const DrawCall& call) {
+    Paint paint;
+    if (!BeginPaint(&paint)) {
+        return;
+    }
+    const int* v = call.v;
+    const double* real = call.real;
+    Transform(paint, *FindPicture(call.handle), v[0], v[1], real[0], real[1], real[2], real[3],
+              v[2] != FALSE, v[3] != FALSE);
+}
+
 } // namespace platform
 
 using namespace platform;
@@ -725,23 +786,19 @@ namespace {
 
 int DrawPicture(int x, int y, int srcX, int srcY, int width, int height, int handle, int trans,
                 int turn) {
-    Picture* picture = FindPicture(handle);
-    Paint paint;
-    if (picture == nullptr || !BeginPaint(&paint)) {
-        return picture == nullptr ? -1 : 0;
+    if (FindPicture(handle) == nullptr) {
+        return -1;
     }
-    Blit(paint, *picture, srcX, srcY, width, height, x, y, trans != FALSE, turn != FALSE);
+    RecordDraw(DrawKind::Picture, handle, {x, y, srcX, srcY, width, height, trans, turn});
     return 0;
 }
 
 int DrawTransformed(int x, int y, double cx, double cy, double scale, double angle, int handle,
                     int trans, int turn) {
-    Picture* picture = FindPicture(handle);
-    Paint paint;
-    if (picture == nullptr || !BeginPaint(&paint)) {
-        return picture == nullptr ? -1 : 0;
+    if (FindPicture(handle) == nullptr) {
+        return -1;
     }
-    Transform(paint, *picture, x, y, cx, cy, scale, angle, trans != FALSE, turn != FALSE);
+    RecordDraw(DrawKind::Transformed, handle, {x, y, trans, turn}, {cx, cy, scale, angle});
     return 0;
 }
 
@@ -761,23 +818,8 @@ int DrawBox(int x1, int y1, int x2, int y2, unsigned colour, int fill) {
     if (TraceEnabled("DrawBox")) {
         TraceCall("DrawBox", TraceArgs::array({x1, y1, x2, y2, colour & 0xFFFFFF, fill}));
     }
-    Paint paint;
-    if (!BeginPaint(&paint) || x1 >= x2 || y1 >= y2) {
-        return 0;
-    }
-    const uint32_t rgb = paint.bright ? Tint(paint, colour) : colour & 0xFFFFFF;
-    if (fill != FALSE) {
-        FillClipped(paint, x1, y1, x2, y2, rgb);
-        return 0;
-    }
-    // The frame's four sides, none overlapping, so blending touches each pixel once.
-    FillClipped(paint, x1, y1, x2, y1 + 1, rgb);
-    if (y2 - 1 > y1) {
-        FillClipped(paint, x1, y2 - 1, x2, y2, rgb);
-    }
-    FillClipped(paint, x1, y1 + 1, x1 + 1, y2 - 1, rgb);
-    if (x2 - 1 > x1) {
-        FillClipped(paint, x2 - 1, y1 + 1, x2, y2 - 1, rgb);
+    if (x1 < x2 && y1 < y2) {
+        RecordDraw(DrawKind::Box, -1, {x1, y1, x2, y2, int(colour), fill});
     }
     return 0;
 }
@@ -786,16 +828,7 @@ int DrawLine(int x1, int y1, int x2, int y2, unsigned colour, int thickness) {
     if (TraceEnabled("DrawLine")) {
         TraceCall("DrawLine", TraceArgs::array({x1, y1, x2, y2, colour & 0xFFFFFF, thickness}));
     }
-    Paint paint;
-    if (!BeginPaint(&paint)) {
-        return 0;
-    }
-    const uint32_t rgb = paint.bright ? Tint(paint, colour) : colour & 0xFFFFFF;
-    if (thickness <= 1) {
-        ThinLine(paint, x1, y1, x2, y2, rgb);
-    } else {
-        ThickLine(paint, x1, y1, x2, y2, thickness, rgb);
-    }
+    RecordDraw(DrawKind::Line, -1, {x1, y1, x2, y2, int(colour), thickness});
     return 0;
 }
 

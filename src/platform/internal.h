@@ -50,6 +50,9 @@ const Image& BackScreen();
 // Frees every picture and screen, restarts handle numbering, clears the back screen to
 // black and restores the default draw settings: a fresh start for each run.
 void ResetGraphics();
+// True when the last ScreenFlip left the back screen as the frame before it left it (the
+// frame repeated the last one's drawing), so that presenting it shows nothing new.
+bool BackScreenAsBefore();
 // The live pictures and screens.
 void CountLivePictures(int* pictures, int* screens);
 // Writes a picture as a PNG file; false on failure.

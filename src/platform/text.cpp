@@ -3,6 +3,7 @@
 // FindFontFile), FreeType renders
 // the glyphs once into coverage masks. A string's edge is composed into one mask, so that
 // overlapping glyph edges blend only once; the glyphs' bodies are drawn over it.
+#include "platform/graphics.h"
 #include "platform/held_memory.h"
 #include "platform/host.h"
 #include "platform/internal.h"
@@ -324,6 +325,37 @@ void DrawText(int x, int y, const std::u16string& characters, Font& font, unsign
     }
 }
 
+// Keeps a string to be drawn with the frame, unless all of it lies outside the draw
+// area (as an overlay placed off the screen does): a call that draws nothing would only
+// make frames that look alike seem to differ.
+void RecordText(int x, int y, std::u16string characters, int handle, unsigned colour,
+                unsigned edgeColour) {
+    Font& font = *FindFont(handle);
+    // The box every glyph's body and edge falls in.
+    int64_t left = INT64_MAX;
+    int64_t top = INT64_MAX;
+    int64_t right = INT64_MIN;
+    int64_t bottom = INT64_MIN;
+    int64_t pen = x;
+    for (const char16_t c : characters) {
+        const Glyph& glyph = GetGlyph(font, c);
+        if (!glyph.body.empty()) {
+            left = std::min(left, pen + glyph.left - 1);
+            top = std::min<int64_t>(top, int64_t(y) + glyph.top - 1);
+            right = std::max<int64_t>(right, pen + glyph.left + glyph.width + 1);
+            bottom = std::max<int64_t>(bottom, int64_t(y) + glyph.top + glyph.height + 1);
+        }
+        pen += glyph.advance;
+    }
+    Paint paint;
+    if (!BeginPaint(&paint) || left >= paint.x2 || right <= paint.x1 || top >= paint.y2 ||
+        bottom <= paint.y1) {
+        return;
+    }
+    RecordDraw(DrawKind::Text, handle, {x, y, int(colour), int(edgeColour)}, {},
+               std::move(characters));
+}
+
 int DefaultFont() {
     if (FindFont(text.defaultFont) == nullptr) {
         text.defaultFont = MakeFont(kGothicFamily, kDefaultFontSize, false);
@@ -334,6 +366,8 @@ int DefaultFont() {
 } // namespace
 
 void ResetText() {
+    // Font handles are numbered afresh: no kept call may name an old one.
+    ForgetDrawing();
     text.fonts.clear();
     text.nextHandle = 0;
     text.defaultFont = -1;
@@ -343,6 +377,11 @@ void ResetText() {
         FT_Done_Face(face);
     }
     text.faces.clear();
+}
+
+void TextNow(const DrawCall& call) {
+    DrawText(call.v[0], call.v[1], call.text, *FindFont(call.handle), unsigned(call.v[2]),
+             unsigned(call.v[3]));
 }
 
 int LiveFonts() {
@@ -366,6 +405,8 @@ int CreateFontToHandle(const char* face, int size, int thickness, int type) {
 
 int DeleteFontToHandle(int font) {
     platform::TraceCall("DeleteFontToHandle", {font});
+    // The frame's kept strings may be drawn with it.
+    platform::FlushDrawing();
     return platform::text.fonts.erase(font) == 1 ? 0 : -1;
 }
 
@@ -379,7 +420,7 @@ int DrawStringToHandle(int x, int y, const char* text, unsigned colour, int font
     if (found == nullptr || text == nullptr) {
         return -1;
     }
-    platform::DrawText(x, y, Cp932ToUtf16(text), *found, colour, edgeColour);
+    platform::RecordText(x, y, Cp932ToUtf16(text), font, colour, edgeColour);
     return 0;
 }
 
@@ -438,11 +479,11 @@ int DrawFormatString(int x, int y, unsigned colour, const char* format, ...) {
         platform::TraceCall("DrawFormatString",
                             {x, y, colour & 0xFFFFFF, platform::TraceText(formatted.c_str())});
     }
-    platform::Font* font = platform::FindFont(platform::DefaultFont());
-    if (font == nullptr) {
+    const int font = platform::DefaultFont();
+    if (platform::FindFont(font) == nullptr) {
         return -1;
     }
-    platform::DrawText(x, y, Cp932ToUtf16(formatted), *font, colour, 0);
+    platform::RecordText(x, y, Cp932ToUtf16(formatted), font, colour, 0);
     return 0;
 }
 

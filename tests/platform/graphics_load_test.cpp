@@ -315,6 +315,7 @@ TEST_F(GraphicsLoadTest, SavePngWritesWhatLoadGraphReadsBack) {
     DrawLine(0, 0, 40, 30, 0xFFEE00, 3);
     DrawBox(5, 5, 9, 9, 0x408080, TRUE);
     SetDrawScreen(kScreenBack);
+    FlushDrawing(); // the drawing is kept until its pixels are needed
     const Picture& drawn = *FindPicture(screen);
     ASSERT_TRUE(SavePng(drawn.image, folder_ + "/shot.png"));
     EXPECT_FALSE(SavePng(drawn.image, folder_ + "/no/such/folder/shot.png"));

@@ -150,6 +150,7 @@ TEST_F(PixelRunsTest, TintedCopyGivesThePixelsOfTintingWhileDrawing) {
         // New pixels taken from the screen, against a fresh picture made of them.
         FillBack(5);
         GetDrawScreenGraph(10, 10, 10 + kWidth, 10 + kHeight, picture);
+        FlushDrawing(); // the copy is kept until its pixels are needed
         Picture same = *FindPicture(picture);
         same.tinted = {};
         const int fresh = AddPicture(std::move(same));
