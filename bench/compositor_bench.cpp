@@ -1,6 +1,7 @@
 // Timings of the software compositor on the drawing a frame of the game does most: whole
 // screens copied, a whole-screen picture blended, and a map of colour-keyed tiles.
 #include "platform/backend.h"
+#include "platform/internal.h"
 #include "platform/platform.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,11 @@ namespace {
 // median carries other processes' time, the minimum shows the compositor's own.
 double Fastest(const std::vector<double>& times) {
     return *std::min_element(times.begin(), times.end());
+}
+
+// Carries out the drawing the iteration kept, as reading the back screen does.
+void Composed() {
+    benchmark::DoNotOptimize(platform::BackScreen().pixels.data());
 }
 
 constexpr int kTileset = 256; // a 256 x 256 tileset of 8 x 8 tiles of 32 x 32
@@ -91,6 +97,7 @@ void BM_ScreenCopy(benchmark::State& state) {
     const int source = PaintedScreen();
     for (auto _ : state) {
         DrawGraph(0, 0, source, FALSE);
+        Composed();
     }
     DeleteGraph(source);
 }
@@ -102,6 +109,7 @@ void BM_WholeScreenAlphaBlended(benchmark::State& state) {
     SetDrawBlendMode(kBlendAlpha, 128);
     for (auto _ : state) {
         DrawGraph(0, 0, picture, TRUE);
+        Composed();
     }
     SetDrawBlendMode(kBlendNone, 0);
     DeleteGraph(picture);
@@ -123,6 +131,7 @@ void BM_600ColourKeyedTiles(benchmark::State& state) {
             DrawRectGraph((i % 25) * 32, (i / 25) * 32 - 16, (tile % 8) * 32, (tile / 8) * 32, 32,
                           32, tiles, TRUE, FALSE);
         }
+        Composed();
     }
     DeleteGraph(tiles);
 }

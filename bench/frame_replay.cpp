@@ -179,6 +179,8 @@ void DrawReplay(const ReplayFrame& replay) {
             break;
         }
     }
+    // The calls are kept until their pixels are needed.
+    platform::FlushDrawing();
 }
 
 // --- SDL ---

@@ -1,6 +1,7 @@
 // The stage with a crowd: its logic tick, 128 actors each walking four legs along its row
 // with their 512 orders queued at once as an act script queues them, and its drawing.
 #include "platform/backend.h"
+#include "platform/internal.h"
 #include "platform/platform.h"
 #include "stage/actors.h"
 #include "stage/map_items.h"
@@ -114,6 +115,8 @@ void BM_CrowdDraw(benchmark::State& state) {
     }
     for (auto _ : state) {
         DrawStage(kLightingDaylight, -1, -1);
+        // Drawing is carried out when the back screen is read.
+        benchmark::DoNotOptimize(platform::BackScreen().pixels.data());
     }
     ClearCrowd(folder);
 }

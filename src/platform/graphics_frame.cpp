@@ -14,8 +14,7 @@ namespace {
 constexpr size_t kSpareCalls = 64;
 
 struct FrameDrawing {
-    std::vector<DrawCall> calls; // this frame's calls
-    size_t done = 0;             // how many of them have been carried out
+    std::vector<DrawCall> calls; // this frame's calls not yet carried out
     // False once this frame's pixels were changed before its end: by calls carried out for
     // a reader, or by drawing outside the kept calls.
     bool whole = true;
@@ -142,16 +141,13 @@ void CarryOut(const DrawCall& call) {
     }
 }
 
-// Carries out the calls not yet carried out, each with its own settings; the settings
-// made since the last call are kept.
-void CarryOutRest() {
-    if (drawing.done == drawing.calls.size()) {
-        return;
-    }
+// Carries out the kept calls, each with its own settings; the settings made since the
+// last call are kept.
+void CarryOutCalls() {
     const DrawSettings now = CurrentDrawSettings();
     drawing.replaying = true;
-    for (; drawing.done < drawing.calls.size(); ++drawing.done) {
-        CarryOut(drawing.calls[drawing.done]);
+    for (const DrawCall& call : drawing.calls) {
+        CarryOut(call);
     }
     drawing.replaying = false;
     CurrentDrawSettings() = now;
@@ -175,11 +171,12 @@ void RecordDraw(DrawKind kind, int handle, std::initializer_list<int> v,
 }
 
 void FlushDrawing() {
-    if (drawing.replaying || drawing.done == drawing.calls.size()) {
+    if (drawing.replaying || drawing.calls.empty()) {
         return;
     }
+    CarryOutCalls();
+    drawing.calls.clear();
     drawing.whole = false;
-    CarryOutRest();
 }
 
 void DrawnDirectly() {
@@ -196,7 +193,7 @@ void FinishFrameDrawing() {
     if (same) {
         ++d.reused;
     } else {
-        CarryOutRest();
+        CarryOutCalls();
         ++d.composed;
     }
     std::swap(d.last, d.calls);
@@ -213,7 +210,6 @@ void FinishFrameDrawing() {
         d.calls = std::vector<DrawCall>();
         d.calls.reserve(d.last.size() + kSpareCalls);
     }
-    d.done = 0;
     d.whole = true;
 }
 
@@ -222,7 +218,6 @@ void ForgetDrawing() {
     drawing.last.clear();
     drawing.lastValid = false;
     drawing.asBefore = false;
-    drawing.done = 0;
     drawing.whole = true;
     drawing.composed = 0;
     drawing.reused = 0;
