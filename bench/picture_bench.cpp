@@ -1,7 +1,7 @@
 // Loading a standing picture as a conversation's first page does: a 300 x 480 BMP of the
 // demo with its colour key, read, decoded and classified, then deleted again. In the
 // window backend (on SDL's dummy drivers without a display), whose heap keeps the pages
-// of freed pictures for the next.
+// of freed pictures for the next; the label names the video driver and renderer.
 #include "busy_act.h"
 
 #include "platform/backend.h"
@@ -40,6 +40,7 @@ void BM_StandingPictureLoad(benchmark::State& state) {
         }
         DeleteGraph(handle);
     }
+    state.SetLabel(platform::WindowDriverName());
     PlatformEnd();
     platform::FinishRun();
     RemoveGameFolder(folder);

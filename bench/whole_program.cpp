@@ -142,8 +142,10 @@ struct ChildPlay {
 // only when asked to.
 const std::vector<std::string> kDummySoundDevice = {"SDL_AUDIODRIVER=dummy",
                                                     "KARUNERA_HEADLESS_AUDIO=1"};
-// With no sound device: a driver SDL does not have, so that none opens.
-const std::vector<std::string> kNoSoundDevice = {"SDL_AUDIODRIVER=none"};
+// With no sound device: none asked for, whatever this process's environment says, and a
+// driver SDL does not have, so that none opens.
+const std::vector<std::string> kNoSoundDevice = {"SDL_AUDIODRIVER=none",
+                                                 "KARUNERA_HEADLESS_AUDIO="};
 
 // Plays the game folder in a child process, this program started again (PlayAsChild), with
 // folder/input.txt as its input when there is one: its trace is folder/trace.jsonl, its
@@ -317,7 +319,8 @@ BENCHMARK(BM_BusyLogicTick)
     ->Iterations(QuickMode() ? 90 : 900);
 
 // From process start to the first presented frame of the game (the opening notice), and
-// the program's end right after it.
+// the program's end right after it, headless with no sound device: the processor time of
+// every thread and the peak memory, both the child's own.
 void BM_StartToFirstFrame(benchmark::State& state) {
     const std::string folder = MakeDemoFolder();
     if (folder.empty()) {
@@ -326,7 +329,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
     RunTotals totals;
     for (auto _ : state) {
-        const ChildRun run = RunChild({KARUNERA_TOOL, "run", "--root", folder, "--frames", "1"});
+        const ChildRun run =
+            RunChild({KARUNERA_TOOL, "run", "--root", folder, "--frames", "1"}, kNoSoundDevice);
         if (!run.exitedCleanly) {
             state.SkipWithError("the run failed");
             break;
@@ -436,7 +440,7 @@ void BM_DemoRouteWithCtrlHeld(benchmark::State& state) {
         const ChildRun run =
             PlayChild(folder, {.frames = frames,
                                .traceOps = "ScreenFlip,FileRead_open",
-                               .env = withDevice ? kDummySoundDevice : std::vector<std::string>{}});
+                               .env = withDevice ? kDummySoundDevice : kNoSoundDevice});
         const std::string drivers = DriversPlayed(folder);
         if (!run.exitedCleanly || drivers.empty()) {
             state.SkipWithError("the run failed");
@@ -537,7 +541,8 @@ std::string SquarePicture(uint32_t side) {
 
 // The route of BM_DemoRouteWithCtrlHeld from the title on for 1500 frames (the notice,
 // the title and the prologue's first acts) with every picture of the demo an 8192 x 8192
-// PNG: the peak memory of the run, and how many pictures loaded and how many were refused.
+// PNG, headless with no sound device: the peak memory of the run (the child's own), and how
+// many pictures loaded and how many were refused.
 // A quick run makes do with 100 frames and pictures of 1024 x 1024.
 void BM_DemoRouteWithHugePictures(benchmark::State& state) {
     const std::string picture = SquarePicture(QuickMode() ? 1024 : 8192);
@@ -553,7 +558,7 @@ void BM_DemoRouteWithHugePictures(benchmark::State& state) {
         const ChildRun run = RunChild(
             {KARUNERA_TOOL, "run", "--root", folder, "--frames", std::to_string(frames), "--input",
              folder + "/input.txt", "--trace", folder + "/trace.jsonl", "--trace-ops", "LoadGraph"},
-            {}, true);
+            kNoSoundDevice, true);
         if (!run.exitedCleanly) {
             state.SkipWithError("the run failed");
             break;
