@@ -58,8 +58,14 @@ void TitleInit() {
     t.altView = false;
     t.manualSave = true;
     t.prologueSkip = false;
-    t.picture1 = LoadGraph(Utf8ToCp932(".\\graphic\\メニュー\\タイトル画面１.bmp").c_str());
-    t.picture2 = LoadGraph(Utf8ToCp932(".\\graphic\\メニュー\\タイトル画面２.bmp").c_str());
+    // Loaded at the first visit and kept for the run, so that every later visit holds the
+    // same and loads nothing (a missing one is asked for again).
+    if (t.picture1 == -1) {
+        t.picture1 = LoadGraph(Utf8ToCp932(".\\graphic\\メニュー\\タイトル画面１.bmp").c_str());
+    }
+    if (t.picture2 == -1) {
+        t.picture2 = LoadGraph(Utf8ToCp932(".\\graphic\\メニュー\\タイトル画面２.bmp").c_str());
+    }
     t.largeFont = CreateMenuFont(24);
     t.smallFont = CreateMenuFont(16);
     ReadBookmarks();
@@ -202,10 +208,6 @@ void StepPictureFade() {
 void TitleLeave() {
     TitleScene& t = titleScene;
     ReleaseSlotStamps();
-    DeleteGraph(t.picture1);
-    DeleteGraph(t.picture2);
-    t.picture1 = -1;
-    t.picture2 = -1;
     DeleteMenuFont(t.largeFont);
     DeleteMenuFont(t.smallFont);
     if (t.nextScene == kSceneInGame) {

@@ -82,9 +82,13 @@ void OpenZip(const std::string& hostPath, int fd, OpenArchive* archive) {
     if (archive->zip == nullptr) {
         close(fd); // zip_fdopen keeps the descriptor only when it succeeds
         archive->reason = OpenFailure(code);
-    } else if (!KeyOpens(archive->zip.get())) {
-        archive->zip.reset();
-        archive->reason = "it was made with another key";
+    } else {
+        // The other entries' keys meanwhile, while the first is tried here.
+        DeriveKeysAhead(hostPath, archives.key);
+        if (!KeyOpens(archive->zip.get())) {
+            archive->zip.reset();
+            archive->reason = "it was made with another key";
+        }
     }
     if (archive->zip == nullptr) {
         const std::string name = hostPath.substr(hostPath.rfind('/') + 1);
@@ -250,6 +254,22 @@ bool ReadArchivedFile(const ContentFile& file, bool fresh, std::vector<unsigned 
         return false;
     }
     return true;
+}
+
+void DeriveArchiveKeysAhead() {
+    if (!archives.enabled) {
+        return;
+    }
+    namespace fs = std::filesystem;
+    const std::string ending = "." + archives.extension;
+    std::error_code error;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(FsPath(WorkingFolder()), error)) {
+        const std::string hostPath = HostPathOf(entry.path());
+        if (hostPath.ends_with(ending) && entry.is_regular_file(error)) {
+            DeriveKeysAhead(hostPath, archives.key);
+        }
+    }
 }
 
 std::string ArchiveFileName(const std::string& folder) {

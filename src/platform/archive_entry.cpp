@@ -13,11 +13,22 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
+
+// The browser build has no threads: there each key is derived when its entry is opened.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define KARUNERA_KEYS_AHEAD 0
+#else
+#define KARUNERA_KEYS_AHEAD 1
+#endif
 
 namespace platform {
 namespace {
@@ -44,12 +55,26 @@ struct DerivedKeys {
     std::array<uint8_t, kCheckSize> check;
 };
 
-// Keys by archive key and salt, and the files already said to be damaged. The mixer's
-// loading thread opens entries too, hence the lock.
+// An archive whose entries' keys are to be derived ahead: its host file and the key.
+struct ArchiveAhead {
+    std::string hostPath;
+    std::string key;
+};
+
+// Keys by archive key and salt, the salts being derived now, and the files already said to
+// be damaged. Keys are derived ahead on a thread of their own and the mixer's loading
+// thread opens entries too, hence the lock. An open that needs a key being derived waits
+// for it (derived is notified as each is kept) rather than deriving it a second time.
 struct EntryState {
     std::mutex lock;
+    std::condition_variable_any derived;
     std::map<std::string, DerivedKeys> keys;
+    std::set<std::string> deriving;
     std::set<std::string> reported;
+    std::deque<ArchiveAhead> ahead;
+#if KARUNERA_KEYS_AHEAD
+    std::jthread worker; // last, so that it is stopped and joined before the rest goes
+#endif
 };
 
 EntryState& State() {
@@ -57,16 +82,13 @@ EntryState& State() {
     return state;
 }
 
-DerivedKeys KeysFor(const std::string& key, const uint8_t* salt) {
-    const std::string id = key + '\0' + std::string(reinterpret_cast<const char*>(salt), kSaltSize);
-    EntryState& state = State();
-    {
-        const std::lock_guard<std::mutex> hold(state.lock);
-        const auto found = state.keys.find(id);
-        if (found != state.keys.end()) {
-            return found->second;
-        }
-    }
+// The cache's name for a key and a salt.
+std::string KeyId(const std::string& key, const uint8_t* salt) {
+    return key + '\0' + std::string(reinterpret_cast<const char*>(salt), kSaltSize);
+}
+
+// PBKDF2 of the key and salt: by design slow (about 13 M instructions).
+DerivedKeys Derive(const std::string& key, const uint8_t* salt) {
     uint8_t derived[2 * kKeySize + kCheckSize];
     pbkdf2_hmac_sha1(key.size(), reinterpret_cast<const uint8_t*>(key.data()), kRounds, kSaltSize,
                      salt, sizeof derived, derived);
@@ -74,9 +96,41 @@ DerivedKeys KeysFor(const std::string& key, const uint8_t* salt) {
     std::copy_n(derived, kKeySize, keys.cipher.begin());
     std::copy_n(derived + kKeySize, kKeySize, keys.code.begin());
     std::copy_n(derived + 2 * kKeySize, kCheckSize, keys.check.begin());
-    const std::lock_guard<std::mutex> hold(state.lock);
-    state.keys.emplace(id, keys);
     return keys;
+}
+
+// Derives the keys of id (key and salt) and keeps them, unless they are kept already or
+// being derived: then a caller that waits gets them once they are, and one that does not
+// gets nothing. hold is locked on entry and on return, unlocked while deriving.
+std::optional<DerivedKeys> DeriveOnce(std::unique_lock<std::mutex>& hold, const std::string& id,
+                                      const std::string& key, const uint8_t* salt, bool wait) {
+    EntryState& state = State();
+    for (;;) {
+        const auto found = state.keys.find(id);
+        if (found != state.keys.end()) {
+            return wait ? std::optional(found->second) : std::nullopt;
+        }
+        if (state.deriving.count(id) == 0) {
+            break;
+        }
+        if (!wait) {
+            return std::nullopt;
+        }
+        state.derived.wait(hold);
+    }
+    state.deriving.insert(id);
+    hold.unlock();
+    const DerivedKeys keys = Derive(key, salt);
+    hold.lock();
+    state.deriving.erase(id);
+    state.keys.emplace(id, keys);
+    state.derived.notify_all();
+    return keys;
+}
+
+DerivedKeys KeysFor(const std::string& key, const uint8_t* salt) {
+    std::unique_lock hold(State().lock);
+    return *DeriveOnce(hold, KeyId(key, salt), key, salt, true);
 }
 
 // Reads up to count bytes at offset of the raw file; how many were read.
@@ -119,6 +173,51 @@ bool Inflate(const std::vector<unsigned char>& data, uint64_t size,
     inflateEnd(&stream);
     return result == Z_STREAM_END && bytes->size() == size;
 }
+
+#if KARUNERA_KEYS_AHEAD
+// Derives the keys of the encrypted entries of an archive that are not kept yet, in the
+// entries' order, until asked to stop. The archive is opened afresh, so that nothing here
+// shares the main thread's handle; one that cannot be read is passed over in silence
+// (opening it says why).
+void DeriveArchiveKeys(const ArchiveAhead& archive, const std::stop_token& stop) {
+    int code = 0;
+    const ZipPointer zip(zip_open(archive.hostPath.c_str(), ZIP_RDONLY, &code));
+    const zip_int64_t count = zip == nullptr ? 0 : zip_get_num_entries(zip.get(), 0);
+    for (zip_int64_t i = 0; i < count && !stop.stop_requested(); ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t stat;
+        if (zip_stat_index(zip.get(), index, 0, &stat) != 0 ||
+            (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 ||
+            stat.encryption_method != ZIP_EM_AES_256) {
+            continue;
+        }
+        const ZipFilePointer raw(zip_fopen_index(zip.get(), index, ZIP_FL_ENCRYPTED));
+        uint8_t salt[kSaltSize];
+        if (raw == nullptr || ReadRaw(raw.get(), 0, salt, kSaltSize) != kSaltSize) {
+            continue;
+        }
+        std::unique_lock hold(State().lock);
+        DeriveOnce(hold, KeyId(archive.key, salt), archive.key, salt, false);
+    }
+}
+
+// The thread that derives keys ahead: the archives handed to it, in turn.
+void RunKeysAhead(std::stop_token stop) {
+    EntryState& state = State();
+    for (;;) {
+        ArchiveAhead next;
+        {
+            std::unique_lock hold(state.lock);
+            if (!state.derived.wait(hold, stop, [&state] { return !state.ahead.empty(); })) {
+                return;
+            }
+            next = std::move(state.ahead.front());
+            state.ahead.pop_front();
+        }
+        DeriveArchiveKeys(next, stop);
+    }
+}
+#endif
 
 uint32_t Crc32(uint32_t crc, const unsigned char* data, size_t count) {
     while (count > 0) {
@@ -308,6 +407,20 @@ bool ReadWholeEntry(zip_t* zip, const std::string& name, const std::string& show
         ReportDamagedEntry(shownPath);
     }
     return whole;
+}
+
+void DeriveKeysAhead([[maybe_unused]] const std::string& hostPath,
+                     [[maybe_unused]] const std::string& key) {
+#if KARUNERA_KEYS_AHEAD
+    EntryState& state = State();
+    const std::lock_guard hold(state.lock);
+    state.ahead.push_back({hostPath, key});
+    if (!state.worker.joinable()) {
+        state.worker = std::jthread(RunKeysAhead);
+    }
+    // All: opens waiting for a key share the condition.
+    state.derived.notify_all();
+#endif
 }
 
 void ReportDamagedEntry(const std::string& shownPath) {

@@ -75,6 +75,12 @@ class EntryData {
 bool ReadWholeEntry(zip_t* zip, const std::string& name, const std::string& shownPath,
                     const std::string& key, std::vector<unsigned char>* bytes);
 
+// Derives the keys of the archive at hostPath (opened with key) ahead, on a thread of
+// their own, so that its entries open without deriving them; an open that comes first
+// derives its own key, or waits for the one being derived. In the browser build, which
+// has no threads, nothing is done here: each key is derived when its entry is opened.
+void DeriveKeysAhead(const std::string& hostPath, const std::string& key);
+
 // One line on standard error, the first time for each file of a run: the archived file
 // shownPath cannot be read, being damaged.
 void ReportDamagedEntry(const std::string& shownPath);

@@ -227,6 +227,7 @@ int PlatformInit() {
         return -1;
     }
     run.initialized = true;
+    platform::DeriveArchiveKeysAhead();
     return 0;
 }
 

@@ -70,24 +70,26 @@ bool EightAlike(const uint32_t* p, bool opaque) {
     return (all & kAlphas) == kAlphas;
 }
 
-// The runs of a picture whose alpha is only 0 or 255 (see Picture::runs).
+// The runs of a picture whose alpha is only 0 or 255 (see Picture::runs), worked out from
+// each row's right end leftwards: a pixel's run is one more than its right neighbour's
+// when their alpha agree, else 1. A pixel at a time, so that a dithered picture whose runs
+// are a pixel or two long costs no more than any other; within a long run, where every
+// run is kMaxRun, eight pixels at a time.
 std::vector<int8_t> AlphaRuns(const Image& image) {
     std::vector<int8_t> runs(image.pixels.size());
     for (int y = 0; y < image.height; ++y) {
         const uint32_t* row = image.pixels.data() + size_t(y) * image.width;
         int8_t* out = runs.data() + size_t(y) * image.width;
-        for (int x = 0; x < image.width;) {
+        int count = 0;
+        bool after = false; // whether the pixel to the right shows
+        for (int x = image.width - 1; x >= 0; --x) {
             const bool shown = row[x] >> 24 != 0;
-            int end = x + 1;
-            while (end + 8 <= image.width && EightAlike(row + end, shown)) {
-                end += 8;
-            }
-            while (end < image.width && (row[end] >> 24 != 0) == shown) {
-                ++end;
-            }
-            for (; x < end; ++x) {
-                const int run = std::min(end - x, kMaxRun);
-                out[x] = int8_t(shown ? run : -run);
+            count = shown == after ? std::min(count + 1, kMaxRun) : 1;
+            after = shown;
+            out[x] = int8_t(shown ? count : -count);
+            while (count == kMaxRun && x >= 8 && EightAlike(row + x - 8, shown)) {
+                x -= 8;
+                std::memset(out + x, shown ? kMaxRun : -kMaxRun, 8);
             }
         }
     }
@@ -115,6 +117,15 @@ uint32_t Rgb(int r, int g, int b) {
     return (uint32_t(Clamp255(r)) << 16) | (uint32_t(Clamp255(g)) << 8) | uint32_t(Clamp255(b));
 }
 
+// The picture or screen of a handle as it is held, perhaps not decoded yet.
+Picture* PictureOf(int handle) {
+    std::vector<std::unique_ptr<Picture>>& pictures = State().pictures;
+    if (handle < 1 || handle > int(pictures.size())) {
+        return nullptr;
+    }
+    return pictures[handle - 1].get();
+}
+
 // The image drawing goes to, or null when the target screen was deleted.
 Image* TargetImage() {
     Graphics& g = State();
@@ -132,11 +143,11 @@ TraceArgs ScreenArg(int screen) {
 } // namespace
 
 Picture* FindPicture(int handle) {
-    std::vector<std::unique_ptr<Picture>>& pictures = State().pictures;
-    if (handle < 1 || handle > int(pictures.size())) {
-        return nullptr;
+    Picture* picture = PictureOf(handle);
+    if (picture != nullptr && !picture->file.empty()) {
+        DecodeKeptFile(picture);
     }
-    return pictures[handle - 1].get();
+    return picture;
 }
 
 int AddPicture(Picture picture) {
@@ -391,7 +402,7 @@ unsigned GetColor(int r, int g, int b) {
 }
 
 int GetGraphSize(int handle, int* width, int* height) {
-    const Picture* picture = FindPicture(handle);
+    const Picture* picture = PictureOf(handle);
     if (picture == nullptr) {
         return -1;
     }
@@ -481,7 +492,7 @@ int DeleteGraph(int handle) {
     if (TraceEnabled("DeleteGraph")) {
         TraceCall("DeleteGraph", TraceArgs::array({handle}));
     }
-    const Picture* picture = FindPicture(handle);
+    const Picture* picture = PictureOf(handle);
     if (picture == nullptr) {
         return -1;
     }

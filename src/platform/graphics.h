@@ -65,6 +65,11 @@ struct Picture {
     std::vector<int8_t> runs;
     TintedCopy tinted; // never for screens, whose pixels change as they are drawn on
     HeldMemory held;   // a loaded picture's pixels and runs (kHeldBytesPerPixel), a screen's pixels
+    // A loaded file that cannot fail to decode, kept with the colour key of its load until
+    // its pixels are first asked for (FindPicture decodes it then); image has its sides
+    // meanwhile, and no pixels. Empty once decoded.
+    std::vector<unsigned char> file;
+    uint32_t fileKey = 0;
 };
 
 // What a loaded picture holds against the budget for each pixel: four bytes of colour and
@@ -255,7 +260,8 @@ inline uint32_t Tint(const Paint& paint, uint32_t colour) {
            Div255((colour & 0xFF) * paint.brightB);
 }
 
-// The picture or screen of a handle; null for -1, a deleted or an unknown handle.
+// The picture or screen of a handle, its pixels decoded; null for -1, a deleted or an
+// unknown handle.
 Picture* FindPicture(int handle);
 // Registers a picture and returns its handle (never reused while the program runs).
 int AddPicture(Picture picture);
@@ -265,6 +271,8 @@ bool BeginPaint(Paint* paint);
 // Decodes the bytes of a BMP (8, 24 or 32 bits) or PNG file into a picture whose pixels
 // of colour key (0xRRGGBB) get alpha 0; false for anything else, damaged or cut short.
 bool DecodePicture(const std::vector<unsigned char>& bytes, uint32_t key, Picture* picture);
+// Decodes the file a picture kept at its load into its pixels (see Picture::file).
+void DecodeKeptFile(Picture* picture);
 // The colour key that pictures loaded now take (0xRRGGBB).
 uint32_t TransColor();
 // The largest width or height a picture or screen may have; bigger ones are refused so

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -41,47 +42,59 @@ uint32_t ReadLittle16(const unsigned char* bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8;
 }
 
+// The fields of a BMP header that loading looks at.
+struct BmpHeader {
+    uint32_t offset = 0; // where the rows start
+    int64_t width = 0;
+    int64_t height = 0; // rows, whichever way they are stored
+    uint32_t bits = 0;
+    uint32_t compression = 0;
+};
+
+constexpr uint32_t kBmpRgb = 0;
+constexpr uint32_t kBmpRle8 = 1;
+constexpr uint32_t kBmpRle4 = 2;
+constexpr uint32_t kBmpBitFields = 3;
+
+// The header of a BMP file's bytes; false when it is too short or of no known size.
+bool ReadBmpHeader(const std::vector<unsigned char>& bytes, BmpHeader* header) {
+    if (bytes.size() < 26) {
+        return false;
+    }
+    header->offset = ReadLittle32(&bytes[10]);
+    const uint32_t headerSize = ReadLittle32(&bytes[14]);
+    if (headerSize == 12) {
+        header->width = ReadLittle16(&bytes[18]);
+        header->height = ReadLittle16(&bytes[20]);
+        header->bits = ReadLittle16(&bytes[24]);
+        header->compression = kBmpRgb;
+    } else if (headerSize >= 40 && bytes.size() >= 34) {
+        header->width = int32_t(ReadLittle32(&bytes[18]));
+        const int64_t height = int32_t(ReadLittle32(&bytes[22]));
+        header->height = height < 0 ? -height : height; // negative: rows stored top to bottom
+        header->bits = ReadLittle16(&bytes[28]);
+        header->compression = ReadLittle32(&bytes[30]);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Whether a BMP header describes a picture this file can hold. The decoder fills rows
 // that the file lacks instead of failing, so a cut-short file is caught here: rows stored
 // uncompressed must all be present. Compressed rows are checked by the decoder. pixels gets
 // the pixel count the header declares.
 bool BmpHeaderSound(const std::vector<unsigned char>& bytes, int64_t* pixels) {
-    if (bytes.size() < 26) {
+    BmpHeader header;
+    if (!ReadBmpHeader(bytes, &header) || !SizeAllowed(header.width, header.height, pixels) ||
+        header.compression > kBmpBitFields) {
         return false;
     }
-    const uint32_t offset = ReadLittle32(&bytes[10]);
-    const uint32_t headerSize = ReadLittle32(&bytes[14]);
-    int64_t width = 0;
-    int64_t height = 0;
-    uint32_t bits = 0;
-    uint32_t compression = 0;
-    if (headerSize == 12) {
-        width = ReadLittle16(&bytes[18]);
-        height = ReadLittle16(&bytes[20]);
-        bits = ReadLittle16(&bytes[24]);
-    } else if (headerSize >= 40 && bytes.size() >= 34) {
-        width = int32_t(ReadLittle32(&bytes[18]));
-        height = int32_t(ReadLittle32(&bytes[22]));
-        height = height < 0 ? -height : height; // negative: rows stored top to bottom
-        bits = ReadLittle16(&bytes[28]);
-        compression = ReadLittle32(&bytes[30]);
-    } else {
-        return false;
-    }
-    constexpr uint32_t kRgb = 0;
-    constexpr uint32_t kRle8 = 1;
-    constexpr uint32_t kRle4 = 2;
-    constexpr uint32_t kBitFields = 3;
-    if (!SizeAllowed(width, height, pixels) || compression > kBitFields) {
-        return false;
-    }
-    if (compression == kRle8 || compression == kRle4) {
+    if (header.compression == kBmpRle8 || header.compression == kBmpRle4) {
         return true;
     }
-    const int64_t rowBytes = (width * bits + 31) / 32 * 4;
-    return compression == kRgb || compression == kBitFields
-               ? int64_t(offset) + rowBytes * height <= int64_t(bytes.size())
-               : false;
+    const int64_t rowBytes = (header.width * header.bits + 31) / 32 * 4;
+    return int64_t(header.offset) + rowBytes * header.height <= int64_t(bytes.size());
 }
 
 // The decoder type of the bytes ("BMP" or "PNG"), or null when they are neither, their
@@ -201,30 +214,38 @@ bool DecodePng(const std::vector<unsigned char>& bytes, Image* image) {
     return read;
 }
 
-// Decodes a BMP file into 0xAARRGGBB pixels with SDL.
+// Decodes a BMP file into 0xAARRGGBB pixels with SDL, converted straight into the
+// picture's own pixels (a palette's indices through a converted copy).
 bool DecodeBmp(const std::vector<unsigned char>& bytes, Image* image) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (stream == nullptr) {
         return false;
     }
     SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, "BMP"), SDL_FreeSurface);
-    if (decoded == nullptr) {
+    if (decoded == nullptr || decoded->w <= 0 || decoded->h <= 0) {
         return false;
     }
-    SurfacePtr pixels(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0),
-                      SDL_FreeSurface);
-    if (pixels == nullptr || pixels->w <= 0 || pixels->h <= 0) {
-        return false;
+    if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {
+        decoded.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (decoded == nullptr) {
+            return false;
+        }
     }
-    image->width = pixels->w;
-    image->height = pixels->h;
+    image->width = decoded->w;
+    image->height = decoded->h;
     image->pixels.resize(size_t(image->width) * image->height);
-    for (int y = 0; y < image->height; ++y) {
-        std::memcpy(image->pixels.data() + size_t(y) * image->width,
-                    static_cast<const unsigned char*>(pixels->pixels) + size_t(y) * pixels->pitch,
-                    size_t(image->width) * 4);
-    }
-    return true;
+    return SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels,
+                             decoded->pitch, SDL_PIXELFORMAT_ARGB8888, image->pixels.data(),
+                             decoded->w * 4) == 0;
+}
+
+// Whether the bytes are a BMP that the decoder cannot refuse once its header is sound: rows
+// of 24 or 32 bits stored uncompressed, all present. header gets its header.
+bool DecodesWithoutFail(const std::vector<unsigned char>& bytes, BmpHeader* header) {
+    int64_t pixels = 0;
+    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M' &&
+           BmpHeaderSound(bytes, &pixels) && ReadBmpHeader(bytes, header) &&
+           header->compression == kBmpRgb && (header->bits == 24 || header->bits == 32);
 }
 
 } // namespace
@@ -251,6 +272,13 @@ bool DecodePicture(const std::vector<unsigned char>& bytes, uint32_t key, Pictur
     KeyPixels(image.pixels.data(), image.pixels.size(), key);
     ClassifyAlpha(picture);
     return true;
+}
+
+void DecodeKeptFile(Picture* picture) {
+    const std::vector<unsigned char> bytes = std::exchange(picture->file, {});
+    // Its header was found sound at its load, so it decodes; were memory to fail, the
+    // picture would be left empty and draw nothing.
+    DecodePicture(bytes, picture->fileKey, picture);
 }
 
 bool SavePng(const Image& image, const std::string& hostPath) {
@@ -291,10 +319,20 @@ int LoadGraph(const char* path) {
         if (pixels > platform::kMaxPicturePixels) {
             platform::ReportOverLimit(shownPath, std::to_string(platform::kMaxPicturePixels) +
                                                      " pixels in a picture");
-        } else if (platform::TakeForFile(
-                       &picture.held, size_t(pixels) * platform::kHeldBytesPerPixel, shownPath) &&
-                   platform::DecodePicture(bytes, platform::TransColor(), &picture)) {
-            handle = platform::AddPicture(std::move(picture));
+        } else if (platform::TakeForFile(&picture.held,
+                                         size_t(pixels) * platform::kHeldBytesPerPixel,
+                                         shownPath)) {
+            // What cannot fail to decode is decoded when first drawn: a picture loaded for
+            // a moment that never comes (a lighting the act does not use) costs its read.
+            platform::BmpHeader header;
+            if (platform::DecodesWithoutFail(bytes, &header)) {
+                picture.image = platform::Image{int(header.width), int(header.height), {}};
+                picture.file = std::move(bytes);
+                picture.fileKey = platform::TransColor();
+                handle = platform::AddPicture(std::move(picture));
+            } else if (platform::DecodePicture(bytes, platform::TransColor(), &picture)) {
+                handle = platform::AddPicture(std::move(picture));
+            }
         }
     }
     if (platform::TraceEnabled("LoadGraph")) {

@@ -137,6 +137,9 @@ bool ArchiveUnreadable(const std::vector<std::string>& parts, std::string* reaso
 // The names (UTF-8) of the entries directly in the folder parts[1..] of the archive that
 // stands for the top folder parts[0]; empty when there is no such archive or it cannot be read.
 std::vector<std::string> ArchivedFolderNames(const std::vector<std::string>& parts);
+// Starts deriving the keys of every archive in the working folder, off the main thread,
+// so that the first files read from them find their keys ready.
+void DeriveArchiveKeysAhead();
 // The file name of the archive that stands for a top folder.
 std::string ArchiveFileName(const std::string& folder);
 
