@@ -72,6 +72,8 @@ struct EntryState {
     std::set<std::string> deriving;
     std::set<std::string> reported;
     std::deque<ArchiveAhead> ahead;
+    bool working = false;     // the thread is deriving an archive's keys
+    uint64_t derivations = 0; // keys derived in the run
 #if KARUNERA_KEYS_AHEAD
     std::jthread worker; // last, so that it is stopped and joined before the rest goes
 #endif
@@ -122,6 +124,7 @@ std::optional<DerivedKeys> DeriveOnce(std::unique_lock<std::mutex>& hold, const 
     hold.unlock();
     const DerivedKeys keys = Derive(key, salt);
     hold.lock();
+    ++state.derivations;
     state.deriving.erase(id);
     state.keys.emplace(id, keys);
     state.derived.notify_all();
@@ -213,8 +216,11 @@ void RunKeysAhead(std::stop_token stop) {
             }
             next = std::move(state.ahead.front());
             state.ahead.pop_front();
+            state.working = true;
         }
         DeriveArchiveKeys(next, stop);
+        const std::lock_guard hold(state.lock);
+        state.working = false;
     }
 }
 #endif
@@ -421,6 +427,16 @@ void DeriveKeysAhead([[maybe_unused]] const std::string& hostPath,
     // All: opens waiting for a key share the condition.
     state.derived.notify_all();
 #endif
+}
+
+uint64_t KeysDerived() {
+    const std::lock_guard hold(State().lock);
+    return State().derivations;
+}
+
+bool DerivingKeysAhead() {
+    const std::lock_guard hold(State().lock);
+    return State().working || !State().ahead.empty();
 }
 
 void ReportDamagedEntry(const std::string& shownPath) {

@@ -81,6 +81,11 @@ bool ReadWholeEntry(zip_t* zip, const std::string& name, const std::string& show
 // has no threads, nothing is done here: each key is derived when its entry is opened.
 void DeriveKeysAhead(const std::string& hostPath, const std::string& key);
 
+// How many keys the run has derived (each by one PBKDF2), and whether keys are being
+// derived ahead now.
+uint64_t KeysDerived();
+bool DerivingKeysAhead();
+
 // One line on standard error, the first time for each file of a run: the archived file
 // shownPath cannot be read, being damaged.
 void ReportDamagedEntry(const std::string& shownPath);

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -46,7 +47,8 @@ uint32_t ReadLittle16(const unsigned char* bytes) {
 struct BmpHeader {
     uint32_t offset = 0; // where the rows start
     int64_t width = 0;
-    int64_t height = 0; // rows, whichever way they are stored
+    int64_t height = 0;   // rows, whichever way they are stored
+    bool topDown = false; // rows stored top to bottom (a negative height), not bottom up
     uint32_t bits = 0;
     uint32_t compression = 0;
 };
@@ -71,7 +73,8 @@ bool ReadBmpHeader(const std::vector<unsigned char>& bytes, BmpHeader* header) {
     } else if (headerSize >= 40 && bytes.size() >= 34) {
         header->width = int32_t(ReadLittle32(&bytes[18]));
         const int64_t height = int32_t(ReadLittle32(&bytes[22]));
-        header->height = height < 0 ? -height : height; // negative: rows stored top to bottom
+        header->topDown = height < 0;
+        header->height = height < 0 ? -height : height;
         header->bits = ReadLittle16(&bytes[28]);
         header->compression = ReadLittle32(&bytes[30]);
     } else {
@@ -239,6 +242,28 @@ bool DecodeBmp(const std::vector<unsigned char>& bytes, Image* image) {
                              decoded->w * 4) == 0;
 }
 
+// Decodes a BMP of 24-bit rows stored uncompressed, whose header is sound: SDL converts
+// the file's rows straight into the picture's pixels (as they are stored, bottom up unless
+// the header says otherwise), which are then put in order.
+bool DecodeBmpRows(const std::vector<unsigned char>& bytes, const BmpHeader& header, Image* image) {
+    const int width = int(header.width);
+    const int height = int(header.height);
+    image->width = width;
+    image->height = height;
+    image->pixels.resize(size_t(width) * height);
+    uint32_t* pixels = image->pixels.data();
+    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_BGR24, bytes.data() + header.offset,
+                          (width * 3 + 3) / 4 * 4, SDL_PIXELFORMAT_ARGB8888, pixels,
+                          width * 4) != 0) {
+        return false;
+    }
+    for (int y = 0; !header.topDown && y < height / 2; ++y) {
+        uint32_t* row = pixels + size_t(y) * width;
+        std::swap_ranges(row, row + width, pixels + size_t(height - 1 - y) * width);
+    }
+    return true;
+}
+
 // Whether the bytes are a BMP that the decoder cannot refuse once its header is sound: rows
 // of 24 or 32 bits stored uncompressed, all present. header gets its header.
 bool DecodesWithoutFail(const std::vector<unsigned char>& bytes, BmpHeader* header) {
@@ -246,6 +271,18 @@ bool DecodesWithoutFail(const std::vector<unsigned char>& bytes, BmpHeader* head
     return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M' &&
            BmpHeaderSound(bytes, &pixels) && ReadBmpHeader(bytes, header) &&
            header->compression == kBmpRgb && (header->bits == 24 || header->bits == 32);
+}
+
+// Decodes bytes of the type PictureType found into image.
+bool DecodeOfType(const char* type, const std::vector<unsigned char>& bytes, Image* image) {
+    if (std::strcmp(type, "PNG") == 0) {
+        return DecodePng(bytes, image);
+    }
+    BmpHeader header;
+    if (ReadBmpHeader(bytes, &header) && header.bits == 24 && header.compression == kBmpRgb) {
+        return DecodeBmpRows(bytes, header, image);
+    }
+    return DecodeBmp(bytes, image);
 }
 
 } // namespace
@@ -264,8 +301,7 @@ bool DecodePicture(const std::vector<unsigned char>& bytes, uint32_t key, Pictur
     int64_t declared = 0;
     const char* type = PictureType(bytes, &declared);
     Image& image = picture->image;
-    if (type == nullptr ||
-        !(std::strcmp(type, "PNG") == 0 ? DecodePng(bytes, &image) : DecodeBmp(bytes, &image))) {
+    if (type == nullptr || !DecodeOfType(type, bytes, &image)) {
         image = Image{};
         return false;
     }
@@ -319,9 +355,8 @@ int LoadGraph(const char* path) {
         if (pixels > platform::kMaxPicturePixels) {
             platform::ReportOverLimit(shownPath, std::to_string(platform::kMaxPicturePixels) +
                                                      " pixels in a picture");
-        } else if (platform::TakeForFile(&picture.held,
-                                         size_t(pixels) * platform::kHeldBytesPerPixel,
-                                         shownPath)) {
+        } else if (platform::TakeForFile(
+                       &picture.held, size_t(pixels) * platform::kHeldBytesPerPixel, shownPath)) {
             // What cannot fail to decode is decoded when first drawn: a picture loaded for
             // a moment that never comes (a lighting the act does not use) costs its read.
             platform::BmpHeader header;

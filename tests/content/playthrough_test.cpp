@@ -170,9 +170,9 @@ TEST_P(ContentPlaythrough, RouteReachesItsEndingAndTheTitleWithEveryFilePresent)
     const Route& route = GetParam();
     EXPECT_EQ(Play(route), 0) << "the run did not quit from the title within its frames";
 
-    const std::string titlePicture = "graphic/メニュー/タイトル画面１.bmp";
+    // The title's return after the ending is counted by its visits, below.
     const std::string goals[] = {std::string("script/") + route.interlude,
-                                 std::string("script/") + route.epilogue, titlePicture};
+                                 std::string("script/") + route.epilogue};
     size_t reached = 0;
     bool prologue = false;
     std::string missing;

@@ -1,6 +1,7 @@
 // Encrypted archives standing in for top folders: packing, reading, the wrong key, damaged
 // archives, and loose folders winning.
 #include "platform/archive.h"
+#include "platform/archive_entry.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "temp_root.h"
@@ -9,8 +10,10 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -196,6 +199,34 @@ TEST_F(PlatformArchive, AnEntryReadInPiecesGivesItsBytesFromAnyOffset) {
     EXPECT_EQ(differing, 1u);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "karunera: bgm/long.mp3 cannot be read: it is damaged\n");
+}
+
+TEST_F(PlatformArchive, EachKeyIsDerivedOnceAheadOrByTheOpenThatNeedsItFirst) {
+    constexpr int kEntries = 6;
+    for (int i = 0; i < kEntries; ++i) {
+        root.Write("bgm/" + std::to_string(i) + ".txt", "entry " + std::to_string(i));
+    }
+    Pack("bgm", "bgm");
+    const uint64_t before = platform::KeysDerived();
+    platform::DeriveKeysAhead(root.path() + "/bgm.arc", kKey);
+    // Read at once, from the last entry back, while the keys are derived ahead from the
+    // first on: each open finds its key, waits for it or derives it.
+    for (int i = kEntries - 1; i >= 0; --i) {
+        const std::string name = std::to_string(i) + ".txt";
+        EXPECT_EQ(Content(("bgm\\" + name).c_str()), "entry " + std::to_string(i));
+    }
+    for (int waited = 0; platform::DerivingKeysAhead() && waited < 3000; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(platform::DerivingKeysAhead());
+    EXPECT_EQ(platform::KeysDerived() - before, uint64_t{kEntries});
+
+    // Handed over again (the archive opened anew), nothing is derived twice.
+    platform::DeriveKeysAhead(root.path() + "/bgm.arc", kKey);
+    for (int waited = 0; platform::DerivingKeysAhead() && waited < 3000; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(platform::KeysDerived() - before, uint64_t{kEntries});
 }
 
 // The archive with the uncompressed size of its one entry rewritten in both the entry's

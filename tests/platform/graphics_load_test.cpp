@@ -153,6 +153,84 @@ TEST_F(GraphicsLoadTest, DecodesEveryBmpDepthAndPngWithTheColourKeyAsMask) {
     }
 }
 
+// The 24-bit BMP of MakeBmp with its rows stored top to bottom (a negative height).
+std::vector<unsigned char> TopDown(const std::vector<unsigned char>& bmp, int width, int height) {
+    const size_t rowBytes = size_t(width * 3 + 3) / 4 * 4;
+    std::vector<unsigned char> out(bmp.begin(), bmp.begin() + 54);
+    for (int y = height - 1; y >= 0; --y) {
+        out.insert(out.end(), bmp.begin() + 54 + y * rowBytes,
+                   bmp.begin() + 54 + (y + 1) * rowBytes);
+    }
+    const uint32_t negative = uint32_t(-height);
+    for (int i = 0; i < 4; ++i) {
+        out[22 + i] = (negative >> (8 * i)) & 0xFF;
+    }
+    return out;
+}
+
+// The same with the old 12-byte header (sides of 16 bits, rows bottom up).
+std::vector<unsigned char> CoreHeader(const std::vector<unsigned char>& bmp, int width,
+                                      int height) {
+    std::vector<unsigned char> out = {'B', 'M'};
+    Put32(&out, uint32_t(bmp.size() - 54 + 26));
+    Put32(&out, 0);
+    Put32(&out, 26);
+    Put32(&out, 12);
+    Put16(&out, uint32_t(width));
+    Put16(&out, uint32_t(height));
+    Put16(&out, 1);
+    Put16(&out, 24);
+    out.insert(out.end(), bmp.begin() + 54, bmp.end());
+    return out;
+}
+
+TEST_F(GraphicsLoadTest, Bmp24RowsDecodeTheSameWhicheverWayTheyAreStored) {
+    // 5 x 3: rows padded to four bytes, and a middle row that is swapped with itself.
+    std::vector<uint32_t> colours;
+    for (uint32_t i = 0; i < 15; ++i) {
+        colours.push_back(i % 4 == 0 ? kKey : 0x010203 * (i + 1));
+    }
+    const std::vector<unsigned char> bmp = MakeBmp(5, 3, 24, colours);
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"bottom up", bmp},
+        {"top down", TopDown(bmp, 5, 3)},
+        {"12-byte header", CoreHeader(bmp, 5, 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture picture;
+        ASSERT_TRUE(DecodePicture(c.bytes, kKey, &picture));
+        ASSERT_EQ(picture.image.width, 5);
+        ASSERT_EQ(picture.image.height, 3);
+        for (size_t i = 0; i < colours.size(); ++i) {
+            EXPECT_EQ(picture.image.pixels[i], colours[i] == kKey ? kKey : 0xFF000000 | colours[i])
+                << i;
+        }
+    }
+}
+
+TEST_F(GraphicsLoadTest, APictureDrawsAsItsFileWasWhenLoadedThoughChangedBeforeItIsDrawn) {
+    ASSERT_TRUE(std::filesystem::create_directory(FsPath(folder_ + "/graphic")));
+    for (const int bits : {24, 32}) {
+        SCOPED_TRACE(bits);
+        const std::string path = folder_ + "/graphic/a.bmp";
+        WriteBytes(path, MakeBmp(3, 2, bits, kColours));
+        const int handle = LoadGraph("graphic\\a.bmp");
+        ASSERT_NE(handle, -1);
+        WriteBytes(path, MakeBmp(3, 2, bits, std::vector<uint32_t>(6, 0x00FF00)));
+        int width = 0;
+        int height = 0;
+        EXPECT_EQ(GetGraphSize(handle, &width, &height), 0);
+        EXPECT_EQ(width, 3);
+        EXPECT_EQ(height, 2);
+        std::filesystem::remove(FsPath(path));
+        ExpectColours(*FindPicture(handle), kColours);
+    }
+}
+
 TEST_F(GraphicsLoadTest, PngTransparencyIsKeptForDrawingWithTheKey) {
     const Image image{2, 1, {0x80FF0000, 0x00FFFFFF}};
     Picture picture;
