@@ -336,8 +336,7 @@ bool OpenActScript(const char* name) {
     runner.open = true;
     runner.scriptName = name;
     runner.talks = 0;
-    FindSoundsAhead(
-        [text = std::string(FileRead_rest(runner.file))] { return EffectsNamedIn(text); });
+    FindSoundsAheadIn(path, EffectsNamedIn);
     return true;
 }
 

@@ -220,10 +220,14 @@ int ChangeVolumeSoundMem(int volume, int handle); // 0..255 on a perceptual curv
 int DeleteSoundMem(int handle);                   // stops and frees
 // Effects decoded ahead of their first play, off the game's thread, into the effects kept
 // decoded that LoadSoundMem finds. find runs on the mixer's loading thread and gives the
-// effects' paths (a script's text is scanned there, not on the frame that starts it).
-// Where there is no such thread (the browser build) nothing is done: each first play
-// decodes its effect as it would have.
+// effects' paths. Where there is no such thread (the browser build) nothing is done: each
+// first play decodes its effect as it would have.
 void FindSoundsAhead(std::function<std::vector<std::string>()> find);
+// The same with the paths find finds in the text of the content file at path, which is
+// read again on that thread, so that the frame that opens a script neither copies nor
+// scans it.
+void FindSoundsAheadIn(const char* path,
+                       std::function<std::vector<std::string>(std::string_view text)> find);
 // Once a tick: hands the effects found since to the loading thread to decode, those not
 // kept or under way already (their files are located here, on the game's thread).
 void DecodeSoundsFoundAhead();

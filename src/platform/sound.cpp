@@ -359,12 +359,33 @@ int DeleteSoundMem(int handle) {
     return 0;
 }
 
+namespace platform {
+namespace {
+
+// On the loading thread: keeps the paths found for DecodeSoundsFoundAhead.
+void Found(const std::vector<std::string>& paths) {
+    std::lock_guard hold(keptLock);
+    sounds.found.insert(sounds.found.end(), paths.begin(), paths.end());
+}
+
+} // namespace
+} // namespace platform
+
 void FindSoundsAhead(std::function<std::vector<std::string>()> find) {
-    platform::MixerRunAhead([find = std::move(find)] {
-        std::vector<std::string> paths = find();
-        std::lock_guard hold(platform::keptLock);
-        std::vector<std::string>& found = platform::sounds.found;
-        found.insert(found.end(), paths.begin(), paths.end());
+    platform::MixerRunAhead([find = std::move(find)] { platform::Found(find()); });
+}
+
+void FindSoundsAheadIn(const char* path,
+                       std::function<std::vector<std::string>(std::string_view text)> find) {
+    platform::ContentFile file;
+    if (!ContentFileExists(path) || !platform::LocateContentFile(path, &file)) {
+        return;
+    }
+    platform::MixerRunAhead([file, find = std::move(find)] {
+        std::vector<unsigned char> bytes;
+        if (platform::ReadLocatedFile(file, true, &bytes)) {
+            platform::Found(find({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
+        }
     });
 }
 
