@@ -10,9 +10,21 @@
 
 #include "platform/held_memory.h"
 
+// The browser build has no threads (they need a server that isolates the page, which a
+// plain static server does not): there a long file is read and opened when it is asked for,
+// and nothing is decoded ahead.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define KARUNERA_LOADING_THREAD 0
+#else
+#define KARUNERA_LOADING_THREAD 1
+#endif
+
 namespace platform {
 
 struct ContentFile;
+
+// Whether the mixer has its loading thread.
+inline constexpr bool kMixerLoadingThread = KARUNERA_LOADING_THREAD;
 
 // The most samples a sound decoded whole and held in memory may have: ten seconds of
 // 48 kHz stereo (1.8 MB), more than any sound effect lasts. Longer sounds (music) are

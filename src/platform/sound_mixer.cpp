@@ -16,14 +16,6 @@
 #include <mutex>
 #include <thread>
 
-// The browser build has no threads (they need a server that isolates the page, which a
-// plain static server does not): there a long file is read and opened when it is asked for.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-#define KARUNERA_LOADING_THREAD 0
-#else
-#define KARUNERA_LOADING_THREAD 1
-#endif
-
 namespace platform {
 namespace {
 

@@ -159,6 +159,13 @@ TEST_F(AudioSeNamedByAct, TheEffectsItPlaysAreDecodedBeforeTheirFirstPlay) {
              "<SOUND>\r\nfile\t= stopped.wav\r\nact\t= 停止\r\n</SOUND>\r\n"
              "<TALK>\r\n<SET>\r\n<TEXT>\r\nこんにちは\r\n</TEXT>\r\n<SE>\r\n"
              "file\t= page.wav\r\n</SET>\r\n</TALK>\r\n<EOF>\r\n");
+    if (!platform::kMixerLoadingThread) {
+        // Nothing to decode on: each first play decodes its effect.
+        EXPECT_EQ(platform::KeptEffectBytes(), 0u);
+        ReadActScript();
+        EXPECT_EQ(platform::EffectsDecoded(), 1u);
+        return;
+    }
     // The two it plays (at 8000 frames a second, two bytes a frame); not the one it stops.
     EXPECT_EQ(platform::KeptEffectBytes(), size_t{(800 + 3200) * 2});
     EXPECT_EQ(platform::EffectsDecoded(), 2u);

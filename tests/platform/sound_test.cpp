@@ -236,6 +236,9 @@ class HeldLoader {
 };
 
 TEST_F(PlatformSound, AnEffectFoundAheadIsDecodedBeforeItsPlayAndOnlyOnce) {
+    if (!platform::kMixerLoadingThread) {
+        GTEST_SKIP() << "no loading thread: nothing is decoded ahead";
+    }
     FindSoundsAhead([] { return std::vector<std::string>{"sound\\tone.wav", "sound\\none.wav"}; });
     platform::MixerWaitForLoads();
     EXPECT_EQ(platform::KeptEffectBytes(), 0u); // found, not yet located
@@ -394,6 +397,9 @@ TEST_F(PlatformSoundMixer, TheDeviceEndsASoundAndLoopsALoopedOne) {
 }
 
 TEST_F(PlatformSoundMixer, APlayBeforeTheDecodingAheadStartsWhenItIsReadyDecodedOnce) {
+    if (!platform::kMixerLoadingThread) {
+        GTEST_SKIP() << "no loading thread: nothing is decoded ahead";
+    }
     HeldLoader loader("sound\\tone.wav");
     const int handle = LoadSoundMem("sound\\tone.wav");
     ASSERT_NE(handle, -1);
