@@ -2,8 +2,10 @@
 // generated.
 #include "busy_act.h"
 
+#include "app/app.h"
 #include "build_config.h"
 #include "platform/archive.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 #include <cstdio>
@@ -266,6 +268,19 @@ std::vector<std::string> EntryNames(const fs::path& archive) {
 }
 
 } // namespace
+
+bool StartBusyActHeadless(const std::string& folder) {
+    platform::RunOptions options;
+    options.headless = true;
+    options.programFolder = folder;
+    std::string error;
+    StartOptions start;
+    start.warp = true;
+    start.chapter = kBusyChapter;
+    start.turn = kBusyTurn;
+    start.act = kBusyAct;
+    return platform::ConfigureBackend(options, &error) && StartGame(start);
+}
 
 std::string MakeDemoFolder() {
     return LinkDemo({"graphic", "sound", "bgm.arc", "name.ini", "map", "script"}, {}).string();

@@ -44,6 +44,11 @@ inline constexpr size_t kLongScriptBytes = size_t{320} << 10;
 // empty when the demo folder is missing or the music cannot be packed.
 std::string MakeBusyActFolder(BusyActKind kind, const std::string& longMusic = {}, int scale = 1);
 
+// Starts the game headless on a folder made by MakeBusyActFolder at the busy act, as a warp
+// starts it, without playing a tick of it. False when the backend or the act could not be
+// started. The caller ends the game (EndGame) and the run (platform::FinishRun).
+bool StartBusyActHeadless(const std::string& folder);
+
 // Makes a scratch game folder with the demo's content linked into it, so that a run's
 // save files stay out of the demo's folder. Empty when the demo folder is missing.
 std::string MakeDemoFolder();

@@ -27,16 +27,7 @@ void BM_LongScriptTick(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        platform::RunOptions options;
-        options.headless = true;
-        options.programFolder = folder;
-        std::string error;
-        StartOptions start;
-        start.warp = true;
-        start.chapter = kBusyChapter;
-        start.turn = kBusyTurn;
-        start.act = kBusyAct;
-        if (!platform::ConfigureBackend(options, &error) || !StartGame(start)) {
+        if (!StartBusyActHeadless(folder)) {
             state.SkipWithError("the act could not be played");
             break;
         }

@@ -282,16 +282,7 @@ void BM_BusyLogicTick(benchmark::State& state) {
         state.SkipWithError("the demo folder is not built");
         return;
     }
-    platform::RunOptions options;
-    options.headless = true;
-    options.programFolder = folder;
-    std::string error;
-    StartOptions start;
-    start.warp = true;
-    start.chapter = kBusyChapter;
-    start.turn = kBusyTurn;
-    start.act = kBusyAct;
-    if (!platform::ConfigureBackend(options, &error) || !StartGame(start)) {
+    if (!StartBusyActHeadless(folder)) {
         state.SkipWithError("the busy act could not be played");
         RemoveGameFolder(folder);
         return;

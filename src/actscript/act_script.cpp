@@ -6,7 +6,7 @@
 #include "platform/numbers.h"
 #include "platform/platform.h"
 
-#include <cstdio>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <span>
@@ -134,13 +134,6 @@ constexpr const char* kRuleLabels[] = {
     "GAME_RULE_DICE_LOST_1",  "GAME_RULE_DICE_ROB_1",
 };
 
-// Key lines follow the formatted-input rules: the key from the first byte, then any run
-// of blanks and TABs (or none) around the equals sign, then the value. A word is at most
-// 255 bytes and stops at the first blank.
-bool ScanWord(const char* line, const char* format, char* word) {
-    return std::sscanf(line, format, word) == 1;
-}
-
 int RuleOfLabel(const char* label) {
     for (size_t i = 0; i < std::size(kRuleLabels); ++i) {
         if (std::strcmp(label, kRuleLabels[i]) == 0) {
@@ -148,6 +141,12 @@ int RuleOfLabel(const char* label) {
         }
     }
     return -1;
+}
+
+// True when the line is exactly text. Most lines differ from it in their first byte, which
+// is compared before the call.
+bool LineIs(const char* line, const char* text) {
+    return line[0] == text[0] && std::strcmp(line, text) == 0;
 }
 
 void AddBranchEntry(std::vector<BranchEntry>* table, int number, const char* file) {
@@ -159,28 +158,28 @@ void AddBranchEntry(std::vector<BranchEntry>* table, int number, const char* fil
     table->push_back({number, file});
 }
 
-std::optional<int> OrderKindOfWord(const char* word) {
-    for (const OrderWord& w : kOrderWords) {
-        if (IsWord(word, w.utf8)) {
-            return static_cast<int>(w.kind);
+// The place of an act word in kOrderWords. The words are converted to script text once.
+std::optional<int> OrderWordPlace(const char* word) {
+    static const WordList places = [] {
+        std::vector<Word> words;
+        for (size_t i = 0; i < std::size(kOrderWords); ++i) {
+            words.push_back({kOrderWords[i].utf8, static_cast<int>(i)});
         }
-    }
-    return std::nullopt;
+        return WordList(words);
+    }();
+    return places.Find(word);
 }
 
-// "<ACT>": the act line selects the kind and resets its fields; every other key goes to
-// the kind selected when it is read, so keys before the act line are lost.
-void SelectOrder(ActCommand& c, int /*kind*/, const char* word) {
-    for (const OrderWord& w : kOrderWords) {
-        if (IsWord(word, w.utf8)) {
-            c.orderKind = w.kind;
-            c.orderUid.reset();
-            c.orderP1 = w.kind == ActorOrderKind::Turn ? -1 : 0;
-            c.orderP2 = 0;
-            c.orderP3 = w.kind == ActorOrderKind::Place ? -1 : w.speed;
-            return;
-        }
-    }
+// "<ACT>": the act line (read as its word's place in kOrderWords) selects the kind and
+// resets its fields; every other key goes to the kind selected when it is read, so keys
+// before the act line are lost.
+void SelectOrder(ActCommand& c, int place, const char*) {
+    const OrderWord& w = kOrderWords[place];
+    c.orderKind = w.kind;
+    c.orderUid.reset();
+    c.orderP1 = w.kind == ActorOrderKind::Turn ? -1 : 0;
+    c.orderP2 = 0;
+    c.orderP3 = w.kind == ActorOrderKind::Place ? -1 : w.speed;
 }
 
 bool OrderTakes(const ActCommand& c, std::string_view key) {
@@ -190,11 +189,13 @@ bool OrderTakes(const ActCommand& c, std::string_view key) {
 // What a key's value must be for the reader to take it.
 enum class KeyValue { Number, Text, Words, Order, Recollection, RuleLabel };
 
-// A key's value as the reader takes it: the number of a number key, or the code of a word
-// key's word; and the word itself for every key whose value is a word.
+// A key's value as the reader takes it: the number of a number key, the code of a word
+// key's word (for the act line, its word's place in kOrderWords); and the word itself for
+// every key whose value is a word.
 struct KeyRead {
+    KeyRead() { word[0] = '\0'; } // a key line is read into it, so no need to clear it all
     int number = 0;
-    char word[kActLineSize] = {};
+    char word[kKeyWordSize];
 };
 
 // What the reader does with a key's value: stores it in a field of the block, or takes it
@@ -208,7 +209,7 @@ using KeyField = std::variant<std::monostate, int ActCommand::*, std::optional<i
 // the content checks all read.
 struct KeySpec {
     ActTag tag;
-    const char* key;
+    std::string_view key;
     KeyValue value;
     std::span<const Word> words;
     bool required; // without it the runner drops the block (a fade ends at once)
@@ -364,34 +365,93 @@ constexpr KeySpec kKeySpecs[] = {
      [](ActCommand& c, int n, const char*) { c.wait.uid = n; }},
 };
 
-// The table entry of the key a line starts with, or null.
-const KeySpec* FindKeySpec(ActTag tag, const char* line) {
+// Where the entries of a tag stand in kKeySpecs: its first run of entries.
+struct SpecRange {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+constexpr SpecRange FirstRunOf(ActTag tag) {
+    size_t begin = 0;
+    while (begin < std::size(kKeySpecs) && kKeySpecs[begin].tag != tag) {
+        ++begin;
+    }
+    size_t end = begin;
+    while (end < std::size(kKeySpecs) && kKeySpecs[end].tag == tag) {
+        ++end;
+    }
+    return {begin, end};
+}
+
+constexpr auto kSpecRanges = [] {
+    std::array<SpecRange, static_cast<size_t>(ActTag::Continue) + 1> ranges{};
+    for (size_t tag = 0; tag < ranges.size(); ++tag) {
+        ranges[tag] = FirstRunOf(static_cast<ActTag>(tag));
+    }
+    return ranges;
+}();
+
+// The runs hold every entry only when the table keeps each tag's entries together.
+constexpr bool RunsHoldEveryEntry() {
+    size_t held = 0;
+    for (const SpecRange& range : kSpecRanges) {
+        held += range.end - range.begin;
+    }
+    return held == std::size(kKeySpecs);
+}
+static_assert(RunsHoldEveryEntry(), "kKeySpecs keeps each tag's keys together");
+
+std::span<const KeySpec> KeySpecsOf(ActTag tag) {
+    const SpecRange& range = kSpecRanges[static_cast<size_t>(tag)];
+    return std::span(kKeySpecs).subspan(range.begin, range.end - range.begin);
+}
+
+// A key line of a tag's block: the table entry of its key, null when the tag has no such
+// key, and where its value starts, null when no equals sign follows the key.
+struct KeyLine {
+    const KeySpec* spec = nullptr;
+    const char* value = nullptr;
+};
+
+KeyLine SplitKeyLine(ActTag tag, const char* line) {
     const std::string_view key = KeyOfLine(line);
-    for (const KeySpec& spec : kKeySpecs) {
-        if (spec.tag == tag && key == spec.key) {
-            return &spec;
+    for (const KeySpec& spec : KeySpecsOf(tag)) {
+        if (key == spec.key) {
+            return {&spec, ValueAfterKey(line + key.size())};
         }
     }
-    return nullptr;
+    return {};
+}
+
+// The words of the entry's key as script text: every key's are converted on the first read.
+const WordList& WordsOf(const KeySpec& spec) {
+    static const std::vector<WordList> lists = [] {
+        std::vector<WordList> converted;
+        for (const KeySpec& each : kKeySpecs) {
+            converted.emplace_back(each.words);
+        }
+        return converted;
+    }();
+    return lists[static_cast<size_t>(&spec - kKeySpecs)];
 }
 
 // Reads the value of a key line of the entry's key; false when it is not a value the
-// reader takes (not a number, or not one of the key's words).
-bool ReadKeyValue(const KeySpec& spec, const char* line, KeyRead* read) {
-    const std::string format = std::string(spec.key) + "\t= ";
+// reader takes (none, not a number, or not one of the key's words).
+bool ReadKeyValue(const KeySpec& spec, const char* value, KeyRead* read) {
     if (spec.value == KeyValue::Number) {
-        return ScanKeyNumber(line, format, &read->number);
+        return ReadKeyNumber(value, &read->number);
     }
-    if (!ScanWord(line, (format + "%255s").c_str(), read->word)) {
+    const size_t length = ReadKeyWord(value, read->word);
+    if (length == 0) {
         return false;
     }
     std::optional<int> code;
     switch (spec.value) {
     case KeyValue::Words:
-        code = FindWord(spec.words, read->word);
+        code = WordsOf(spec).Find({read->word, length});
         break;
     case KeyValue::Order:
-        code = OrderKindOfWord(read->word);
+        code = OrderWordPlace(read->word);
         break;
     case KeyValue::Recollection:
         code = RecollectionSlotOfLabel(read->word);
@@ -428,12 +488,13 @@ void TakeKeyValue(const KeySpec& spec, const KeyRead& read, ActCommand* c) {
 bool ReadKeyLines(ActTag tag, const char* closing, int file, ActCommand* c) {
     char line[kActLineSize];
     while (ReadActLine(file, line)) {
-        if (std::strcmp(line, closing) == 0) {
+        if (LineIs(line, closing)) {
             return true;
         }
-        const KeySpec* spec = FindKeySpec(tag, line);
+        const KeyLine keyLine = SplitKeyLine(tag, line);
+        const KeySpec* spec = keyLine.spec;
         KeyRead read;
-        if (spec == nullptr || !ReadKeyValue(*spec, line, &read)) {
+        if (spec == nullptr || !ReadKeyValue(*spec, keyLine.value, &read)) {
             continue;
         }
         if (tag != ActTag::Branch) {
@@ -446,15 +507,15 @@ bool ReadKeyLines(ActTag tag, const char* closing, int file, ActCommand* c) {
         if (spec->value != KeyValue::Number) {
             continue;
         }
-        const bool isNum = std::strcmp(spec->key, "num") == 0;
+        const bool isNum = spec->key == "num";
         if (!ReadActLine(file, line)) {
             return false;
         }
-        if (std::strcmp(line, closing) == 0) {
+        if (LineIs(line, closing)) {
             return true;
         }
-        char fileName[kActLineSize];
-        if (ScanWord(line, "file\t= %255s", fileName)) {
+        char fileName[kKeyWordSize];
+        if (ReadKeyWord(KeyValueOfLine(line, "file"), fileName) > 0) {
             AddBranchEntry(isNum ? &c->numTable : &c->idxTable, read.number, fileName);
         }
     }
@@ -497,8 +558,12 @@ bool OrderKindTakesKey(ActorOrderKind kind, std::string_view key) {
 }
 
 ActTag ActTagOfLine(const char* line) {
+    // Most lines are key lines; the first bytes rule out all but a few tags.
+    if (line[0] != '<') {
+        return ActTag::None;
+    }
     for (const TagName& t : kTags) {
-        if (std::strcmp(line, t.open) == 0) {
+        if (t.open[1] == line[1] && LineIs(line, t.open)) {
             return t.tag;
         }
     }
@@ -506,7 +571,7 @@ ActTag ActTagOfLine(const char* line) {
 }
 
 bool IsActEndLine(const char* line) {
-    return std::strcmp(line, "<EOF>") == 0;
+    return LineIs(line, "<EOF>");
 }
 
 bool ReadActLine(int file, char* line) {
@@ -546,10 +611,8 @@ ActCommand ReadActBlock(ActTag tag, int file, const WaitState& lastWait) {
 
 std::vector<std::string> ActKeysOf(ActTag tag) {
     std::vector<std::string> keys;
-    for (const KeySpec& spec : kKeySpecs) {
-        if (spec.tag == tag) {
-            keys.emplace_back(spec.key);
-        }
+    for (const KeySpec& spec : KeySpecsOf(tag)) {
+        keys.emplace_back(spec.key);
     }
     return keys;
 }
@@ -583,16 +646,19 @@ std::vector<std::string> ActWordsOf(ActTag tag, std::string_view key) {
 }
 
 ActKeyLine CheckActKeyLine(ActTag tag, const char* line, int* wordCode) {
-    const KeySpec* spec = FindKeySpec(tag, line);
+    const KeyLine keyLine = SplitKeyLine(tag, line);
+    const KeySpec* spec = keyLine.spec;
     if (spec == nullptr) {
         return ActKeyLine::UnknownKey;
     }
     KeyRead read;
-    if (!ReadKeyValue(*spec, line, &read)) {
+    if (!ReadKeyValue(*spec, keyLine.value, &read)) {
         return ActKeyLine::BadValue;
     }
-    if (wordCode != nullptr && (spec->value == KeyValue::Words || spec->value == KeyValue::Order)) {
+    if (wordCode != nullptr && spec->value == KeyValue::Words) {
         *wordCode = read.number;
+    } else if (wordCode != nullptr && spec->value == KeyValue::Order) {
+        *wordCode = static_cast<int>(kOrderWords[read.number].kind);
     }
     return ActKeyLine::Read;
 }

@@ -41,5 +41,6 @@ const char* RecollectionKindWord(int kind) {
 }
 
 std::optional<int> RecollectionSlotOfLabel(const char* label) {
-    return FindWord(kLabels, label);
+    static const WordList labels(kLabels);
+    return labels.Find(label);
 }

@@ -248,7 +248,7 @@ const TalkKeySpec* FindTalkKeySpec(TalkBlock block, const char* line) {
 bool ScanTalkValue(const TalkKeySpec& spec, const char* line, TalkRead* read) {
     const std::string format = std::string(spec.key) + "\t= ";
     if (spec.value == TalkValue::Number) {
-        return ScanKeyNumber(line, format, &read->number);
+        return ScanKeyNumber(line, spec.key, &read->number);
     }
     if (!ScanWord(line, (format + "%255s").c_str(), read->word)) {
         return false;

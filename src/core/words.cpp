@@ -4,10 +4,43 @@
 #include "platform/numbers.h"
 #include "platform/platform.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <string>
+
+namespace {
+
+// What each byte is to a key line, looked up once a byte: a blank of the formatted input
+// (white space as the C locale's isspace has it), the end of a word (a blank or the NUL),
+// the end of a key (a word's end or the equals sign).
+constexpr unsigned char kBlank = 1;
+constexpr unsigned char kEndsWord = 2;
+constexpr unsigned char kEndsKey = 4;
+
+constexpr std::array<unsigned char, 256> kByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (const char blank : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+        kinds[static_cast<unsigned char>(blank)] = kBlank | kEndsWord | kEndsKey;
+    }
+    kinds['\0'] = kEndsWord | kEndsKey;
+    kinds['='] = kEndsKey;
+    return kinds;
+}();
+
+bool Is(char c, unsigned char kind) {
+    return (kByteKinds[static_cast<unsigned char>(c)] & kind) != 0;
+}
+
+const char* SkipBlanks(const char* text) {
+    while (Is(*text, kBlank)) {
+        ++text;
+    }
+    return text;
+}
+
+} // namespace
 
 bool IsWord(const char* text, const char* utf8) {
     return std::strcmp(text, Utf8ToCp932(utf8).c_str()) == 0;
@@ -22,22 +55,74 @@ std::optional<int> FindWord(std::span<const Word> table, const char* text) {
     return std::nullopt;
 }
 
-std::string_view KeyOfLine(const char* line) {
-    return {line, std::strcspn(line, " \t\n\v\f\r=")};
+WordList::WordList(std::span<const Word> table) {
+    entries_.reserve(table.size());
+    for (const Word& word : table) {
+        entries_.push_back({Utf8ToCp932(word.utf8), word.code});
+    }
 }
 
-bool ScanKeyNumber(const char* line, const std::string& prefix, int* value) {
-    int consumed = -1;
-    std::sscanf(line, (prefix + " %n").c_str(), &consumed);
-    if (consumed < 0) {
+std::optional<int> WordList::Find(std::string_view text) const {
+    for (const Entry& entry : entries_) {
+        if (entry.cp932 == text) {
+            return entry.code;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view KeyOfLine(const char* line) {
+    const char* end = line;
+    while (!Is(*end, kEndsKey)) {
+        ++end;
+    }
+    return {line, static_cast<size_t>(end - line)};
+}
+
+const char* ValueAfterKey(const char* keyEnd) {
+    const char* equals = SkipBlanks(keyEnd);
+    return *equals == '=' ? SkipBlanks(equals + 1) : nullptr;
+}
+
+const char* KeyValueOfLine(const char* line, std::string_view key) {
+    return std::strncmp(line, key.data(), key.size()) == 0 ? ValueAfterKey(line + key.size())
+                                                           : nullptr;
+}
+
+bool ReadKeyNumber(const char* value, int* number) {
+    if (value == nullptr) {
         return false;
     }
-    const char* number = line + consumed;
-    char* end = nullptr;
-    const long long scanned = std::strtoll(number, &end, 10); // saturates when out of range
-    if (end == number) {
+    // A sign, '+' or '-', or none, then at least one digit. The digits are read unsigned,
+    // so that a second sign is no number.
+    const bool negative = *value == '-';
+    const char* digits = value + (negative || *value == '+' ? 1 : 0);
+    unsigned long long magnitude = 0;
+    const auto [end, error] = std::from_chars(digits, digits + std::strlen(digits), magnitude);
+    if (error == std::errc::invalid_argument) {
         return false;
     }
-    *value = CheckedNumber(scanned);
+    const long long held =
+        static_cast<long long>(error == std::errc::result_out_of_range
+                                   ? kMaxReadNumber
+                                   : std::min<unsigned long long>(magnitude, kMaxReadNumber));
+    *number = CheckedNumber(negative ? -held : held);
     return true;
+}
+
+bool ScanKeyNumber(const char* line, std::string_view key, int* value) {
+    return ReadKeyNumber(KeyValueOfLine(line, key), value);
+}
+
+size_t ReadKeyWord(const char* value, char* word) {
+    if (value == nullptr) {
+        return 0;
+    }
+    size_t length = 0;
+    while (length < kKeyWordSize - 1 && !Is(value[length], kEndsWord)) {
+        ++length;
+    }
+    std::memcpy(word, value, length);
+    word[length] = '\0';
+    return length;
 }

@@ -3,12 +3,65 @@
 #include "actscript/act_script.h"
 
 #include "act_fixture.h"
+#include "core/words.h"
 #include "platform/numbers.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Key lines are read as the C library's formatted input reads "key\t= %lld" and
+// "key\t= %255s": random lines of near keys, runs of blanks of every kind (and bytes that
+// are none), equals signs, signs, numbers, words and code page 932 text read the same both
+// ways. Numbers stay short enough for "%lld" to be defined; saturation has its own test.
+TEST(KeyLines, ReadAsTheFormattedInputReadsThem) {
+    const std::vector<std::string> keys = {"uid", "uid", "uid", "ui", "uidx", "UID", ""};
+    const std::vector<std::string> blanks = {" ", "\t", "\v", "\f", "\r", "\n", "\x85", "\xa0"};
+    const std::vector<std::string> equals = {"=", "=", "=", "", "=="};
+    const std::vector<std::string> signs = {"", "", "+", "-", "+-", "--"};
+    const std::vector<std::string> values = {
+        "0", "7", "42", "123456789", "-3", "x", "a.ogg", "\x82\xa0", "\x81\x40", "",
+    };
+    std::mt19937 random(11);
+    const auto pick = [&random](const std::vector<std::string>& from) {
+        return from[random() % from.size()];
+    };
+    const auto blankRun = [&] {
+        std::string run;
+        for (int i = 0, n = int(random() % 3); i < n; ++i) {
+            run += pick(blanks);
+        }
+        return run;
+    };
+    int numbers = 0;
+    int words = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const std::string line = pick(keys) + blankRun() + pick(equals) + blankRun() + pick(signs) +
+                                 pick(values) + blankRun() + pick(values);
+        SCOPED_TRACE(testing::PrintToString(line));
+
+        long long expected = 0;
+        const bool isNumber = std::sscanf(line.c_str(), "uid\t= %lld", &expected) == 1;
+        int number = 0;
+        ASSERT_EQ(ScanKeyNumber(line.c_str(), "uid", &number), isNumber);
+        if (isNumber) {
+            EXPECT_EQ(number, CheckedNumber(expected));
+            ++numbers;
+        }
+
+        char expectedWord[kKeyWordSize] = {};
+        const bool isWord = std::sscanf(line.c_str(), "uid\t= %255s", expectedWord) == 1;
+        char word[kKeyWordSize] = {};
+        ASSERT_EQ(ReadKeyWord(KeyValueOfLine(line.c_str(), "uid"), word) > 0, isWord);
+        EXPECT_STREQ(word, expectedWord);
+        words += isWord;
+    }
+    // The lines are varied enough to read as numbers and as words often.
+    EXPECT_GT(numbers, 100);
+    EXPECT_GT(words, 1000);
+}
 
 class ActScriptRead : public ActFixture {
   protected:
