@@ -66,6 +66,9 @@ TEST_F(HeadlessAudio, WithoutTheSettingNoDeviceOpensAndSoundsKeepTheVirtualClock
 }
 
 TEST_F(HeadlessAudio, TheDevicePlaysInRealTimeWhileTheVirtualClockStandsStill) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    GTEST_SKIP() << "a build without threads has no thread for SDL's dummy device to play on";
+#endif
     ASSERT_EQ(Start("1", "dummy"), 0);
     ASSERT_TRUE(platform::MixerHasDevice());
     const int now = GetNowCount();
