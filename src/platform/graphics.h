@@ -143,9 +143,10 @@ void DrawnDirectly();
 void FinishFrameDrawing();
 // Forgets the kept calls and the last frame's list (a fresh start of a run).
 void ForgetDrawing();
-// Whether a frame whose list repeats the last one's may be left as it is; on by default.
-// Off, every frame is carried out whole: the tests compare both ways.
-void SetFrameReuse(bool on);
+// Whether the shortcuts are taken: a frame whose list repeats the last one's left as it
+// is, and a call whose pixels a later call overwrites before they are read left out. On
+// by default; off, every call is carried out as made (the tests compare both ways).
+void SetDrawingShortcuts(bool on);
 // How many frames were carried out since the run started, and how many left as they were.
 void CountFrames(int* composed, int* reused);
 

@@ -15,6 +15,7 @@ constexpr size_t kSpareCalls = 64;
 
 struct FrameDrawing {
     std::vector<DrawCall> calls; // this frame's calls not yet carried out
+    std::vector<char> hidden;    // for each call: a later one overwrites all it draws
     // False once this frame's pixels were changed before its end: by calls carried out for
     // a reader, or by drawing outside the kept calls.
     bool whole = true;
@@ -22,7 +23,7 @@ struct FrameDrawing {
     bool lastValid = false;     // false at the start of a run: there is no last frame
     bool asBefore = false;      // the last frame left every pixel as the one before it
     bool replaying = false;
-    bool reuse = true;
+    bool shortcuts = true;
     int composed = 0;
     int reused = 0;
 };
@@ -114,6 +115,75 @@ bool StandsAlone(const std::vector<DrawCall>& calls) {
     return true;
 }
 
+// Whether a call sets every pixel of the image it writes to what does not depend on that
+// image: a fill whole of it (as FillsWhole), a filled box or a picture without the key at
+// full weight over all of it.
+bool Covers(const DrawCall& call) {
+    const DrawSettings& s = call.settings;
+    const int* v = call.v;
+    // The cheap tests first: most calls (a map's tiles) fail them.
+    switch (call.kind) {
+    case DrawKind::Clear:
+    case DrawKind::ScreenCopy:
+        return FillsWhole(call);
+    case DrawKind::Box:
+        if (v[5] == FALSE || v[0] > 0 || v[1] > 0) {
+            return false;
+        }
+        break;
+    case DrawKind::Picture:
+        if (v[0] > 0 || v[1] > 0 || v[2] < 0 || v[3] < 0 || call.handle == s.target) {
+            return false;
+        }
+        break;
+    default:
+        return false;
+    }
+    int64_t width = 0;
+    int64_t height = 0;
+    const bool fullWeight = s.blendMode != kBlendAlpha || s.blendParam == 255;
+    if (!fullWeight || s.areaX1 > 0 || s.areaY1 > 0 || !SizeOf(s.target, &width, &height) ||
+        s.areaX2 < width || s.areaY2 < height) {
+        return false;
+    }
+    if (call.kind == DrawKind::Box) {
+        return v[2] >= width && v[3] >= height;
+    }
+    // A picture without the key (or with no keyed pixels), the part drawn inside it, over
+    // all the target.
+    const Picture* picture = FindPicture(call.handle);
+    const int64_t right = int64_t(v[0]) + v[4];
+    const int64_t bottom = int64_t(v[1]) + v[5];
+    return picture != nullptr && (v[6] == FALSE || picture->opaque) &&
+           int64_t(v[2]) + v[4] <= picture->image.width &&
+           int64_t(v[3]) + v[5] <= picture->image.height && right >= width && bottom >= height;
+}
+
+// Marks the calls whose every pixel a later call overwrites before anything reads it (a
+// screen cleared and then covered whole by a picture need not be cleared).
+void MarkHidden() {
+    const std::vector<DrawCall>& calls = drawing.calls;
+    std::vector<char>& hidden = drawing.hidden;
+    hidden.assign(calls.size(), 0);
+    // The images a later call covers, with nothing reading them in between.
+    std::vector<int> covered;
+    for (size_t i = calls.size(); i-- > 0;) {
+        const DrawCall& call = calls[i];
+        const int written = Written(call);
+        if (Holds(covered, written)) {
+            hidden[i] = 1;
+            continue;
+        }
+        if (Covers(call)) {
+            covered.push_back(written);
+        }
+        const auto read = std::find(covered.begin(), covered.end(), Read(call));
+        if (read != covered.end()) {
+            covered.erase(read);
+        }
+    }
+}
+
 void CarryOut(const DrawCall& call) {
     CurrentDrawSettings() = call.settings;
     switch (call.kind) {
@@ -145,9 +215,16 @@ void CarryOut(const DrawCall& call) {
 // last call are kept.
 void CarryOutCalls() {
     const DrawSettings now = CurrentDrawSettings();
+    if (drawing.shortcuts) {
+        MarkHidden();
+    } else {
+        drawing.hidden.assign(drawing.calls.size(), 0);
+    }
     drawing.replaying = true;
-    for (const DrawCall& call : drawing.calls) {
-        CarryOut(call);
+    for (size_t i = 0; i < drawing.calls.size(); ++i) {
+        if (drawing.hidden[i] == 0) {
+            CarryOut(drawing.calls[i]);
+        }
     }
     drawing.replaying = false;
     CurrentDrawSettings() = now;
@@ -189,7 +266,7 @@ void DrawnDirectly() {
 void FinishFrameDrawing() {
     FrameDrawing& d = drawing;
     const bool same =
-        d.reuse && d.whole && d.lastValid && d.calls == d.last && StandsAlone(d.calls);
+        d.shortcuts && d.whole && d.lastValid && d.calls == d.last && StandsAlone(d.calls);
     if (same) {
         ++d.reused;
     } else {
@@ -227,8 +304,8 @@ bool BackScreenAsBefore() {
     return drawing.asBefore;
 }
 
-void SetFrameReuse(bool on) {
-    drawing.reuse = on;
+void SetDrawingShortcuts(bool on) {
+    drawing.shortcuts = on;
 }
 
 void CountFrames(int* composed, int* reused) {

@@ -25,10 +25,12 @@ constexpr int kFrames = 6;
 
 // The handles a frame draws with, made before its first frame.
 struct Handles {
-    int picture = -1; // 4 x 4, opaque
-    int keyed = -1;   // 4 x 4, its left half colour-keyed
-    int screen = -1;  // 20 x 20 screen
-    int copy = -1;    // 20 x 20 picture that the back screen is copied into
+    int picture = -1;    // 4 x 4, opaque
+    int keyed = -1;      // 4 x 4, its left half colour-keyed
+    int screen = -1;     // 20 x 20 screen
+    int copy = -1;       // 20 x 20 picture that the back screen is copied into
+    int cover = -1;      // 800 x 800, opaque: drawn at (0, 0) it covers the back screen
+    int keyedCover = -1; // the same with its left half colour-keyed
     int font = -1;
 };
 
@@ -95,6 +97,34 @@ const FrameCase kCases[] = {
          DrawGraph(50, 0, h.copy, FALSE);
      },
      kFrames - 1},
+    // Calls whose pixels a later call overwrites, and calls that only seem so.
+    {"a clear covered by a picture, which a copy reads before another covers it",
+     [](const Handles& h, int) {
+         ClearDrawScreen();
+         DrawGraph(0, 0, h.cover, FALSE);
+         GetDrawScreenGraph(0, 0, 20, 20, h.copy);
+         DrawTurnGraph(0, 0, h.keyedCover, FALSE);
+         DrawGraph(50, 50, h.copy, FALSE);
+     },
+     kFrames - 1},
+    {"a clear of another colour each frame under a keyed picture over all the screen",
+     [](const Handles& h, int frame) {
+         SetBackgroundColor(40 * frame, 0, 0);
+         ClearDrawScreen();
+         DrawGraph(0, 0, h.keyedCover, TRUE);
+     },
+     0},
+    {"a picture over all of a screen but the draw area's last column",
+     [](const Handles& h, int frame) {
+         SetDrawScreen(h.screen);
+         SetBackgroundColor(0, 40 * frame, 0);
+         ClearDrawScreen();
+         SetDrawArea(0, 0, 19, 20);
+         DrawGraph(0, 0, h.cover, FALSE);
+         SetDrawScreen(kScreenBack);
+         DrawGraph(0, 0, h.screen, FALSE);
+     },
+     0},
     // Below, each frame's pixels depend on what the frame before left.
     {"a translucent box drawn over the last frame, never cleared",
      [](const Handles&, int) {
@@ -150,7 +180,7 @@ class GraphicsFrame : public ::testing::Test {
         ASSERT_EQ(PlatformInit(), 0);
     }
     void TearDown() override {
-        SetFrameReuse(true);
+        SetDrawingShortcuts(true);
         PlatformEnd();
         FinishRun();
     }
@@ -163,14 +193,16 @@ class GraphicsFrame : public ::testing::Test {
         h.keyed = MakePicture(4, 0xFFE0A010, true);
         h.screen = MakeScreen(20, 20);
         h.copy = MakePicture(20, 0xFF0000FF, false);
+        h.cover = MakePicture(800, 0xFF806040, false);
+        h.keyedCover = MakePicture(800, 0xFF406080, true);
         h.font = CreateFontToHandle(kGothic, 16, 1, kFontAntialiasedEdge);
         return h;
     }
 
-    // The back screen after each frame of a case, with frames reused or not.
-    std::vector<std::vector<uint32_t>> Play(const FrameCase& c, bool reuse, int* reused,
+    // The back screen after each frame of a case, with the shortcuts taken or not.
+    std::vector<std::vector<uint32_t>> Play(const FrameCase& c, bool shortcuts, int* reused,
                                             std::vector<bool>* asBefore) {
-        SetFrameReuse(reuse);
+        SetDrawingShortcuts(shortcuts);
         const Handles h = Make();
         std::vector<std::vector<uint32_t>> frames;
         for (int frame = 0; frame < kFrames; ++frame) {
