@@ -174,7 +174,7 @@ LoadedSound OpenSound(std::unique_ptr<SoundStream> stream, const std::string& sh
 // found kept, or decoded and kept; anything longer streamed from the bytes read. fresh
 // reads an archive entry from an archive of its own, for the loading thread.
 LoadedSound LoadWhole(const std::string& path, const ContentFile& file, bool stamped,
-                      const FileStamp& stamp, bool fresh, const std::string& shownPath) {
+                      const FileStamp& stamp, bool fresh) {
     if (stamped) {
         std::lock_guard hold(keptLock);
         if (std::shared_ptr<const Pcm> kept = FindKeptEffect(path, stamp)) {
@@ -185,7 +185,7 @@ LoadedSound LoadWhole(const std::string& path, const ContentFile& file, bool sta
     if (!ReadLocatedFile(file, fresh, bytes.get())) {
         return {};
     }
-    LoadedSound sound = OpenSound(SoundStream::Open(HeldBytes(bytes)), shownPath);
+    LoadedSound sound = OpenSound(SoundStream::Open(HeldBytes(bytes)), TracePath(path.c_str()));
     if (sound.pcm != nullptr && stamped) {
         std::lock_guard hold(keptLock);
         KeepEffect(path, stamp, sound.pcm);
@@ -266,13 +266,13 @@ bool AddSound(int handle, const char* path) {
     if (decodingAhead && MixerHasDevice()) {
         MixerAddLoading(
             handle,
-            [path = std::string(path), file, stamp, shownPath = TracePath(path)] {
-                return LoadWhole(path, file, true, stamp, true, shownPath);
+            [path = std::string(path), file, stamp] {
+                return LoadWhole(path, file, true, stamp, true);
             },
             true);
         return true;
     }
-    return MixerAdd(handle, LoadWhole(path, file, stamped, stamp, false, TracePath(path)));
+    return MixerAdd(handle, LoadWhole(path, file, stamped, stamp, false));
 }
 
 } // namespace
