@@ -3,6 +3,7 @@
 // device our mixer plays into.
 #include "platform/backend_internal.h"
 #include "platform/platform.h"
+#include "platform/window_present.h"
 
 #include <SDL.h>
 #if defined(__GLIBC__)
@@ -37,26 +38,8 @@ constexpr int kHeapBlockLimit = 4 << 20;
 constexpr int kHeapKeptBytes = 256 << 20;
 #endif
 
-// What the window shows since the last present: the frame's pixels, where they were
-// put and how they were scaled. The same frame the same way needs no present.
-struct Shown {
-    std::vector<uint32_t> pixels;
-    SDL_Rect target{};
-    int outputWidth = 0;
-    int outputHeight = 0;
-    SDL_ScaleMode scale = SDL_ScaleModeNearest;
-    bool valid = false; // false: the window must be drawn again (exposed, texture new)
-};
-
 struct Window {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    Uint32 textureFormat = SDL_PIXELFORMAT_UNKNOWN;
-    int textureWidth = 0;
-    int textureHeight = 0;
-    Shown shown;
-    bool vsync = false;
     bool fullscreen = false; // as the window is now; the display state says what is wanted
     SDL_AudioDeviceID audio = 0;
     Uint64 startTicks = 0;
@@ -202,12 +185,11 @@ void RemoveController(SDL_JoystickID id) {
     }
 }
 
-// The drawing area in real pixels (larger than the window's size on high-DPI screens),
-// and the window's place and size while windowed.
+// The drawing area, and the window's place and size while windowed.
 void NoteWindowGeometry() {
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(sdl.renderer, &width, &height) == 0) {
+    if (DrawingSize(&width, &height)) {
         SetDrawableSize(width, height);
     }
     if (!sdl.fullscreen) {
@@ -226,8 +208,7 @@ void SetMouseFromWindow(int x, int y) {
     int pixelWidth = 1;
     int pixelHeight = 1;
     SDL_GetWindowSize(sdl.window, &windowWidth, &windowHeight);
-    if (SDL_GetRendererOutputSize(sdl.renderer, &pixelWidth, &pixelHeight) != 0 ||
-        windowWidth <= 0 || windowHeight <= 0) {
+    if (!DrawingSize(&pixelWidth, &pixelHeight) || windowWidth <= 0 || windowHeight <= 0) {
         SetMousePosition(x, y);
         return;
     }
@@ -307,6 +288,7 @@ void ApplyFullscreen() {
         return;
     }
     sdl.fullscreen = wanted;
+    RedrawWholeWindow();
     NoteWindowGeometry();
 }
 
@@ -482,10 +464,7 @@ bool OpenWindow(const WindowSettings& settings, std::string* error) {
     if (settings.iconId == kGameIconId) {
         SetGameIcon(sdl.window);
     }
-    sdl.vsync = settings.waitVSync;
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, sdl.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    if (sdl.renderer == nullptr) {
-        *error = std::string("cannot draw into the window: ") + SDL_GetError();
+    if (!StartPresenting(sdl.window, settings.waitVSync, error)) {
         CloseWindow();
         return false;
     }
@@ -510,12 +489,7 @@ void CloseWindow() {
         SDL_GameControllerClose(controller);
     }
     CloseAudioDevice();
-    if (sdl.texture != nullptr) {
-        SDL_DestroyTexture(sdl.texture);
-    }
-    if (sdl.renderer != nullptr) {
-        SDL_DestroyRenderer(sdl.renderer);
-    }
+    StopPresenting();
     if (sdl.window != nullptr) {
         SDL_DestroyWindow(sdl.window);
     }
@@ -538,16 +512,19 @@ void HandleEvent(const SDL_Event& event) {
             SetFocus(true);
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             SetFocus(false);
-        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                   event.window.event == SDL_WINDOWEVENT_MOVED) {
+        } else if (event.window.event == SDL_WINDOWEVENT_MOVED) {
+            NoteWindowGeometry();
+        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // A window surface is made anew at the new size: all of it is drawn again.
+            RedrawWholeWindow();
             NoteWindowGeometry();
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            sdl.shown.valid = false;
+            RedrawWholeWindow();
         }
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-        sdl.shown.valid = false;
+        RedrawWholeWindow();
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -603,164 +580,6 @@ void PumpWindow() {
     }
 }
 
-// The window's own pixel format without its alpha (the back screen's alpha is not a
-// transparency), so that showing the texture copies rather than converts.
-Uint32 WindowTextureFormat() {
-    int bits = 0;
-    Uint32 red = 0;
-    Uint32 green = 0;
-    Uint32 blue = 0;
-    Uint32 alpha = 0;
-    const Uint32 window = SDL_GetWindowPixelFormat(sdl.window);
-    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
-    if (SDL_PixelFormatEnumToMasks(window, &bits, &red, &green, &blue, &alpha) == SDL_TRUE) {
-        format = SDL_MasksToPixelFormatEnum(bits, red, green, blue, 0);
-    }
-    return format == SDL_PIXELFORMAT_UNKNOWN ? Uint32{SDL_PIXELFORMAT_RGB888} : format;
-}
-
-// A streaming texture of the back screen's size in the window's format; false when none
-// can be made.
-bool ReadyTexture(const Image& back) {
-    const Uint32 format = WindowTextureFormat();
-    if (sdl.texture != nullptr && sdl.textureWidth == back.width &&
-        sdl.textureHeight == back.height && sdl.textureFormat == format) {
-        return true;
-    }
-    if (sdl.texture != nullptr) {
-        SDL_DestroyTexture(sdl.texture);
-    }
-    sdl.shown.valid = false;
-    sdl.texture = SDL_CreateTexture(sdl.renderer, format, SDL_TEXTUREACCESS_STREAMING, back.width,
-                                    back.height);
-    if (sdl.texture == nullptr) {
-        return false;
-    }
-    SDL_SetTextureBlendMode(sdl.texture, SDL_BLENDMODE_NONE);
-    sdl.textureFormat = format;
-    sdl.textureWidth = back.width;
-    sdl.textureHeight = back.height;
-    return true;
-}
-
-// The pixels of a picture that changed: columns left..right - 1 of rows first..last - 1;
-// none when last <= first.
-struct ChangedRect {
-    int left = 0;
-    int right = 0;
-    int first = 0;
-    int last = 0;
-};
-
-// Puts a rectangle of the back screen into the texture, so that a frame that changes a
-// little (a line of text revealed) uploads only that. Its 0xAARRGGBB words are what a
-// window without alpha takes as they are; any other format is converted once, here.
-bool UploadRect(const Image& back, ChangedRect rect) {
-    const SDL_Rect area = {rect.left, rect.first, rect.right - rect.left, rect.last - rect.first};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(sdl.texture, &area, &pixels, &pitch) != 0) {
-        return false;
-    }
-    const Uint32 ours = sdl.textureFormat == SDL_PIXELFORMAT_RGB888
-                            ? Uint32{SDL_PIXELFORMAT_RGB888}
-                            : Uint32{SDL_PIXELFORMAT_ARGB8888};
-    const uint32_t* from =
-        back.pixels.data() + static_cast<size_t>(area.y) * back.width + static_cast<size_t>(area.x);
-    const int converted = SDL_ConvertPixels(area.w, area.h, ours, from,
-                                            back.width * static_cast<int>(sizeof(uint32_t)),
-                                            sdl.textureFormat, pixels, pitch);
-    SDL_UnlockTexture(sdl.texture);
-    return converted == 0;
-}
-
-// Makes kept a copy of the back screen's pixels, copying only what differs (most frames
-// change little); returns the rectangle that did.
-ChangedRect KeepPixels(const Image& back, std::vector<uint32_t>* kept) {
-    if (kept->size() != back.pixels.size()) {
-        *kept = back.pixels;
-        return {0, back.width, 0, back.height};
-    }
-    const size_t rowBytes = static_cast<size_t>(back.width) * sizeof(uint32_t);
-    ChangedRect changed = {back.width, 0, back.height, 0};
-    for (int row = 0; row < back.height; ++row) {
-        uint32_t* mine = kept->data() + static_cast<size_t>(row) * back.width;
-        const uint32_t* now = back.pixels.data() + static_cast<size_t>(row) * back.width;
-        if (std::memcmp(mine, now, rowBytes) == 0) {
-            continue;
-        }
-        int left = 0;
-        while (mine[left] == now[left]) {
-            ++left;
-        }
-        int right = back.width;
-        while (mine[right - 1] == now[right - 1]) {
-            --right;
-        }
-        std::memcpy(mine + left, now + left, static_cast<size_t>(right - left) * sizeof(uint32_t));
-        changed.left = std::min(changed.left, left);
-        changed.right = std::max(changed.right, right);
-        changed.first = std::min(changed.first, row);
-        changed.last = row + 1;
-    }
-    return changed;
-}
-
-void PresentWindow(const Image& back) {
-    if (sdl.renderer == nullptr || back.width <= 0 || back.height <= 0) {
-        return;
-    }
-    if (sdl.vsync != Settings().waitVSync) {
-        sdl.vsync = Settings().waitVSync;
-        SDL_RenderSetVSync(sdl.renderer, sdl.vsync ? 1 : 0);
-    }
-    int width = 0;
-    int height = 0;
-    if (!ReadyTexture(back) || SDL_GetRendererOutputSize(sdl.renderer, &width, &height) != 0) {
-        return;
-    }
-    // Centred with black bars; sharp pixels only when each is a whole block of them.
-    const int mode = GetScaleMode();
-    const WindowRect box = Letterbox(width, height, back.width, back.height, mode);
-    const bool whole = box.width % back.width == 0 && box.height % back.height == 0;
-    const SDL_ScaleMode scale =
-        mode == kScaleInteger && whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
-    const SDL_Rect target = {box.x, box.y, box.width, box.height};
-    Shown& shown = sdl.shown;
-    const bool samePlace = shown.valid && SDL_RectEquals(&shown.target, &target) == SDL_TRUE &&
-                           shown.outputWidth == width && shown.outputHeight == height &&
-                           shown.scale == scale;
-    // A frame that repeated the last one's drawing has nothing new to show.
-    if (samePlace && BackScreenAsBefore()) {
-        return;
-    }
-    ChangedRect changed = KeepPixels(back, &shown.pixels);
-    if (samePlace && changed.last <= changed.first) {
-        return;
-    }
-    // A new texture, or one an upload failed for, takes the whole frame.
-    if (!shown.valid) {
-        changed = {0, back.width, 0, back.height};
-    }
-    shown.valid = false;
-    if (changed.last > changed.first && !UploadRect(back, changed)) {
-        return;
-    }
-    SDL_SetTextureScaleMode(sdl.texture, scale);
-    // Only bars need clearing; a picture that fills the window covers all of it.
-    if (target.x != 0 || target.y != 0 || target.w != width || target.h != height) {
-        SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(sdl.renderer);
-    }
-    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &target);
-    SDL_RenderPresent(sdl.renderer);
-    shown.target = target;
-    shown.outputWidth = width;
-    shown.outputHeight = height;
-    shown.scale = scale;
-    shown.valid = true;
-}
-
 int WindowNow() {
     return static_cast<int>(SDL_GetTicks64() - sdl.startTicks);
 }
@@ -782,17 +601,9 @@ void SetWindowTitle(const std::string& title) {
 
 } // namespace
 
-std::string WindowDriverName() {
-    SDL_RendererInfo info;
-    if (sdl.renderer == nullptr || SDL_GetRendererInfo(sdl.renderer, &info) != 0) {
-        return {};
-    }
-    return std::string(SDL_GetCurrentVideoDriver()) + ", " + info.name;
-}
-
 const Backend kWindowBackend = {
     WindowHasDisplay, OpenWindow, CloseWindow, PumpWindow,
-    PresentWindow,    WindowNow,  WindowSleep, SetWindowTitle,
+    PresentToWindow,  WindowNow,  WindowSleep, SetWindowTitle,
 };
 
 } // namespace platform

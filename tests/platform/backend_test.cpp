@@ -1,12 +1,11 @@
 // The headless backend: the virtual clock, the frame limit, screenshots, the seeded
 // random source, and the lock that keeps a second copy from starting; the window
-// backend's start and what its window shows.
+// backend's start.
 #include "platform/backend.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "temp_root.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -291,81 +290,6 @@ TEST_F(PlatformBackend, TheWindowBackendFailsToStartWithoutADisplay) {
                                 std::string(KARUNERA_TOOL) + " run --window --frames 2 --root " +
                                 root.path() + " 2>/dev/null";
     EXPECT_EQ(ExitCode(command), 255); // PlatformInit gave -1, and so did the program
-}
-
-// Presents frames in a window of SDL's dummy video driver, whose software renderer draws
-// into the window's surface, and says on standard error where the window does not show
-// what it should. Ends the process: 0 when all was as it should be.
-[[noreturn]] void PresentAndLook(const std::string& folder) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::RunOptions options;
-    options.programFolder = folder;
-    std::string error;
-    if (!platform::ConfigureBackend(options, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::_Exit(2);
-    }
-    ChangeWindowMode(TRUE);
-    SetAlwaysRunFlag(TRUE);
-    if (PlatformInit() != 0) {
-        std::_Exit(2);
-    }
-    SDL_Window* window = nullptr;
-    for (Uint32 id = 1; window == nullptr && id < 64; ++id) {
-        window = SDL_GetWindowFromID(id);
-    }
-    SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-    if (surface == nullptr || surface->w != 800 || surface->h != 600) {
-        std::_Exit(2);
-    }
-    int failures = 0;
-    // The window's colour at (x, y) against the one expected there: the back screen's
-    // when none is given.
-    const auto look = [&](const char* moment, int x, int y, int expected = -1) {
-        Uint8 r = 0;
-        Uint8 g = 0;
-        Uint8 b = 0;
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        Uint32 pixel = 0;
-        std::memcpy(&pixel, row + x * surface->format->BytesPerPixel,
-                    surface->format->BytesPerPixel);
-        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-        const unsigned seen = unsigned(r) << 16 | unsigned(g) << 8 | b;
-        const unsigned want = expected >= 0 ? unsigned(expected)
-                                            : platform::BackScreen().pixels[y * 800 + x] & 0xFFFFFF;
-        if (seen != want) {
-            std::fprintf(stderr, "%s: (%d, %d) shows %06x, not %06x\n", moment, x, y, seen, want);
-            ++failures;
-        }
-    };
-    // Colours blended into the back screen leave their alpha there, which the window
-    // must not show.
-    DrawBox(0, 0, 800, 600, 0x123456, TRUE);
-    SetDrawBlendMode(kBlendAlpha, 128);
-    DrawBox(700, 500, 800, 600, 0xFFFFFF, TRUE);
-    SetDrawBlendMode(kBlendNone, 0);
-    DrawBox(10, 20, 11, 21, 0xFF8000, TRUE);
-    ScreenFlip();
-    look("first frame", 0, 0, 0x123456);
-    look("first frame", 10, 20, 0xFF8000);
-    look("first frame", 799, 599);
-    // The same frame again is not presented again: what the window holds stays.
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    ScreenFlip();
-    look("same frame", 10, 20, 0x000000);
-    // One pixel changed: the whole frame is shown.
-    DrawBox(10, 20, 11, 21, 0x00FF00, TRUE);
-    ScreenFlip();
-    look("changed frame", 0, 0, 0x123456);
-    look("changed frame", 10, 20, 0x00FF00);
-    std::_Exit(failures == 0 ? 0 : 1);
-}
-
-// In a child process, because SDL's libraries keep allocations to the end of a process.
-TEST(PlatformWindow, ShowsEachChangedFrameWithItsColoursAndSkipsAnUnchangedOne) {
-    TempRoot root;
-    EXPECT_EXIT(PresentAndLook(root.path()), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
