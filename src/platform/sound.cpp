@@ -377,8 +377,10 @@ void FindSoundsAhead(std::function<std::vector<std::string>()> find) {
 
 void FindSoundsAheadIn(const char* path,
                        std::function<std::vector<std::string>(std::string_view text)> find) {
+    // Nor is the file looked for where nothing can be decoded ahead.
     platform::ContentFile file;
-    if (!ContentFileExists(path) || !platform::LocateContentFile(path, &file)) {
+    if (!platform::kMixerLoadingThread || !ContentFileExists(path) ||
+        !platform::LocateContentFile(path, &file)) {
         return;
     }
     platform::MixerRunAhead([file, find = std::move(find)] {
