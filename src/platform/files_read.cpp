@@ -7,7 +7,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -31,22 +30,24 @@ OpenFile* FindFile(int handle) {
     return found == fileTable.files.end() ? nullptr : &found->second;
 }
 
-// Where the line that starts at text ends: its length (at most limit bytes) and how many
-// bytes of line end follow it. Only CR LF ends a line; a pair that starts right after
-// limit bytes still ends this line, so a line of exactly limit bytes leaves no empty
-// line behind.
-void FindLineEnd(const unsigned char* text, size_t left, size_t limit, size_t* length,
-                 size_t* skip) {
+// Copies the line that starts at text into line (at most limit bytes, then a NUL), sets its
+// length and returns how many bytes of text it takes: the line and the CR LF that ends
+// it. Only CR LF ends a line; a pair that starts right after limit bytes still ends this
+// line, so a line of exactly limit bytes leaves no empty line behind. Lines are short, so
+// each byte is copied as the end is looked for.
+size_t TakeLine(const unsigned char* text, size_t left, size_t limit, char* line, size_t* length) {
+    const auto pairAt = [&](size_t i) {
+        return i + 1 < left && text[i] == '\r' && text[i + 1] == '\n';
+    };
     const size_t room = std::min(left, limit);
-    for (size_t i = 0; i <= room && i + 1 < left; ++i) {
-        if (text[i] == '\r' && text[i + 1] == '\n') {
-            *length = i;
-            *skip = 2;
-            return;
-        }
+    size_t i = 0;
+    // Most bytes are no CR, which the first comparison settles.
+    for (; i < room && !(text[i] == '\r' && pairAt(i)); ++i) {
+        line[i] = static_cast<char>(text[i]);
     }
-    *length = room;
-    *skip = 0;
+    line[i] = '\0';
+    *length = i;
+    return pairAt(i) ? i + 2 : i;
 }
 
 } // namespace
@@ -194,14 +195,10 @@ int FileRead_gets(char* buffer, int size, int handle) {
     if (file == nullptr || buffer == nullptr || size < 2 || file->position >= file->bytes.size()) {
         return -1;
     }
-    const unsigned char* text = file->bytes.data() + file->position;
     size_t length = 0;
-    size_t skip = 0;
-    platform::FindLineEnd(text, file->bytes.size() - file->position, static_cast<size_t>(size - 1),
-                          &length, &skip);
-    std::memcpy(buffer, text, length);
-    buffer[length] = '\0';
-    file->position += length + skip;
+    file->position +=
+        platform::TakeLine(file->bytes.data() + file->position, file->bytes.size() - file->position,
+                           static_cast<size_t>(size - 1), buffer, &length);
     return static_cast<int>(length);
 }
 
