@@ -70,43 +70,53 @@ bool EightAlike(const uint32_t* p, bool opaque) {
     return (all & kAlphas) == kAlphas;
 }
 
-// The runs of a picture whose alpha is only 0 or 255 (see Picture::runs), worked out from
-// each row's right end leftwards: a pixel's run is one more than its right neighbour's
-// when their alpha agree, else 1. A pixel at a time, so that a dithered picture whose runs
-// are a pixel or two long costs no more than any other; within a long run, where every
-// run is kMaxRun, eight pixels at a time.
+// The runs of a picture whose alpha is only 0 or 255 (see Picture::runs).
 std::vector<int8_t> AlphaRuns(const Image& image) {
     std::vector<int8_t> runs(image.pixels.size());
     for (int y = 0; y < image.height; ++y) {
         const uint32_t* row = image.pixels.data() + size_t(y) * image.width;
         int8_t* out = runs.data() + size_t(y) * image.width;
-        int count = 0;
-        bool after = false; // whether the pixel to the right shows
-        for (int x = image.width - 1; x >= 0; --x) {
+        for (int x = 0; x < image.width;) {
             const bool shown = row[x] >> 24 != 0;
-            count = shown == after ? std::min(count + 1, kMaxRun) : 1;
-            after = shown;
-            out[x] = int8_t(shown ? count : -count);
-            while (count == kMaxRun && x >= 8 && EightAlike(row + x - 8, shown)) {
-                x -= 8;
-                std::memset(out + x, shown ? kMaxRun : -kMaxRun, 8);
+            int end = x + 1;
+            while (end + 8 <= image.width && EightAlike(row + end, shown)) {
+                end += 8;
+            }
+            while (end < image.width && (row[end] >> 24 != 0) == shown) {
+                ++end;
+            }
+            // kMaxRun up to the run's last kMaxRun pixels, then counting down to 1.
+            const int sign = shown ? 1 : -1;
+            for (; end - x > kMaxRun; ++x) {
+                out[x] = int8_t(sign * kMaxRun);
+            }
+            for (; x < end; ++x) {
+                out[x] = int8_t(sign * (end - x));
             }
         }
     }
     return runs;
 }
 
-// What a row's alpha bytes hold: whether all are 255, and whether any lies between 0 and
-// 255. Written without branches, so that the loop runs on vectors.
-PIXEL_LOOPS void ClassifyRow(const uint32_t* row, int width, bool* opaque, bool* partial) {
+// What a row's alpha bytes hold: whether all are 255, whether any lies between 0 and 255,
+// and at how many pixels the top bit of alpha differs from the next one's (where a run
+// ends, in a picture of a key only). Written without branches, so that the loops run on
+// vectors.
+PIXEL_LOOPS void ClassifyRow(const uint32_t* row, int width, bool* opaque, bool* partial,
+                             int* changes) {
     uint32_t all = 0xFFFFFFFF;
     uint32_t between = 0;
     for (int x = 0; x < width; ++x) {
         all &= row[x];
         between |= uint32_t((row[x] >> 24) - 1) < 254;
     }
+    int changed = 0;
+    for (int x = 0; x + 1 < width; ++x) {
+        changed += int((row[x] ^ row[x + 1]) >> 31);
+    }
     *opaque = all >> 24 == 0xFF;
     *partial = between != 0;
+    *changes = changed;
 }
 
 int Clamp255(int value) {
@@ -186,6 +196,7 @@ void ClassifyAlpha(Picture* picture) {
     const Image& image = picture->image;
     bool opaque = true;
     bool keyMask = true;
+    int64_t runCount = 0; // for a picture of a key only
     ShownArea shown;
     shown.rows.resize(size_t(image.height));
     shown.x1 = image.width;
@@ -194,7 +205,9 @@ void ClassifyAlpha(Picture* picture) {
         const uint32_t* row = image.pixels.data() + size_t(y) * image.width;
         bool rowOpaque = false;
         bool rowPartial = false;
-        ClassifyRow(row, image.width, &rowOpaque, &rowPartial);
+        int rowChanges = 0;
+        ClassifyRow(row, image.width, &rowOpaque, &rowPartial, &rowChanges);
+        runCount += 1 + rowChanges;
         opaque = opaque && rowOpaque;
         keyMask = keyMask && !rowPartial;
         // The row shows from its first pixel whose alpha is not 0 to its last.
@@ -227,7 +240,10 @@ void ClassifyAlpha(Picture* picture) {
     picture->opaque = opaque;
     picture->keyMask = keyMask;
     picture->shown = opaque ? ShownArea{} : std::move(shown);
-    picture->runs = keyMask && !opaque ? AlphaRuns(image) : std::vector<int8_t>{};
+    // Runs pay where they are long; a dithered picture, whose runs are a pixel or two, is
+    // drawn faster by its mask and would cost more to work them out than it draws.
+    const bool longRuns = runCount * kShortestRunsKept <= int64_t(image.pixels.size());
+    picture->runs = keyMask && !opaque && longRuns ? AlphaRuns(image) : std::vector<int8_t>{};
 }
 
 uint32_t TransColor() {

@@ -47,6 +47,8 @@ struct ShownArea {
 
 // The longest run a picture's runs give at once.
 constexpr int kMaxRun = 127;
+// The runs' length on average below which a picture gets none (see Picture::runs).
+constexpr int kShortestRunsKept = 4;
 
 // A loaded picture or an off-screen screen. Pixels are 0xAARRGGBB; a picture's alpha is
 // its colour-key mask (and a PNG's own transparency), used only when drawn with the key.
@@ -61,7 +63,8 @@ struct Picture {
     // from it rightwards in its row have its alpha, up to kMaxRun, positive when they are
     // opaque and negative when keyed. Drawn with the key at full weight, an opaque run is a
     // plain copy and a keyed run is passed over without its pixels being read. A byte a
-    // pixel: a longer run is taken kMaxRun pixels at a time.
+    // pixel: a longer run is taken kMaxRun pixels at a time. None where the runs are
+    // shorter than kShortestRunsKept pixels on average.
     std::vector<int8_t> runs;
     TintedCopy tinted; // never for screens, whose pixels change as they are drawn on
     HeldMemory held;   // a loaded picture's pixels and runs (kHeldBytesPerPixel), a screen's pixels

@@ -170,22 +170,29 @@ LoadedSound OpenSound(std::unique_ptr<SoundStream> stream, const std::string& sh
     return sound;
 }
 
-// The file at path, located and stamped (unless stamped is false), read whole: an effect
-// found kept, or decoded and kept; anything longer streamed from the bytes read. fresh
-// reads an archive entry from an archive of its own, for the loading thread.
+// The file at path, located and stamped (unless stamped is false): an effect found kept,
+// or decoded and kept; anything longer streamed, a loose file from its bytes read whole
+// and an archive entry from a reader (an archive of its own, for the loading thread too).
 LoadedSound LoadWhole(const std::string& path, const ContentFile& file, bool stamped,
-                      const FileStamp& stamp, bool fresh) {
+                      const FileStamp& stamp) {
     if (stamped) {
         std::lock_guard hold(keptLock);
         if (std::shared_ptr<const Pcm> kept = FindKeptEffect(path, stamp)) {
             return {std::move(kept), nullptr};
         }
     }
-    auto bytes = std::make_shared<std::vector<unsigned char>>();
-    if (!ReadLocatedFile(file, fresh, bytes.get())) {
+    // An archive entry is read through a reader of its own, deciphered only as far as its
+    // decoder reads, so that a short tune is not deciphered whole when it starts.
+    std::unique_ptr<SoundBytes> source;
+    if (!file.entry.empty()) {
+        source = OpenSoundBytes(file);
+    } else if (auto bytes = std::make_shared<std::vector<unsigned char>>();
+               ReadLocatedFile(file, false, bytes.get())) {
+        source = HeldBytes(std::move(bytes));
+    } else {
         return {};
     }
-    LoadedSound sound = OpenSound(SoundStream::Open(HeldBytes(bytes)), TracePath(path.c_str()));
+    LoadedSound sound = OpenSound(SoundStream::Open(std::move(source)), TracePath(path.c_str()));
     if (sound.pcm != nullptr && stamped) {
         std::lock_guard hold(keptLock);
         KeepEffect(path, stamp, sound.pcm);
@@ -266,13 +273,11 @@ bool AddSound(int handle, const char* path) {
     if (decodingAhead && MixerHasDevice()) {
         MixerAddLoading(
             handle,
-            [path = std::string(path), file, stamp] {
-                return LoadWhole(path, file, true, stamp, true);
-            },
+            [path = std::string(path), file, stamp] { return LoadWhole(path, file, true, stamp); },
             true);
         return true;
     }
-    return MixerAdd(handle, LoadWhole(path, file, stamped, stamp, false));
+    return MixerAdd(handle, LoadWhole(path, file, stamped, stamp));
 }
 
 } // namespace

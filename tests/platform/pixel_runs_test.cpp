@@ -261,6 +261,7 @@ TEST_F(PixelRunsTest, AlphaFactsMatchAReadingPixelByPixel) {
             if (opaque) {
                 continue;
             }
+            int rowsRuns = 0; // the runs of all the rows
             for (int y = 0; y < 6; ++y) {
                 const uint32_t* row = picture.image.pixels.data() + size_t(y) * width;
                 Span span;
@@ -275,6 +276,14 @@ TEST_F(PixelRunsTest, AlphaFactsMatchAReadingPixelByPixel) {
                 if (!keyMask) {
                     continue;
                 }
+                int runs = 1;
+                for (int x = 0; x + 1 < width; ++x) {
+                    runs += (row[x] >> 24 != 0) != (row[x + 1] >> 24 != 0);
+                }
+                rowsRuns += runs;
+                if (picture.runs.empty()) {
+                    continue;
+                }
                 for (int x = 0; x < width; ++x) {
                     const bool shown = row[x] >> 24 != 0;
                     int end = x;
@@ -285,6 +294,11 @@ TEST_F(PixelRunsTest, AlphaFactsMatchAReadingPixelByPixel) {
                     ASSERT_EQ(picture.runs[size_t(y) * width + x], shown ? run : -run)
                         << x << ", " << y;
                 }
+            }
+            // Runs are worked out where they are long enough on average to pay.
+            if (keyMask) {
+                EXPECT_EQ(picture.runs.empty(), rowsRuns * kShortestRunsKept > width * 6)
+                    << rowsRuns << " runs";
             }
         }
     }
