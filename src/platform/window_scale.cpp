@@ -15,15 +15,6 @@ namespace {
 constexpr unsigned kMostBands = 4;
 constexpr int64_t kBandPixels = 8 * 1024;
 
-// a and b mixed, weight 256ths of b; red and blue in one step, green in another. The
-// alpha byte is left 0.
-uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
-    const uint32_t keep = 256 - weight;
-    const uint32_t redBlue = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8 & 0xFF00FF;
-    const uint32_t green = ((a & 0xFF00) * keep + (b & 0xFF00) * weight) >> 8 & 0xFF00;
-    return redBlue | green;
-}
-
 } // namespace
 
 BoxScale::BoxScale(int pictureWidth, int pictureHeight, int boxWidth, int boxHeight, bool smooth)
@@ -31,7 +22,15 @@ BoxScale::BoxScale(int pictureWidth, int pictureHeight, int boxWidth, int boxHei
     : pictureWidth_(pictureWidth), pictureHeight_(pictureHeight),
       smooth_(smooth && (boxWidth != pictureWidth || boxHeight != pictureHeight)),
       columns_(Taps(pictureWidth, boxWidth, smooth)),
-      rows_(Taps(pictureHeight, boxHeight, smooth)) {}
+      rows_(Taps(pictureHeight, boxHeight, smooth)) {
+    if (smooth_) {
+        byteWeights_.reserve(columns_.size() * sizeof(uint32_t));
+        for (const Tap& tap : columns_) {
+            byteWeights_.insert(byteWeights_.end(), sizeof(uint32_t),
+                                static_cast<uint16_t>(tap.weight));
+        }
+    }
+}
 
 bool BoxScale::Is(int pictureWidth, int pictureHeight, int boxWidth, int boxHeight,
                   bool smooth) const {
@@ -116,11 +115,26 @@ const uint32_t* BoxScale::WidenedRow(const uint32_t* picture, int picturePitch, 
     widened->last = 1 - widened->last;
     Widened& kept = widened->kept[widened->last];
     kept.row = row;
-    kept.pixels.resize(static_cast<size_t>(width));
+    const size_t count = static_cast<size_t>(width);
+    kept.pixels.resize(count);
+    widened->left.resize(count);
+    widened->right.resize(count);
     const uint32_t* from = picture + static_cast<ptrdiff_t>(row) * picturePitch;
-    for (int i = 0; i < width; ++i) {
-        const Tap& tap = columns_[static_cast<size_t>(x + i)];
-        kept.pixels[static_cast<size_t>(i)] = Mix(from[tap.from], from[tap.next], tap.weight);
+    for (size_t i = 0; i < count; ++i) {
+        const Tap& tap = columns_[static_cast<size_t>(x) + i];
+        widened->left[i] = from[tap.from];
+        widened->right[i] = from[tap.next];
+    }
+    // Byte by byte, which the compiler turns into wide vector steps; in 16 bits, as the
+    // two shares of a byte add up to at most 255 * 256.
+    const auto* left = reinterpret_cast<const uint8_t*>(widened->left.data());
+    const auto* right = reinterpret_cast<const uint8_t*>(widened->right.data());
+    const uint16_t* weights = byteWeights_.data() + static_cast<size_t>(x) * sizeof(uint32_t);
+    auto* mixed = reinterpret_cast<uint8_t*>(kept.pixels.data());
+    for (size_t i = 0; i < count * sizeof(uint32_t); ++i) {
+        const uint16_t share = static_cast<uint16_t>(left[i] * (256 - weights[i])) +
+                               static_cast<uint16_t>(right[i] * weights[i]);
+        mixed[i] = static_cast<uint8_t>(share >> 8);
     }
     return kept.pixels.data();
 }

@@ -59,6 +59,9 @@ class BoxScale {
     struct WidenedRows {
         Widened kept[2];
         int last = 0; // the one scaled last
+        // The two picture pixels each box column takes, gathered to be mixed.
+        std::vector<uint32_t> left;
+        std::vector<uint32_t> right;
     };
     const uint32_t* WidenedRow(const uint32_t* picture, int picturePitch, int row, int x, int width,
                                WidenedRows* widened) const;
@@ -70,6 +73,8 @@ class BoxScale {
     bool smooth_ = false;
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
+    // Each box column's weight once for each byte of its pixel, smooth.
+    std::vector<uint16_t> byteWeights_;
 };
 
 } // namespace platform
