@@ -112,6 +112,9 @@ bool LoadReplayFrame(const std::string& traceFile, int frame, ReplayFrame* repla
         const int result = entry.contains("r") ? Number(entry["r"]) : -1;
         if (op == "LoadGraph" && result != -1) {
             handles[result] = LoadGraph(Utf8ToCp932(args[0].get<std::string>()).c_str());
+            // Decoded here, as the game decodes it the first time it is drawn, so that the
+            // frame measured draws it as every later frame does.
+            platform::FindPicture(handles[result]);
             replay->pictures.push_back({handles[result], false, false});
         } else if (op == "MakeScreen" && result != -1) {
             handles[result] = MakeScreen(Number(args[0]), Number(args[1]), Number(args[2]));
