@@ -6,6 +6,7 @@
 
 #include "platform/internal.h"
 
+#include <SDL.h>
 #include <nettle/aes.h>
 #include <nettle/hmac.h>
 #include <nettle/pbkdf2.h>
@@ -67,20 +68,20 @@ struct ArchiveAhead {
 // for it (derived is notified as each is kept) rather than deriving it a second time.
 struct EntryState {
     std::mutex lock;
-    std::condition_variable_any derived;
+    std::condition_variable derived;
     std::map<std::string, DerivedKeys> keys;
     std::set<std::string> deriving;
     std::set<std::string> reported;
     std::deque<ArchiveAhead> ahead;
     bool working = false;     // the thread is deriving an archive's keys
     uint64_t derivations = 0; // keys derived in the run
-#if KARUNERA_KEYS_AHEAD
-    std::jthread worker; // last, so that it is stopped and joined before the rest goes
-#endif
+    bool workerStarted = false;
 };
 
 EntryState& State() {
-    static EntryState state;
+    // Never destroyed: the thread that derives keys ahead is left to the program's end
+    // rather than waited for there (a derivation under way takes milliseconds).
+    static EntryState& state = *new EntryState;
     return state;
 }
 
@@ -179,14 +180,14 @@ bool Inflate(const std::vector<unsigned char>& data, uint64_t size,
 
 #if KARUNERA_KEYS_AHEAD
 // Derives the keys of the encrypted entries of an archive that are not kept yet, in the
-// entries' order, until asked to stop. The archive is opened afresh, so that nothing here
+// entries' order. The archive is opened afresh, so that nothing here
 // shares the main thread's handle; one that cannot be read is passed over in silence
 // (opening it says why).
-void DeriveArchiveKeys(const ArchiveAhead& archive, const std::stop_token& stop) {
+void DeriveArchiveKeys(const ArchiveAhead& archive) {
     int code = 0;
     const ZipPointer zip(zip_open(archive.hostPath.c_str(), ZIP_RDONLY, &code));
     const zip_int64_t count = zip == nullptr ? 0 : zip_get_num_entries(zip.get(), 0);
-    for (zip_int64_t i = 0; i < count && !stop.stop_requested(); ++i) {
+    for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t stat;
         if (zip_stat_index(zip.get(), index, 0, &stat) != 0 ||
@@ -205,20 +206,20 @@ void DeriveArchiveKeys(const ArchiveAhead& archive, const std::stop_token& stop)
 }
 
 // The thread that derives keys ahead: the archives handed to it, in turn.
-void RunKeysAhead(std::stop_token stop) {
+[[noreturn]] void RunKeysAhead() {
+    // Below the game's own threads, so that deriving never takes a core from a frame.
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
     EntryState& state = State();
     for (;;) {
         ArchiveAhead next;
         {
             std::unique_lock hold(state.lock);
-            if (!state.derived.wait(hold, stop, [&state] { return !state.ahead.empty(); })) {
-                return;
-            }
+            state.derived.wait(hold, [&state] { return !state.ahead.empty(); });
             next = std::move(state.ahead.front());
             state.ahead.pop_front();
             state.working = true;
         }
-        DeriveArchiveKeys(next, stop);
+        DeriveArchiveKeys(next);
         const std::lock_guard hold(state.lock);
         state.working = false;
     }
@@ -421,8 +422,9 @@ void DeriveKeysAhead([[maybe_unused]] const std::string& hostPath,
     EntryState& state = State();
     const std::lock_guard hold(state.lock);
     state.ahead.push_back({hostPath, key});
-    if (!state.worker.joinable()) {
-        state.worker = std::jthread(RunKeysAhead);
+    if (!state.workerStarted) {
+        state.workerStarted = true;
+        std::thread(RunKeysAhead).detach();
     }
     // All: opens waiting for a key share the condition.
     state.derived.notify_all();
