@@ -6,10 +6,6 @@
 #include "platform/platform.h"
 #include "platform/window_scale.h"
 
-#if !defined(__EMSCRIPTEN__)
-#include <SDL_opengl.h>
-#endif
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -88,10 +84,16 @@ bool DrawnInSoftware(SDL_Renderer* renderer) {
     if (SDL_strncmp(info.name, "opengl", 6) != 0) {
         return false;
     }
-    // The renderer's context is the current one: its GL_RENDERER names what draws.
-    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    // The renderer's context is the current one: its GL_RENDERER names what draws. The
+    // two names are declared here, as the GL header brings windows.h along on Windows.
+    constexpr unsigned int kGlRenderer = 0x1F01;
+#if defined(_WIN32)
+    using GetString = const unsigned char*(__stdcall*)(unsigned int);
+#else
+    using GetString = const unsigned char* (*)(unsigned int);
+#endif
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const GLubyte* name = getString != nullptr ? getString(GL_RENDERER) : nullptr;
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
     if (name == nullptr) {
         return false;
     }
