@@ -143,6 +143,11 @@ void PresentFrame(const Image& back) {
     AdvanceFrame();
     EndInputFrame();
     ApplyInputScript(CurrentFrame());
+    // Once the first frame is shown, so that the thread deriving them takes nothing from
+    // the start.
+    if (CurrentFrame() == 1) {
+        DeriveArchiveKeysAhead();
+    }
 }
 
 } // namespace platform
@@ -227,7 +232,6 @@ int PlatformInit() {
         return -1;
     }
     run.initialized = true;
-    platform::DeriveArchiveKeysAhead();
     return 0;
 }
 
