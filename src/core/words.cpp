@@ -64,7 +64,7 @@ WordList::WordList(std::span<const Word> table) {
 
 std::optional<int> WordList::Find(std::string_view text) const {
     for (const Entry& entry : entries_) {
-        if (entry.cp932 == text) {
+        if (entry.cp932.size() == text.size() && entry.cp932 == text) {
             return entry.code;
         }
     }

@@ -5,8 +5,11 @@
 #include "platform/internal.h"
 #include "platform/platform.h"
 
+#include <bit>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -21,27 +24,67 @@ struct OpenFile {
 struct FileTable {
     std::map<int, OpenFile> files;
     int nextHandle = 1; // not reused within a run, so a stale handle finds nothing
+    // The file last found: a reader asks for the same one line after line.
+    int lastHandle = 0;
+    OpenFile* lastFile = nullptr;
 };
 
 FileTable fileTable;
 
 OpenFile* FindFile(int handle) {
+    if (handle == fileTable.lastHandle && handle != 0) {
+        return fileTable.lastFile;
+    }
     const auto found = fileTable.files.find(handle);
-    return found == fileTable.files.end() ? nullptr : &found->second;
+    if (found == fileTable.files.end()) {
+        return nullptr;
+    }
+    fileTable.lastHandle = handle;
+    fileTable.lastFile = &found->second;
+    return fileTable.lastFile;
+}
+
+// Where a CR stands in the eight bytes of word, from its first byte; 8 when there is none.
+// A byte that is CR turns to zero, and the lowest zero byte is the first to borrow.
+size_t FirstCrIn(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    const uint64_t x = word ^ (kOnes * '\r');
+    const uint64_t zeros = (x - kOnes) & ~x & (kOnes * 0x80);
+    if (zeros == 0) {
+        return 8;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<size_t>(std::countr_zero(zeros)) / 8;
+    } else {
+        return static_cast<size_t>(std::countl_zero(zeros)) / 8;
+    }
 }
 
 // Copies the line that starts at text into line (at most limit bytes, then a NUL), sets its
 // length and returns how many bytes of text it takes: the line and the CR LF that ends
 // it. Only CR LF ends a line; a pair that starts right after limit bytes still ends this
-// line, so a line of exactly limit bytes leaves no empty line behind. Lines are short, so
-// each byte is copied as the end is looked for.
+// line, so a line of exactly limit bytes leaves no empty line behind. The bytes are looked
+// at and copied eight at a time while eight fit in the line; the line may then hold bytes
+// of the text past its NUL.
 size_t TakeLine(const unsigned char* text, size_t left, size_t limit, char* line, size_t* length) {
     const auto pairAt = [&](size_t i) {
         return i + 1 < left && text[i] == '\r' && text[i + 1] == '\n';
     };
     const size_t room = std::min(left, limit);
     size_t i = 0;
-    // Most bytes are no CR, which the first comparison settles.
+    while (i + 8 <= room) {
+        uint64_t word = 0;
+        std::memcpy(&word, text + i, 8);
+        std::memcpy(line + i, &word, 8);
+        const size_t cr = FirstCrIn(word);
+        i += cr;
+        if (cr < 8) {
+            if (pairAt(i)) {
+                break;
+            }
+            ++i; // a lone CR is a byte of the line
+        }
+    }
     for (; i < room && !(text[i] == '\r' && pairAt(i)); ++i) {
         line[i] = static_cast<char>(text[i]);
     }
@@ -236,5 +279,9 @@ std::string_view FileRead_rest(int handle) {
 }
 
 int FileRead_close(int handle) {
+    if (handle == platform::fileTable.lastHandle) {
+        platform::fileTable.lastHandle = 0;
+        platform::fileTable.lastFile = nullptr;
+    }
     return platform::fileTable.files.erase(handle) == 1 ? 0 : -1;
 }

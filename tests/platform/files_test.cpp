@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 namespace {
 
@@ -125,6 +126,61 @@ TEST(PlatformFiles, LinesEndOnlyAtCrLfAndHoldAtMost255Bytes) {
     for (size_t i = 0; i < cases.size(); ++i) {
         root.Write("script/case.txt", cases[i].bytes);
         EXPECT_EQ(ReadLines("script\\case.txt"), cases[i].lines) << "case " << i;
+    }
+}
+
+// The lines a plain reader of the same rules finds: a line ends at CR LF, or after
+// size - 1 bytes, and a CR LF right after those still ends it.
+std::vector<std::string> LinesOf(const std::string& text, size_t size) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        std::string line;
+        while (at < text.size() && line.size() < size - 1 && text.compare(at, 2, "\r\n") != 0) {
+            line += text[at++];
+        }
+        if (text.compare(at, 2, "\r\n") == 0) {
+            at += 2;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(PlatformFiles, LinesOfRandomTextsMatchAPlainReaderAtEveryBufferSize) {
+    // Texts of mostly CR, LF and letters put CR LF pairs, lone CRs and buffer ends at
+    // every place within and across runs of eight bytes; two files are read in turn.
+    TempRoot root;
+    std::mt19937 random(35);
+    const char bytes[] = {'\r', '\n', 'a', 'b', '\x8d', '\0'};
+    for (int round = 0; round < 300; ++round) {
+        std::string texts[2];
+        for (std::string& text : texts) {
+            text.resize(random() % 90);
+            for (char& c : text) {
+                c = bytes[random() % (round % 2 == 0 ? 3 : sizeof bytes)];
+            }
+        }
+        root.Write("script/a.txt", texts[0]);
+        root.Write("script/b.txt", texts[1]);
+        const size_t size = 2 + random() % 30;
+        const int handles[2] = {FileRead_open("script\\a.txt"), FileRead_open("script\\b.txt")};
+        std::vector<std::string> read[2];
+        std::vector<char> buffer(size);
+        for (bool more = true; more;) {
+            more = false;
+            for (int f = 0; f < 2; ++f) {
+                const int length = FileRead_gets(buffer.data(), int(size), handles[f]);
+                if (length != -1) {
+                    read[f].emplace_back(buffer.data(), size_t(length));
+                    more = true;
+                }
+            }
+        }
+        for (int f = 0; f < 2; ++f) {
+            ASSERT_EQ(read[f], LinesOf(texts[f], size)) << "round " << round << " file " << f;
+            FileRead_close(handles[f]);
+        }
     }
 }
 
