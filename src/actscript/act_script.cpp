@@ -415,12 +415,8 @@ struct KeyLine {
 
 KeyLine SplitKeyLine(ActTag tag, const char* line) {
     const std::string_view key = KeyOfLine(line);
-    if (key.empty()) {
-        return {};
-    }
-    // Keys of one tag mostly differ in length or first byte, compared before the bytes.
     for (const KeySpec& spec : KeySpecsOf(tag)) {
-        if (key.size() == spec.key.size() && key[0] == spec.key[0] && key == spec.key) {
+        if (SameText(key, spec.key)) {
             return {&spec, ValueAfterKey(line + key.size())};
         }
     }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -64,7 +63,7 @@ WordList::WordList(std::span<const Word> table) {
 
 std::optional<int> WordList::Find(std::string_view text) const {
     for (const Entry& entry : entries_) {
-        if (entry.cp932.size() == text.size() && entry.cp932 == text) {
+        if (SameText(entry.cp932, text)) {
             return entry.code;
         }
     }
@@ -94,18 +93,18 @@ bool ReadKeyNumber(const char* value, int* number) {
         return false;
     }
     // A sign, '+' or '-', or none, then at least one digit. The digits are read unsigned,
-    // so that a second sign is no number.
+    // so that a second sign is no number; the value is held at its limit as the digits
+    // come, which gives what holding the whole number would.
     const bool negative = *value == '-';
-    const char* digits = value + (negative || *value == '+' ? 1 : 0);
-    unsigned long long magnitude = 0;
-    const auto [end, error] = std::from_chars(digits, digits + std::strlen(digits), magnitude);
-    if (error == std::errc::invalid_argument) {
+    const char* digit = value + (negative || *value == '+' ? 1 : 0);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!isDigit(*digit)) {
         return false;
     }
-    const long long held =
-        static_cast<long long>(error == std::errc::result_out_of_range
-                                   ? kMaxReadNumber
-                                   : std::min<unsigned long long>(magnitude, kMaxReadNumber));
+    long long held = 0;
+    for (; isDigit(*digit); ++digit) {
+        held = std::min<long long>(held * 10 + (*digit - '0'), kMaxReadNumber);
+    }
     *number = CheckedNumber(negative ? -held : held);
     return true;
 }

@@ -14,6 +14,20 @@ struct Word {
     int code;
 };
 
+// True when the two texts are the same bytes. Words and keys are a few bytes, which a
+// loop compares quicker than a call to the C library would.
+inline bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The code of the entry whose word equals the code page 932 text, or none.
 std::optional<int> FindWord(std::span<const Word> table, const char* text);
 
