@@ -1,5 +1,6 @@
 // Sounds on the headless platform: formats told apart by content, lengths on the virtual
 // clock, looping and resuming, damaged files, the trace, and the mixer's volumes.
+#include "platform/archive.h"
 #include "platform/backend.h"
 #include "platform/backend_internal.h"
 #include "platform/platform.h"
@@ -467,10 +468,8 @@ TEST_F(PlatformSoundMixer, LongSoundsStreamSampleExactThroughAResumeAndTheirLoop
     EXPECT_EQ(end[static_cast<size_t>(length - last)], 0.0f);
 }
 
-// A stereo Ogg Vorbis tune longer than a sound held whole (65 s at 8 kHz), with 2000 bytes
-// of its middle overwritten: its header still announces the whole length, but decoding
-// skips the damaged pages and ends well before that.
-std::string DamagedLongOgg(const std::string& folder) {
+// A stereo Ogg Vorbis tune longer than a sound held whole (65 s at 8 kHz).
+std::string LongOgg(const std::string& folder) {
     constexpr int kRate = 8000;
     const std::string path = folder + "/made.ogg";
     SF_INFO info{};
@@ -486,11 +485,29 @@ std::string DamagedLongOgg(const std::string& folder) {
     sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size() / 2));
     sf_close(file);
     std::ifstream in(path, std::ios::binary);
-    std::string ogg(std::istreambuf_iterator<char>(in), {});
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The long tune with 2000 bytes of its middle overwritten: its header still announces the
+// whole length, but decoding skips the damaged pages and ends well before that.
+std::string DamagedLongOgg(const std::string& folder) {
+    std::string ogg = LongOgg(folder);
     for (size_t i = ogg.size() / 2; i < ogg.size() / 2 + 2000; ++i) {
         ogg[i] = static_cast<char>(i * 7);
     }
     return ogg;
+}
+
+// Each frame of a sound read straight through from its bytes, both channels.
+std::vector<int16_t> DecodedFrames(const std::string& bytes) {
+    std::unique_ptr<platform::SoundStream> stream = platform::SoundStream::Open(platform::HeldBytes(
+        std::make_shared<const std::vector<unsigned char>>(bytes.begin(), bytes.end())));
+    std::vector<int16_t> decoded;
+    for (int16_t piece[8192];
+         const int64_t got = stream->Read(static_cast<int64_t>(decoded.size() / 2), piece, 4096);) {
+        decoded.insert(decoded.end(), piece, piece + got * 2);
+    }
+    return decoded;
 }
 
 TEST_F(PlatformSoundMixer, ATuneThatFailsPartWayPlaysWhatDecodedThenEnds) {
@@ -544,6 +561,70 @@ TEST_F(PlatformSoundMixer, ATuneThatFailsPartWayPlaysWhatDecodedThenEnds) {
     EXPECT_FLOAT_EQ(round[decodedFrames * 2], decoded[0] / 32768.0f);
     EXPECT_FLOAT_EQ(round[(decodedFrames + 1) * 2], decoded[2] / 32768.0f);
     EXPECT_EQ(CheckSoundMem(tune), 1);
+}
+
+// A tune smaller than a file read whole, in an archive whose entry fails its check (its
+// last bytes changed): it streams through the entry reader. The decoder reads the tune's
+// end as it opens it, where the check fails, so the tune plays what was decoded by then,
+// with no noise, ends as a finished sound and says so once.
+TEST_F(PlatformSoundMixer, AnArchivedTuneFailingItsCheckPlaysUpToThatPieceThenEnds) {
+    constexpr int kRate = 8000;
+    constexpr char kKey[] = "test-key";
+    const std::string ogg = LongOgg(root_.path());
+    ASSERT_LT(ogg.size(), size_t{1} << 20);
+    const std::vector<int16_t> decoded = DecodedFrames(ogg);
+    const auto decodedFrames = static_cast<int64_t>(decoded.size() / 2);
+    ASSERT_GT(decodedFrames, kRate * 60);
+
+    root_.Write("bgm/short.ogg", ogg);
+    std::string error;
+    ASSERT_TRUE(
+        platform::PackArchive(root_.path() + "/bgm", root_.path() + "/bgm.arc", kKey, &error))
+        << error;
+    std::filesystem::remove_all(std::filesystem::path(root_.path()) / "bgm");
+    // The one entry's data ends where the central directory begins (the end record, the
+    // archive's last 22 bytes, gives its offset); its last 10 bytes are its check code.
+    std::string archive = root_.Read("bgm.arc");
+    ASSERT_GT(archive.size(), 22u);
+    uint32_t directory = 0;
+    for (int i = 3; i >= 0; --i) {
+        directory = directory << 8 | static_cast<unsigned char>(archive[archive.size() - 6 + i]);
+    }
+    ASSERT_LT(directory, archive.size());
+    archive[directory - 5] ^= 0x40;
+    root_.Write("bgm.arc", archive);
+
+    platform::ResetArchives(); // and which files were said to be damaged
+    SetUseArchiveFlag(TRUE);
+    SetArchiveKeyString(kKey);
+    SetArchiveExtension("arc");
+    platform::DetachAudioDevice();
+    platform::AttachAudioDevice(kRate);
+    testing::internal::CaptureStderr();
+    const int tune = LoadSoundMem("bgm\\short.ogg");
+    ASSERT_NE(tune, -1);
+    PlaySoundMem(tune, kPlayBack);
+    std::vector<float> heard;
+    while (CheckSoundMem(tune) == 1 && static_cast<int64_t>(heard.size() / 2) < decodedFrames) {
+        std::vector<float> out(static_cast<size_t>(kRate) * 2, 0.0f);
+        platform::MixAudio(out.data(), kRate);
+        heard.insert(heard.end(), out.begin(), out.end());
+    }
+    SetUseArchiveFlag(FALSE);
+    EXPECT_EQ(CheckSoundMem(tune), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "karunera: bgm/short.ogg cannot be read: it is damaged\n");
+    // What plays is the tune's start, then silence: no noise from the failing piece.
+    size_t played = 0;
+    while (played < heard.size() && played < decoded.size() &&
+           std::abs(heard[played] - decoded[played] / 32768.0f) < 1e-6f) {
+        ++played;
+    }
+    EXPECT_GT(played, 0u);
+    EXPECT_LT(played, decoded.size());
+    for (size_t i = played; i < heard.size(); ++i) {
+        ASSERT_EQ(heard[i], 0.0f) << "sample " << i;
+    }
 }
 
 } // namespace
