@@ -55,12 +55,31 @@ struct Mixer {
     int deviceRate = 0; // 0: no audio device
     std::deque<Load> loads;
     uint64_t loadsStarted = 0; // never reset, so a load outlives no run's voices
-    std::condition_variable_any loadWaiting;
+    std::condition_variable loadWaiting;
     bool loadUnderWay = false;
     std::condition_variable loadsDone; // the queue empty and no load under way
 #if KARUNERA_LOADING_THREAD
-    // Started with the first load; last, so that it is stopped and joined first.
-    std::jthread loader;
+    // Started with the first load. It is asked to end through a flag under the mutex, so
+    // that the wake-up cannot be lost between its look at the queue and its wait.
+    std::thread loader;
+    bool stopLoading = false;
+
+    // Ends the loading thread, if it runs, once the load under way is done.
+    void StopLoading() {
+        if (!loader.joinable()) {
+            return;
+        }
+        {
+            const std::lock_guard hold(mutex);
+            stopLoading = true;
+        }
+        loadWaiting.notify_all();
+        loader.join();
+        stopLoading = false;
+    }
+    ~Mixer() {
+        StopLoading();
+    }
 #endif
 };
 
@@ -200,12 +219,13 @@ void Arrive(Voice* waiting, Voice loaded, bool ok) {
 #if KARUNERA_LOADING_THREAD
 // The loading thread: runs the loads in turn and hands each voice to the one waiting for
 // it, if it is still there.
-void RunLoads(std::stop_token stop) {
+void RunLoads() {
     for (;;) {
         Load next;
         {
             std::unique_lock lock(mixer.mutex);
-            if (!mixer.loadWaiting.wait(lock, stop, [] { return !mixer.loads.empty(); })) {
+            mixer.loadWaiting.wait(lock, [] { return mixer.stopLoading || !mixer.loads.empty(); });
+            if (mixer.stopLoading) {
                 return;
             }
             next = std::move(mixer.loads.front());
@@ -234,7 +254,7 @@ void QueueLoad(Load load, bool first) {
         mixer.loads.push_back(std::move(load));
     }
     if (!mixer.loader.joinable()) {
-        mixer.loader = std::jthread(RunLoads);
+        mixer.loader = std::thread(RunLoads);
     }
     mixer.loadWaiting.notify_one();
 }
@@ -400,10 +420,7 @@ void MixerClear() {
     // the run's files and the libraries' own state are let go of (at exit, that would be
     // after the crypto library has torn itself down).
 #if KARUNERA_LOADING_THREAD
-    if (mixer.loader.joinable()) {
-        mixer.loader.request_stop();
-        mixer.loader.join();
-    }
+    mixer.StopLoading();
 #endif
 }
 
