@@ -10,6 +10,7 @@
 #include "conversation/talk_player.h"
 #include "conversation/talk_script.h"
 #include "core/input.h"
+#include "core/words.h"
 #include "effects/caption.h"
 #include "effects/cutin.h"
 #include "effects/dice_roll.h"
@@ -96,7 +97,7 @@ std::vector<std::string> EffectsNamedIn(std::string_view text) {
         text.copy(line, length);
         line[length] = '\0';
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
-        const bool isFile = std::sscanf(line, "file\t= %255s", word) == 1;
+        const bool isFile = ReadKeyWord(KeyValueOfLine(line, "file"), word) > 0;
         if (inSound) {
             int code = -1;
             if (std::strcmp(line, ActTagClosing(ActTag::Sound)) == 0) {
