@@ -104,9 +104,6 @@ int LiveOpenFiles() {
     return int(fileTable.files.size());
 }
 
-namespace {
-
-// The file a content path names, loose or in an archive; false when there is none.
 bool FindContentFile(const char* path, ContentFile* file) {
     std::vector<std::string> parts;
     if (!SplitContentPath(path, &parts) || parts.empty()) {
@@ -130,7 +127,6 @@ bool FindContentFile(const char* path, ContentFile* file) {
     return true;
 }
 
-} // namespace
 } // namespace platform
 
 bool platform::LocateContentFile(const char* path, ContentFile* file) {

@@ -117,6 +117,8 @@ struct ContentFile {
 // Finds the file that ReadContentFile would read for a content path, without reading
 // it; false when there is none (a loose folder wins over an archive of its name).
 bool LocateContentFile(const char* path, ContentFile* file);
+// The same without a word to a writer's run when there is none.
+bool FindContentFile(const char* path, ContentFile* file);
 // Reads a located file whole. An archive entry is read from the archive kept open, or
 // with fresh from one opened for this read alone, so that it may run on another thread.
 bool ReadLocatedFile(const ContentFile& file, bool fresh, std::vector<unsigned char>* bytes);

@@ -384,8 +384,7 @@ void FindSoundsAheadIn(const char* path,
                        std::function<std::vector<std::string>(std::string_view text)> find) {
     // Nor is the file looked for where nothing can be decoded ahead.
     platform::ContentFile file;
-    if (!platform::kMixerLoadingThread || !ContentFileExists(path) ||
-        !platform::LocateContentFile(path, &file)) {
+    if (!platform::kMixerLoadingThread || !platform::FindContentFile(path, &file)) {
         return;
     }
     platform::MixerRunAhead([file, find = std::move(find)] {
@@ -406,7 +405,7 @@ void DecodeSoundsFoundAhead() {
         // A missing file is said when it is played, not here.
         platform::ContentFile file;
         platform::FileStamp stamp;
-        if (!ContentFileExists(path.c_str()) || !platform::LocateContentFile(path.c_str(), &file) ||
+        if (!platform::FindContentFile(path.c_str(), &file) ||
             file.size > platform::kStreamedBytes || !platform::StampOf(file, &stamp)) {
             continue;
         }
